@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     const QString database = home.path() + QStringLiteral("/Family.mdb");
     {
         kvr::Session s;
-        if (!kvrtest::createUserDatabase(s, database) || !kvrtest::completeUserDatabase(s))
+        if (!kvrtest::openNewDatabase(s, database))
             qFatal("could not create the database");
         benchfamily::fill(s, 100000, 4, 100004);
         kvrtest::closeUserDatabase(s);

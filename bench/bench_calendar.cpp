@@ -24,8 +24,7 @@ void buildDatabase() {
     gHome = new QTemporaryDir;
     qputenv("KVR_E_HOME", gHome->path().toUtf8());
     kvr::Session& s = kvr::session();
-    if (!kvrtest::createUserDatabase(s, gHome->path() + QStringLiteral("/Family.mdb")) ||
-        !kvrtest::completeUserDatabase(s))
+    if (!kvrtest::openNewDatabase(s, gHome->path() + QStringLiteral("/Family.mdb")))
         qFatal("could not create the database");
     kvr::db::Database& db = *s.gDB;
     db.execute(QStringLiteral("INSERT INTO ATHLETE (Last, First) VALUES ('Swimmer', 'One')"));

@@ -23,8 +23,7 @@ void buildDatabase() {
     gHome = new QTemporaryDir;
     qputenv("KVR_E_HOME", gHome->path().toUtf8());
     kvr::Session& s = kvr::session();
-    if (!kvrtest::createUserDatabase(kvr::session(), gHome->path() + QStringLiteral("/Family.mdb")) ||
-        !kvrtest::completeUserDatabase(kvr::session()))
+    if (!kvrtest::openNewDatabase(kvr::session(), gHome->path() + QStringLiteral("/Family.mdb")))
         qFatal("could not create the database");
     kvr::sessions::GetOptions(kvr::session());
     kvr::db::Database& db = *s.gDB;

@@ -35,7 +35,7 @@ void buildDatabase() {
     kvr::AppPaths::installProgramFiles();
     const QString file = gHome->path() + QStringLiteral("/Family.mdb");
     kvr::Session& s = kvr::session();
-    if (!kvrtest::createDatabaseFile(kvr::session(), file) || !kvrtest::openUserDatabase(kvr::session())) qFatal("could not create the database");
+    if (!kvrtest::openNewDatabase(kvr::session(), file)) qFatal("could not create the database");
     kvr::db::Database& db = *s.gDB;
     // The swimmer of the swims (key 1).
     db.execute(QStringLiteral("INSERT INTO ATHLETE (Athlete, Last, First, Sex) VALUES (1, 'Swimmer', 'One', 'F')"));

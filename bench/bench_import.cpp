@@ -41,7 +41,7 @@ void buildTemplate() {
     gHome = new QTemporaryDir;
     qputenv("KVR_E_HOME", gHome->path().toUtf8());
     gTemplate = gHome->path() + QStringLiteral("/Template.mdb");
-    if (!kvrtest::createUserDatabase(kvr::session(), gTemplate) || !kvrtest::completeUserDatabase(kvr::session()))
+    if (!kvrtest::openNewDatabase(kvr::session(), gTemplate))
         qFatal("could not create the database");
     kvr::db::Database& db = *kvr::session().gDB;
     for (const char* first : {"John", "Mary", "Peter", "Anna"})

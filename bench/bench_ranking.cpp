@@ -47,8 +47,7 @@ void buildDatabase() {
     gHome = new QTemporaryDir;
     qputenv("KVR_E_HOME", gHome->path().toUtf8());
     kvr::Session& s = kvr::session();
-    if (!kvrtest::createUserDatabase(kvr::session(), gHome->path() + QStringLiteral("/Family.mdb")) ||
-        !kvrtest::completeUserDatabase(kvr::session()))
+    if (!kvrtest::openNewDatabase(kvr::session(), gHome->path() + QStringLiteral("/Family.mdb")))
         qFatal("could not create the database");
     s.gUseLeadOff = true;
 
@@ -156,8 +155,7 @@ kvr::Session& sizedSession(int results) {
     if (slot) return *slot;
     slot = std::make_unique<kvr::Session>();
     kvr::Session& s = *slot;
-    if (!kvrtest::createUserDatabase(s, gHome->path() + QStringLiteral("/Sized%1.mdb").arg(results)) ||
-        !kvrtest::completeUserDatabase(s))
+    if (!kvrtest::openNewDatabase(s, gHome->path() + QStringLiteral("/Sized%1.mdb").arg(results)))
         qFatal("could not create the database");
     QRandomGenerator random(results);
     kvr::db::Database& db = *s.gDB;

@@ -2,7 +2,7 @@
 // KVR_BENCH_PDF=<path> keeps a copy of the PDF to look at.
 // Under callgrind (valgrind --tool=callgrind --instr-atstart=no bench_report
 // --benchmark_filter=FamilySwimmer) set KVR_BENCH_CALLGRIND=1: the first round's fill, layout and
-// preview are instrumented alone and dumped under their names.
+// preview (and the table written after its first page) are instrumented alone and dumped under their names.
 
 #include "FamilyGenerator.h"
 #include "core/app/AppPaths.h"
@@ -206,8 +206,8 @@ void buildSwimmer(int results = kSwimmerResults, int swimmers = 1) {
     qputenv("KVR_E_HOME", gTimesHome->path().toUtf8());
     kvr::Session& s = kvr::session();
     if (!kvr::AppPaths::installProgramFiles() ||
-        !kvrtest::createUserDatabase(s, gTimesHome->path() + QStringLiteral("/Family.mdb")) ||
-        !kvrtest::completeUserDatabase(s) || !kvr::basSetup::CheckReportTables(s))
+        !kvrtest::openNewDatabase(s, gTimesHome->path() + QStringLiteral("/Family.mdb")) ||
+        !kvr::basSetup::CheckReportTables(s))
         qFatal("could not create the databases");
     s.gUseLeadOff = true;
     s.gConvert = {1.11, 0.8, 0.6, 1.0, 0.7, 0.8, 0.0, 0.875, 1.006, 2, 0};
@@ -320,7 +320,7 @@ void topTimesRun(benchmark::State& state, int topN, int courseOption, int result
     const QString pdf = dir.filePath(QStringLiteral("toptimes.pdf"));
     double fillMs = 0, layoutMs = 0, pdfMs = 0, previewMs = 0, firstPageMs = 0;
     bool first = true;
-    double fillCpu = 0, layoutCpu = 0, pdfCpu = 0, previewCpu = 0;
+    double fillCpu = 0, layoutCpu = 0, pdfCpu = 0, previewCpu = 0, tableCpu = 0;
     int rows = 0, pages = 0;
     const double startMiB = currentMemoryMiB();
     resetPeakMemory();
@@ -341,7 +341,9 @@ void topTimesRun(benchmark::State& state, int topN, int courseOption, int result
                 return false;
             };
         }
-        const kvr::times::TopTimesBuild b = kvr::times::BuildTopTimes(*s.gDB, *s.gReportsDB, s, o, progress);
+        // With the preview, RMEETI is written once the first page shows, as the top-times window does.
+        const kvr::times::TopTimesBuild b =
+            kvr::times::BuildTopTimes(*s.gDB, *s.gReportsDB, s, o, progress, withPreview);
         if (b.status != kvr::times::TopTimesBuild::Ready) state.SkipWithError(b.message.toUtf8().constData());
         kvr::basReport::FillReportHeader(s, b.titles.titleLine, b.optionCode, QString(), b.titles.dateLine, b.miscLine,
                                          QString());
@@ -385,6 +387,12 @@ void topTimesRun(benchmark::State& state, int topN, int courseOption, int result
             firstPageMs += firstPageWait + t.nsecsElapsed() / 1e6;
             previewCpu += cpuMs() - c;
             traceMemory("preview");
+            t.restart();
+            c = cpuMs();
+            counted.emplace("table", first);
+            if (b.rows) b.rows->writeTable(*s.gReportsDB);
+            counted.reset();
+            tableCpu += cpuMs() - c;
         }
         const kvr::report::Document& written = preview ? preview->document() : *doc;
         t.restart();
@@ -422,6 +430,8 @@ void topTimesRun(benchmark::State& state, int topN, int courseOption, int result
     state.counters["cpu_us_per_row"] = cpuPerRow;
     if (withPreview) {
         state.counters["preview_ms"] = previewMs / n;
+        // RMEETI written after the first page is shown (not in first_page_ms).
+        state.counters["cpu_table_after_ms"] = tableCpu / n;
         // Wall time from the options to the preview's first page painted (the PDF not counted).
         state.counters["first_page_ms"] = firstPageMs / n;
         // What the user waits for from the filled table: the layout and then the preview or the PDF.

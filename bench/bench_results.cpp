@@ -44,8 +44,7 @@ kvr::Session& sizedSession(int rows, int swimmers) {
     if (sized.session) return *sized.session;
     sized.session = std::make_unique<kvr::Session>();
     kvr::Session& s = *sized.session;
-    if (!kvrtest::createUserDatabase(s, gHome->path() + QStringLiteral("/Family%1x%2.mdb").arg(rows).arg(swimmers)) ||
-        !kvrtest::completeUserDatabase(s))
+    if (!kvrtest::openNewDatabase(s, gHome->path() + QStringLiteral("/Family%1x%2.mdb").arg(rows).arg(swimmers)))
         qFatal("could not create the database");
     benchfamily::fill(s, rows, swimmers, quint32(rows + swimmers));
     // One list read first, so that every figure is taken with the database's pages in memory.

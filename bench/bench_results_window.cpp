@@ -170,7 +170,7 @@ private:
 QString makeFamily(const QString& folder, int results, int swimmers) {
     const QString path = folder + QStringLiteral("/Family%1x%2.mdb").arg(results).arg(swimmers);
     kvr::Session s;
-    if (!kvrtest::createUserDatabase(s, path) || !kvrtest::completeUserDatabase(s))
+    if (!kvrtest::openNewDatabase(s, path))
         qFatal("could not create the database");
     benchfamily::fill(s, results, swimmers, quint32(results + swimmers));
     kvrtest::closeUserDatabase(s);

@@ -26,6 +26,7 @@
 #include "ui/app/ProgramStart.h"
 #include "ui/app/frmLogin.h"
 #include "ui/app/frmMDI.h"
+#include "ui/reports/engine/ReportRunner.h"
 
 #include <QApplication>
 #include <QDir>
@@ -65,7 +66,7 @@ void buildDatabase(const QString& root) {
     const QString data = kvr::AppPaths::dataFolder();
     QDir().mkpath(data);
     kvr::Session& s = kvr::session();
-    if (!kvrtest::createDatabaseFile(s, data + QStringLiteral("/Family.mdb")) || !kvrtest::openUserDatabase(s))
+    if (!kvrtest::openNewDatabase(s, data + QStringLiteral("/Family.mdb")))
         qFatal("could not create the database");
     kvr::db::Database& db = *s.gDB;
     {
@@ -147,9 +148,9 @@ int runChild(int argc, char** argv) {
     kvr::setPrompt(&prompt);
     kvr::Session& session = kvr::session();
     kvr::SessionCloser closer(session);
-    kvr::ProgramStart::PrepareProgram(session);
+    kvr::ProgramStart::PrepareProgram();
     phase("PrepareProgram");
-    kvr::Workspace workspace(session);
+    kvr::Workspace workspace(session, kvr::ui::ReportRunner::runner(session));
     kvr::frmMDI main(workspace);
     phase("frmMDI");
     kvr::BrowserModule browsers(QStringLiteral(KVR_WEB_MODULE_DIR));

@@ -24,7 +24,7 @@ protected:
 
     // The converter's main window as the converter program starts it: made, shown and active.
     kvr::converter::frmConvt& startConverter() {
-        m_converter = std::make_unique<kvr::converter::frmConvt>(workspace());
+        m_converter = std::make_unique<kvr::converter::frmConvt>(workspace(), m_familySource.get());
         m_converter->show();
         m_converter->activateWindow();
         QApplication::setActiveWindow(m_converter.get());
@@ -33,6 +33,8 @@ protected:
         return *m_converter;
     }
     kvr::converter::frmConvt& converter() const { return *m_converter; }
+    // The converter started from now on reads its family list through source (none: the file itself).
+    void readFamilyWith(std::unique_ptr<kvr::converter::FamilySource> source) { m_familySource = std::move(source); }
 
     // Triggers one of the converter's menu items as a click on it does.
     void converterMenu(const char* name) {
@@ -51,6 +53,7 @@ protected:
     }
 
 private:
+    std::unique_ptr<kvr::converter::FamilySource> m_familySource;
     std::unique_ptr<kvr::converter::frmConvt> m_converter;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/TestEnv.h"
 #include "support/WindowTest.h"
 #include "ui/widgets/DialogKeys.h"
 #include "ui/widgets/KeyHandling.h"
@@ -107,13 +108,15 @@ struct FormKeys {
         static QStringList problems;
         return problems;
     }
-    static void lookAtModal(QWidget* modal) {
+    // True the first time a window of that name is looked at.
+    static bool lookAtModal(QWidget* modal) {
         static QSet<QString> seen;
         if (qobject_cast<QMessageBox*>(modal) || modal->inherits("QFileDialog") || seen.contains(modal->objectName()))
-            return;
+            return false;
         seen << modal->objectName();
         for (const QString& p : startProblems(modal, modal->focusWidget()) + defaultProblems(modal))
             modalProblems() << modal->objectName() + QStringLiteral(" (opened by a button): ") + p;
+        return true;
     }
 };
 
@@ -126,26 +129,153 @@ public:
         QObject::connect(&m_timer, &QTimer::timeout, [this] { closeOne(); });
         m_timer.start();
     }
+    // The windows and popups it closed.
+    int closed() const { return m_closed; }
 
 private:
-    void closeOne() {
-        if (QWidget* popup = QApplication::activePopupWidget()) {
-            popup->close();
-            return;
-        }
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal == m_keep || !modal->isVisible()) return;
-        // The window is looked at once its keyboard is placed (a moment after it shows).
-        if (!modal->focusWidget() && ++m_waited < 40) return;
-        m_waited = 0;
-        FormKeys::lookAtModal(modal);
-        if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
-        else if (!modal->close()) modal->hide();
-    }
+    inline void closeOne();
     QTimer m_timer;
     QPointer<QWidget> m_keep;
     int m_waited = 0;
+    int m_closed = 0;
+    bool m_looking = false;
 };
+
+// The keys that stand in for the mouse where it drags or clicks a heading or a picture (kvr::keysRunIn
+// of each control): each is pressed, and must change what the user sees or open a window.
+struct MouseKeys {
+    // What the user sees of window: the rows, headings and current cell of its lists and grids, and
+    // the place and size of each control.
+    static QStringList looks(const QWidget* window) {
+        QStringList out;
+        for (const QWidget* w : window->findChildren<QWidget*>()) {
+            if (!w->isVisible() || w->window() != window->window()) continue;
+            const QRect at(w->mapTo(window, QPoint(0, 0)), w->size());
+            out << QStringLiteral("%1 %2,%3 %4x%5").arg(FormKeys::nameOf(w)).arg(at.x()).arg(at.y()).arg(at.width())
+                       .arg(at.height());
+            const auto* view = qobject_cast<const QAbstractItemView*>(w);
+            const QAbstractItemModel* model = view ? view->model() : nullptr;
+            if (!model) continue;
+            out << QStringLiteral("current %1,%2").arg(view->currentIndex().row()).arg(view->currentIndex().column());
+            for (int c = 0; c < model->columnCount(); ++c)
+                for (int role : {int(Qt::DisplayRole), int(Qt::BackgroundRole), int(Qt::ForegroundRole),
+                                 int(Qt::FontRole), int(Qt::DecorationRole)})
+                    out << model->headerData(c, Qt::Horizontal, role).toString() +
+                               (model->headerData(c, Qt::Horizontal, role).isValid() ? QStringLiteral("+") : QString());
+            for (int r = 0; r < model->rowCount() && r < 200; ++r)
+                for (int c = 0; c < model->columnCount(); ++c)
+                    out << model->index(r, c).data().toString();
+        }
+        return out;
+    }
+    static void wait() {
+        for (int i = 0; i < 4; ++i) QTest::qWait(10);
+    }
+    // Key pressed in scope: true when it changed what the user sees of window or opened a window.
+    static bool acts(QWidget* window, QWidget* scope, const QKeySequence& key) {
+        if (!FormKeys::usable(scope)) return false;
+        // The keyboard into scope: the control itself, or a control inside it where it takes none.
+        const auto inScope = [scope] {
+            QWidget* focus = QApplication::focusWidget();
+            return focus && (focus == scope || scope->isAncestorOf(focus));
+        };
+        // A window an earlier press opened and closed may have left none active.
+        if (QApplication::activeWindow() != window->window()) {
+            window->window()->activateWindow();
+            QApplication::setActiveWindow(window->window());
+            wait();
+        }
+        if (!inScope()) scope->setFocus(Qt::TabFocusReason);
+        for (QWidget* w : scope->findChildren<QWidget*>())
+            if (!inScope() && FormKeys::usable(w) && (w->focusPolicy() & Qt::TabFocus)) w->setFocus(Qt::TabFocusReason);
+        wait();
+        if (!inScope()) return false;
+        QWidget* target = QApplication::focusWidget();
+        const QStringList before = looks(window);
+        const qsizetype asked = script().calls().size();
+        QPointer<QWidget> guard(window);
+        int opened = 0;
+        {
+            ModalCloser closer(window->isModal() ? window : nullptr);
+            QTest::keyClick(target, key[0].key(), key[0].keyboardModifiers());
+            wait();
+            opened = closer.closed();
+        }
+        // A window opened, a message asked, or what the window shows changed.
+        return opened > 0 || script().calls().size() != asked || !guard || looks(window) != before;
+    }
+    // The problems of window: each key that does nothing the user sees. A list or grid is tried from
+    // where it stands, then from each of its rows top down (a line at the top cannot move up).
+    static QStringList problems(QWidget* window) {
+        QStringList out = missing(window);
+        QList<QWidget*> scopes{window};
+        scopes << window->findChildren<QWidget*>();
+        for (QWidget* scope : scopes) {
+            if (scope->window() != window->window()) continue;
+            for (const QKeySequence& key : kvr::keysRunIn(scope)) {
+                ++pressed();
+                bool done = acts(window, scope, key);
+                auto* view = qobject_cast<QAbstractItemView*>(scope);
+                if (!done && view && FormKeys::usable(view) && view->model()) {
+                    view->setFocus(Qt::TabFocusReason);
+                    QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+                    for (int row = 0; !done && row < std::min(view->model()->rowCount(), 30); ++row) {
+                        if (row > 0) QTest::keyClick(view, Qt::Key_Down);
+                        wait();
+                        done = acts(window, scope, key);
+                    }
+                }
+                if (!done)
+                    out << QStringLiteral("%1 in %2 does nothing the user sees")
+                               .arg(key.toString(QKeySequence::NativeText), FormKeys::nameOf(scope));
+            }
+        }
+        return out;
+    }
+    // What the mouse does in window that no key stands in for: a drag of a list's rows (the keys of
+    // the list or of a control around it take its place).
+    static QStringList missing(QWidget* window) {
+        QStringList out;
+        for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
+            if (!FormKeys::usable(view) || view->window() != window->window()) continue;
+            if (!view->dragEnabled() && !view->viewport()->acceptDrops()) continue;
+            QList<QKeySequence> keys;
+            for (QWidget* w = view; w; w = w == window ? nullptr : w->parentWidget()) keys << kvr::keysRunIn(w);
+            if (keys.isEmpty())
+                out << QStringLiteral("the rows of %1 are dragged, with no key in place of the drag")
+                           .arg(FormKeys::nameOf(view));
+        }
+        return out;
+    }
+    // The keys pressed so far.
+    static int& pressed() {
+        static int count = 0;
+        return count;
+    }
+};
+
+void ModalCloser::closeOne() {
+    if (m_looking) return;
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        popup->close();
+        ++m_closed;
+        return;
+    }
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal == m_keep || !modal->isVisible()) return;
+    // The window is looked at once its keyboard is placed (a moment after it shows).
+    if (!modal->focusWidget() && ++m_waited < 40) return;
+    m_waited = 0;
+    m_looking = true;
+    if (FormKeys::lookAtModal(modal))
+        for (const QString& p : MouseKeys::problems(modal))
+            FormKeys::modalProblems() << modal->objectName() + QStringLiteral(" (opened by a button): ") + p;
+    m_looking = false;
+    ++m_closed;
+    if (!modal->isVisible()) return;
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+    else if (!modal->close()) modal->hide();
+}
 
 // The keyboard walk of a window: Tab goes round the whole window and stays in it; every control the
 // mouse can use is reached by Tab, by an access key, by a key of its own or by a command of the
@@ -266,6 +396,8 @@ protected:
                                     .arg(nameOf(w), w->metaObject()->className());
         }
         out.problems << gridProblems(window);
+        // The keys that stand in for a drag or a click on a heading or a picture.
+        out.problems << MouseKeys::problems(window);
         return out;
     }
     // A button Tab stops on (a button inside a control Tab reaches, such as a date box's, is not).

@@ -44,23 +44,6 @@ protected:
         return whileShown([&] { window.exec(); }, window.objectName(), action, {});
     }
 
-    // Replaces the text of a line edit as the user does: a click into it, all selected, typed over.
-    static void typeInto(QLineEdit* edit, const QString& text) {
-        click(edit);
-        key(Qt::Key_A, Qt::ControlModifier);
-        type(text);
-    }
-    // A left click on the box of a check box or option button (its middle may lie past its text).
-    static void clickBox(QAbstractButton* button) {
-        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
-        settle();
-    }
-    // Moves a list box to row with the keys, as a user who tabbed into it does.
-    static void pickWithKeys(QComboBox* box, int row) {
-        box->setFocus(Qt::TabFocusReason);
-        key(Qt::Key_Home);
-        for (int i = 0; i < row; ++i) key(Qt::Key_Down);
-    }
     static QString label(const QWidget* window, const QString& name) { return find<QLabel>(window, name)->text(); }
 
 private:

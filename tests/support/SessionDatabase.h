@@ -1,7 +1,7 @@
 #pragma once
 
-// The session's user database as fixtures set it up without the program's workspace: they stand in
-// for it, taking what the schema code gives back into the session.
+// The session's user database as fixtures set it up: through the workspace, the one writer of what
+// is open, by the steps File > Open/New takes.
 
 #include "core/app/Session.h"
 #include "core/schema/UserTables.h"
@@ -14,29 +14,15 @@
 
 namespace kvrtest {
 
-// Creates a new user database at path with its core tables as the session's database (gDB, gDBPath).
-inline bool createUserDatabase(kvr::Session& s, const QString& path) {
-    s.gDBPath = path;
-    s.gDB = kvr::basSetup::CreateNewDatabase(path);
-    return s.gDB != nullptr;
+// Makes a new user database file at path and opens it through the workspace.
+inline bool openNewDatabase(kvr::Workspace& workspace, const QString& path) {
+    return workspace.createDatabase(path) && workspace.openDatabase(path);
 }
-
-// Opens (or creates) the file at gDBPath into gDB and creates every missing user table.
-inline bool completeUserDatabase(kvr::Session& s) {
-    s.gDB = QFile::exists(s.gDBPath) ? kvr::db::Database::open(s.gDBPath, kvr::db::OpenMode::Exclusive)
-                                     : kvr::db::Database::create(s.gDBPath);
-    return kvr::basSetup::CheckUserTables(*s.gDB);
+// The same through a workspace of the moment on the session (for a program without one).
+inline bool openNewDatabase(kvr::Session& s, const QString& path) {
+    kvr::Workspace workspace(s);
+    return openNewDatabase(workspace, path);
 }
-
-// Creates the database file at path (closed) and names it in gDBPath for openUserDatabase.
-inline bool createDatabaseFile(kvr::Session& s, const QString& path) {
-    if (!kvr::sessions::CreateDatabaseFile(path)) return false;
-    s.gDBPath = path;
-    return true;
-}
-
-// Opens the file at gDBPath as the session's database through a workspace of the moment.
-inline bool openUserDatabase(kvr::Session& s) { return kvr::Workspace(s).openDatabase(s.gDBPath); }
 
 // Closes the session's database through a workspace of the moment (no swimmer is current after).
 inline void closeUserDatabase(kvr::Session& s) { kvr::Workspace(s).closeDatabase(); }

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <utility>
 
@@ -40,11 +41,29 @@ void dropModalWaits(bool checkRequired) {
     }
 }
 
+void useDateOrder(int order) {
+    static const QLocale started = QLocale();
+    switch (order) {
+    case 0: QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); break;
+    case 1: QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom)); break;
+    case 2: QLocale::setDefault(QLocale(QLocale::English, QLocale::Canada)); break;
+    default: QLocale::setDefault(started); break;
+    }
+}
+
 // The workspace is there from the start, so that fixtures may hold windows made on it.
-TempHomeTest::TempHomeTest() : m_workspace(std::make_unique<kvr::Workspace>(kvr::session())) {}
+// Its reports run through what the test hands in at the time of each run.
+TempHomeTest::TempHomeTest()
+    : m_workspace(std::make_unique<kvr::Workspace>(kvr::session(), [this](const kvr::basReport::ReportJob& job) {
+          return m_reports ? m_reports(job) : defaultReport(job);
+      })) {}
 TempHomeTest::~TempHomeTest() = default;
 
 kvr::Session& TempHomeTest::session() const { return workspace().session(); }
+
+const kvr::basReport::ReportRunner& TempHomeTest::reportRunner() const { return workspace().reportRunner(); }
+
+bool TempHomeTest::defaultReport(const kvr::basReport::ReportJob& job) { return kvr::basReport::RunReportJob({}, job); }
 
 void TempHomeTest::SetUp() {
     m_dir = std::make_unique<QTemporaryDir>();

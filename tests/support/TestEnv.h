@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/reports/engine/ReportRun.h"
 #include "platform/prompt/ScriptedPrompt.h"
 
 #include <QString>
@@ -29,6 +30,10 @@ void releaseModalWait(QObject* wait);
 // Drops the waits left (a required one fails the test).
 void dropModalWaits(bool checkRequired = true);
 
+// Makes the user's locale one whose numeric dates read in that order (0 month, 1 day, 2 year first),
+// as the user's machine sets it; -1 goes back to the locale the tests started with.
+void useDateOrder(int order);
+
 // A test with its own temporary home: HOME, XDG_DATA_HOME and KVR_E_HOME point into a fresh folder,
 // the session is reset, the scripted prompt is cleared and a workspace is made on the session.
 class TempHomeTest : public ::testing::Test {
@@ -45,8 +50,17 @@ protected:
     // The session the test set up (the workspace's).
     kvr::Session& session() const;
 
+    // The workspace's reports run through runner from now on (none: through defaultReport).
+    void runReportsWith(kvr::basReport::ReportRunner runner) { m_reports = std::move(runner); }
+    // The runner the workspace hands to the reports it runs.
+    const kvr::basReport::ReportRunner& reportRunner() const;
+    // A report's run when the test hands in no runner: here there is no report engine, so the report
+    // fails with "Error in Print Engine".
+    virtual bool defaultReport(const kvr::basReport::ReportJob& job);
+
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
+    kvr::basReport::ReportRunner m_reports;
     std::unique_ptr<kvr::Workspace> m_workspace;
 };
 

@@ -9,14 +9,20 @@
 #include "core/services/Workspace.h"
 #include "platform/db/Database.h"
 #include "platform/db/TableCursor.h"
+#include "platform/text/DateOrder.h"
+#include "ui/widgets/DateBox.h"
 #include "ui/widgets/KeyHandling.h"
 #include "ui/widgets/WindowFit.h"
 #include "ui/app/frmMDI.h"
+#include "ui/reports/GraphWindows.h"
+#include "ui/reports/InstalledPrinters.h"
 #include "ui/reports/engine/ReportRunner.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -42,9 +48,30 @@
 
 namespace kvrtest {
 
-WindowTest::WindowTest() = default;
-WindowTest::WindowTest(Start start) : m_start(start) {}
+// The graph windows the main window is given: those the test chose, else the program's own.
+class WindowTest::ChosenGraphs : public kvr::GraphWindows {
+public:
+    void showResultsGraph(kvr::Workspace& ws, const kvr::ResultsListChoice& choice, QWidget* parent) override {
+        windows().showResultsGraph(ws, choice, parent);
+    }
+    void showHealthGraph(kvr::Workspace& ws, const QDate& since, const QDate& end, bool hr, bool sleep, bool weight,
+                         bool wellness, QWidget* parent) override {
+        windows().showHealthGraph(ws, since, end, hr, sleep, weight, wellness, parent);
+    }
+    kvr::GraphWindows& windows() const { return chosen ? *chosen : kvr::graphWindows(); }
+
+    kvr::GraphWindows* chosen = nullptr;
+};
+
+WindowTest::WindowTest() : m_graphs(std::make_unique<ChosenGraphs>()) {}
+WindowTest::WindowTest(Start start) : m_start(start), m_graphs(std::make_unique<ChosenGraphs>()) {}
 WindowTest::~WindowTest() = default;
+
+void WindowTest::showGraphsWith(kvr::GraphWindows* graphs) { m_graphs->chosen = graphs; }
+
+void WindowTest::knownPrinters(std::optional<QList<kvr::sessions::PrinterId>> printers) {
+    m_printers = std::move(printers);
+}
 
 void WindowTest::SetUp() {
     TempHomeTest::SetUp();
@@ -53,22 +80,24 @@ void WindowTest::SetUp() {
     // The keys every window shares, as the programs install them.
     kvr::installKeyHandling();
     ASSERT_TRUE(kvr::AppPaths::installProgramFiles());
-    if (m_start == Start::Program) {
-        kvr::ui::ReportRunner::install(session());
-        return;
-    }
+    if (m_start == Start::Program) return;
     // The data folder the first start makes.
     QDir().mkpath(kvr::AppPaths::dataFolder());
     kvr::Session& s = session();
     ASSERT_TRUE(kvr::basSetup::OpenSystemDB(s));
     ASSERT_TRUE(kvr::basSetup::CheckReportTables(s, nullptr));
-    // Reports go to the preview, as in the program.
-    kvr::ui::ReportRunner::install(s);
-    m_main = std::make_unique<kvr::frmMDI>(workspace());
+    kvr::MachineServices machine;
+    machine.graphs = m_graphs.get();
+    machine.printers = [this] { return m_printers ? *m_printers : kvr::installedPrinters(); };
+    m_main = std::make_unique<kvr::frmMDI>(workspace(), machine);
     if (const QSize size = mainWindowSize(); !size.isEmpty()) m_main->resize(size);
     m_main->show();
     m_main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_main.get()));
+}
+
+bool WindowTest::defaultReport(const kvr::basReport::ReportJob& job) {
+    return kvr::ui::ReportRunner::run(session(), job, kvr::ui::ReportOutput());
 }
 
 void WindowTest::TearDown() {
@@ -285,14 +314,50 @@ void WindowTest::clickHeading(QTableView* view, int column) {
     settle();
 }
 
-void WindowTest::typeOver(QWidget* box, const QString& text) {
+void WindowTest::typeOver(QWidget* box, const QString& text, Then then) {
     ASSERT_NE(box, nullptr);
+    if (auto* date = qobject_cast<kvr::DateBox*>(box)) box = date->lineEdit();
+    if (auto* list = qobject_cast<QComboBox*>(box); list && list->lineEdit()) box = list->lineEdit();
     click(box);
     key(Qt::Key_A, Qt::ControlModifier);
     if (text.isEmpty())
         key(Qt::Key_Delete);
     else
         type(text);
+    if (then == Then::Tab) key(Qt::Key_Tab);
+    if (auto* edit = qobject_cast<QLineEdit*>(box); then == Then::RefuseCompletion && edit && edit->hasSelectedText())
+        key(Qt::Key_Delete);
+}
+
+void WindowTest::typeOver(const QWidget* window, const QString& name, const QString& text, Then then) {
+    typeOver(find<QWidget>(window, name), text, then);
+}
+
+void WindowTest::typeDate(QWidget* box, const QDate& date, Then then) {
+    auto* dateBox = qobject_cast<kvr::DateBox*>(box);
+    ASSERT_NE(dateBox, nullptr);
+    typeOver(dateBox, kvr::dates::numericText(date, kvr::DateBox::systemOrder()), then);
+    if (date.isValid()) {
+        EXPECT_EQ(dateBox->date(), date) << dateBox->objectName().toStdString();
+    }
+}
+
+void WindowTest::typeDate(const QWidget* window, const QString& name, const QDate& date, Then then) {
+    typeDate(find<kvr::DateBox>(window, name), date, then);
+}
+
+void WindowTest::pick(QComboBox* list, int index) {
+    ASSERT_NE(list, nullptr);
+    list->setFocus(Qt::TabFocusReason);
+    settle();
+    key(Qt::Key_Home);
+    for (int i = 0; i < index; ++i) key(Qt::Key_Down);
+    EXPECT_EQ(list->currentIndex(), index) << list->objectName().toStdString();
+}
+
+void WindowTest::pick(const QWidget* window, const QString& name, int index) {
+    if (auto* list = window ? window->findChild<QComboBox*>(name) : nullptr) return pick(list, index);
+    click(find<QAbstractButton>(window, QStringLiteral("%1(%2)").arg(name).arg(index)));
 }
 
 void WindowTest::type(const QString& text) {

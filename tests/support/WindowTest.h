@@ -2,8 +2,10 @@
 
 #include "support/TestEnv.h"
 #include "core/session/MenuItems.h"
+#include "core/session/PrinterMemory.h"
 
 #include <QAbstractButton>
+#include <QDate>
 #include <QList>
 #include <QSize>
 #include <QStringList>
@@ -11,14 +13,17 @@
 #include <QVariantMap>
 #include <functional>
 #include <memory>
+#include <optional>
 
 
 class QAbstractItemView;
+class QComboBox;
 class QMdiSubWindow;
 class QWidget;
 
 namespace kvr {
 class frmMDI;
+class GraphWindows;
 struct Session;
 } // namespace kvr
 
@@ -59,6 +64,8 @@ protected:
     ~WindowTest() override;
     void SetUp() override;
     void TearDown() override;
+    // Reports go to the preview, as in the program.
+    bool defaultReport(const kvr::basReport::ReportJob& job) override;
 
     // The size the main window is given before it shows; an empty one leaves the program's own
     // placement in the screen's work area.
@@ -118,13 +125,29 @@ protected:
     static void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // Text typed into the focused widget.
     static void type(const QString& text);
-    // A left click on a widget, or on the cell of an item view.
+    // A left click on a widget (on the mark of a check box or option), or on the cell of an item view.
     static void click(QWidget* widget);
     static void clickCell(QAbstractItemView* view, int row, int column);
     // A left click on a grid's column heading.
     static void clickHeading(QTableView* view, int column);
-    // A click into a text box, then its whole text typed over (deleted when text is empty).
-    static void typeOver(QWidget* box, const QString& text);
+    // What the typing helpers do once the text is typed: nothing more, Tab out of the box, or Delete
+    // on a completion the box offered past the typed text, so that only the typed text stays.
+    enum class Then { Stay, Tab, RefuseCompletion };
+    // A click into a text box (the line edit of a date box or of an editable list), then its whole
+    // text typed over (deleted when text is empty).
+    static void typeOver(QWidget* box, const QString& text, Then then = Then::Stay);
+    // The same in the box of window with that object name.
+    static void typeOver(const QWidget* window, const QString& name, const QString& text, Then then = Then::Stay);
+    // A date typed over the text of a date box in the order of day and month the boxes read, four-digit
+    // year (an invalid date deletes the text); the box then holds the date.
+    static void typeDate(QWidget* box, const QDate& date, Then then = Then::Stay);
+    static void typeDate(const QWidget* window, const QString& name, const QDate& date, Then then = Then::Stay);
+    // An entry of a list box chosen from the keyboard: the box takes the focus as by Tab, then Home
+    // and Down to the entry, which the box then shows.
+    static void pick(QComboBox* list, int index);
+    // The list box of window with that object name, as above; else the option of that index of the option
+    // array of that name (name(index)), with a click on its mark.
+    static void pick(const QWidget* window, const QString& name, int index);
     static void doubleClickCell(QAbstractItemView* view, int row, int column);
     // Runs action on the next modal window that shows (from inside its own event loop); with a name,
     // on the next modal window of that object name.
@@ -148,10 +171,19 @@ protected:
         return find<W>(window, QStringLiteral("SSCTool(%1)").arg(index));
     }
 
+    // The graph windows the main window's windows open from now on (none: the program's own); the
+    // test keeps them.
+    void showGraphsWith(kvr::GraphWindows* graphs);
+    // The printers the main window's windows list from now on (none: the machine's own).
+    void knownPrinters(std::optional<QList<kvr::sessions::PrinterId>> printers);
+
 private:
+    class ChosenGraphs;
     void runStart(std::unique_ptr<kvr::frmMDI> window);
 
     Start m_start = Start::Shown;
+    std::unique_ptr<ChosenGraphs> m_graphs;
+    std::optional<QList<kvr::sessions::PrinterId>> m_printers;
     std::unique_ptr<kvr::frmMDI> m_main;
 };
 

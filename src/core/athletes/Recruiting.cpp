@@ -137,7 +137,7 @@ void LoadRecruitingInfo(db::Database& reports, qint32 athlete, const RecruitingB
     cursor.update();
 }
 
-bool RecruitingReport(Session& s, qint32 athlete, const RecruitingBoxes& boxes) {
+bool RecruitingReport(Session& s, const basReport::ReportRunner& run, qint32 athlete, const RecruitingBoxes& boxes) {
     const QString file = AppPaths::programFile(QStringLiteral("Reports/KVRAthRecruiting.rpt"));
     db::Database* reports = basSetup::ReportTablesForRun(s);
     if (!reports) return false;
@@ -148,7 +148,7 @@ bool RecruitingReport(Session& s, qint32 athlete, const RecruitingBoxes& boxes) 
     LoadRecruitingInfo(*reports, athlete, boxes);
     basReport::FillReportHeader(s, QStringLiteral("Athlete Recruiting"), QString(), QString(), QString(), QString(),
                                 QString());
-    return basReport::RunCrystalReport(s, file, QString(), QStringLiteral("Athlete Recruiting Report"), 0, 0, 0);
+    return basReport::RunCrystalReport(s, run, file, QString(), QStringLiteral("Athlete Recruiting Report"), 0, 0, 0);
 }
 
 } // namespace kvr::athletes

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/reports/engine/ReportRun.h"
+
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -44,6 +46,7 @@ void SaveRecruitingInfo(db::Database& database, qint32 athlete, const Recruiting
 void LoadRecruitingInfo(db::Database& reports, qint32 athlete, const RecruitingBoxes& boxes);
 // Prints the athlete recruiting report from the boxes through the session's reports database; false when it did not print ("No Athletes
 // to report" has been shown when the swimmer is missing).
-bool RecruitingReport(Session& session, qint32 athlete, const RecruitingBoxes& boxes);
+bool RecruitingReport(Session& session, const basReport::ReportRunner& run, qint32 athlete,
+                      const RecruitingBoxes& boxes);
 
 } // namespace kvr::athletes

@@ -54,8 +54,8 @@ void fillCalendarTable(db::Database& reports, const QList<PrintRow>& rows) {
 
 QString calendarPrintTitle(const QString& athleteName) { return QStringLiteral("Calendar for ") + athleteName; }
 
-bool PrintCalendar(db::Database& user, Session& session, qint32 athlete, const QString& athleteName,
-                   const QDate& monthDate) {
+bool PrintCalendar(db::Database& user, Session& session, const basReport::ReportRunner& run, qint32 athlete,
+                   const QString& athleteName, const QDate& monthDate) {
     struct ClearFormulas {
         Session& s;
         ~ClearFormulas() { s.gReportFormulas.clear(); }
@@ -67,8 +67,8 @@ bool PrintCalendar(db::Database& user, Session& session, qint32 athlete, const Q
     const QString title = calendarPrintTitle(athleteName);
     basReport::FillReportHeader(session, title, QString(), QString(), QString(), QString(), QString());
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    return basReport::RunCrystalReport(session, AppPaths::programFile(QStringLiteral("Reports/KVRCalendar.RPT")), QString(),
-                                       title, 0, 0, 0);
+    return basReport::RunCrystalReport(session, run, AppPaths::programFile(QStringLiteral("Reports/KVRCalendar.RPT")),
+                                       QString(), title, 0, 0, 0);
 }
 
 } // namespace kvr::calendar

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/reports/engine/ReportRun.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -33,7 +35,7 @@ void fillCalendarTable(db::Database& reports, const QList<PrintRow>& rows);
 QString calendarPrintTitle(const QString& athleteName);
 // The whole print of the swimmer's month: fills CALENDAR, the header record and runs "Reports/KVRCalendar.RPT" with no
 // sort fields; gReportFormulas is empty afterwards. True when it ran.
-bool PrintCalendar(db::Database& user, Session& session, qint32 athlete, const QString& athleteName,
-                   const QDate& monthDate);
+bool PrintCalendar(db::Database& user, Session& session, const basReport::ReportRunner& run, qint32 athlete,
+                   const QString& athleteName, const QDate& monthDate);
 
 } // namespace kvr::calendar

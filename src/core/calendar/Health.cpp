@@ -120,7 +120,8 @@ int fillHealthTable(db::Database& user, db::Database& reports, qint32 athlete, c
     return written;
 }
 
-bool HealthReport(db::Database& user, Session& session, qint32 athlete, const QString& athleteName,
+bool HealthReport(db::Database& user, Session& session, const basReport::ReportRunner& run, qint32 athlete,
+                  const QString& athleteName,
                   const ReportSelection& selection, const std::function<void(int)>& progress) {
     struct ClearFormulas {
         Session& s;
@@ -139,8 +140,8 @@ bool HealthReport(db::Database& user, Session& session, qint32 athlete, const QS
     const QString title = reportTitle(selection);
     basReport::FillReportHeader(session, title, QString(), QString(), QString(), QString(), QString());
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    return basReport::RunCrystalReport(session, AppPaths::programFile(QStringLiteral("Reports/KVRHealth.RPT")), QString(),
-                                       title, 0, 0, 0);
+    return basReport::RunCrystalReport(session, run, AppPaths::programFile(QStringLiteral("Reports/KVRHealth.RPT")),
+                                       QString(), title, 0, 0, 0);
 }
 
 } // namespace kvr::health

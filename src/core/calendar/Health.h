@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/calendar/Calendar.h"
+#include "core/reports/engine/ReportRun.h"
 
 #include <QDate>
 #include <QList>
@@ -67,7 +68,8 @@ int fillHealthTable(db::Database& user, db::Database& reports, qint32 athlete, c
 // The whole report of the swimmer: fills HEALTH, the header record and runs "Reports/KVRHealth.RPT" sorted by
 // the date; gReportFormulas is empty afterwards. Without records it says
 // "No Health Records for current selection criteria." and runs nothing. True when it ran.
-bool HealthReport(db::Database& user, Session& session, qint32 athlete, const QString& athleteName,
+bool HealthReport(db::Database& user, Session& session, const basReport::ReportRunner& run, qint32 athlete,
+                  const QString& athleteName,
                   const ReportSelection& selection, const std::function<void(int)>& progress = {});
 
 } // namespace kvr::health

@@ -7,15 +7,6 @@
 
 namespace kvr::converter {
 
-namespace {
-
-std::unique_ptr<FamilySource>& currentSource() {
-    static std::unique_ptr<FamilySource> source;
-    return source;
-}
-
-} // namespace
-
 bool ReadFamilyTable(const QString& path, QStringList* fields, QList<QVariantMap>* rows, QString* error) {
     const std::unique_ptr<mdb::JetFile> file = mdb::JetFile::open(path, error);
     if (!file) return false;
@@ -52,14 +43,6 @@ bool JetFamilySource::readNames(const QString& path, QStringList* names, QString
     for (const QVariantMap& row : rows) *names << row.value(QStringLiteral("NAME")).toString();
     return true;
 }
-
-FamilySource& familySource() {
-    std::unique_ptr<FamilySource>& source = currentSource();
-    if (!source) source = std::make_unique<JetFamilySource>();
-    return *source;
-}
-
-void setFamilySource(std::unique_ptr<FamilySource> source) { currentSource() = std::move(source); }
 
 FamilyList BuildFamilyList(const QStringList& rows) {
     FamilyList list;

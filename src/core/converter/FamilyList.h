@@ -31,9 +31,6 @@ public:
     bool readNames(const QString& familyDatabasePath, QStringList* names, QString* error) override;
 };
 
-// The reader the converter uses unless a test sets another (nullptr restores the Jet reader).
-FamilySource& familySource();
-void setFamilySource(std::unique_ptr<FamilySource> source);
 
 // What the converter window shows of the family list, and how many old databases it converts.
 struct FamilyList {

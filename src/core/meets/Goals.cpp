@@ -199,6 +199,7 @@ QString goalReportSortCode(const Session& session) {
 }
 
 bool PrintGoalReport(db::Database& database, db::Database& reports, Session& session,
+                     const basReport::ReportRunner& run,
                      const results::ShownSwimmer& swimmer, qint32 goalsMeet, const QString& goalsMeetName,
                      const QString& course) {
     return basErrors::guarded(
@@ -217,7 +218,7 @@ bool PrintGoalReport(db::Database& database, db::Database& reports, Session& ses
             const QString title = goalReportTitle(swimmer, goalsMeetName);
             basReport::FillReportHeader(session, title, goalReportSortCode(session), QString(), QString(), QString(),
                                         QString());
-            return basReport::RunCrystalReport(session, file, QString(), title, 0, 0, 0);
+            return basReport::RunCrystalReport(session, run, file, QString(), title, 0, 0, 0);
         },
         [] { return false; });
 }

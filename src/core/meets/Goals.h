@@ -2,6 +2,7 @@
 
 #include "core/meets/Events.h"
 #include "core/meets/ResultEntry.h"
+#include "core/reports/engine/ReportRun.h"
 #include "core/results/ShownSwimmer.h"
 
 #include <QList>
@@ -79,6 +80,7 @@ QString goalReportSortCode(const Session& session);
 // Prints the swimmer's goals of the course: "No Goals to report." without goals, "No Goals to
 // Report." when nothing was written; true when the report ran.
 bool PrintGoalReport(db::Database& database, db::Database& reports, Session& session,
+                     const basReport::ReportRunner& run,
                      const results::ShownSwimmer& swimmer, qint32 goalsMeet, const QString& goalsMeetName,
                      const QString& course);
 

@@ -10,11 +10,6 @@ namespace kvr::results {
 
 namespace {
 
-FastestLookup& fastestLookup() {
-    static FastestLookup lookup;
-    return lookup;
-}
-
 bool isMetres(const QString& course) { return course == u"S" || course == u"L"; }
 
 // The distance of an event in one course: the long distances pair 400/800/1500 metres with
@@ -114,13 +109,10 @@ FastestSwim resultsLookup(Session& s, const FastestQuery& q) {
 }
 } // namespace
 
-void setFastestLookup(FastestLookup lookup) { fastestLookup() = std::move(lookup); }
-
 BestTime GetBest(Session& s, qint32 athlete, int distance, int stroke, const QString& targetCourse, bool window,
                  const QDate& since, const QDate& until, const QString& meetType) {
     const FastestLookup own = [&s](const FastestQuery& q) { return resultsLookup(s, q); };
-    return GetBest(s.gConvert, fastestLookup() ? fastestLookup() : own, athlete, distance, stroke,
-                   targetCourse, window, since, until, meetType);
+    return GetBest(s.gConvert, own, athlete, distance, stroke, targetCourse, window, since, until, meetType);
 }
 
 BestTime GetBest(const ConversionFactors& factors, const FastestLookup& lookup, qint32 athlete, int distance, int stroke, const QString& targetCourse,

@@ -40,9 +40,6 @@ struct FastestQuery {
 
 using FastestLookup = std::function<FastestSwim(const FastestQuery&)>;
 
-// Replaces the lookup of the swimmer's results (tests); an empty one restores it.
-void setFastestLookup(FastestLookup lookup);
-
 // The chosen swim of GetBest: its score, the score converted to the target course, its course
 // letter and meet. All empty when no course had a swim.
 struct BestTime {

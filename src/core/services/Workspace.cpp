@@ -16,7 +16,8 @@ namespace {
 const QString kNoDatabaseOpen = QStringLiteral("No Database Open");
 }
 
-Workspace::Workspace(Session& session, QObject* parent) : QObject(parent), m_session(session) {
+Workspace::Workspace(Session& session, basReport::ReportRunner reports, QObject* parent)
+    : QObject(parent), m_session(session), m_reports(std::move(reports)) {
     // The error handler records and logs what is open and current here.
     m_handlerBefore = basErrors::setHandlerSession(&m_session);
     m_keysBefore = basErrors::setHandlerKeys(this);

@@ -4,6 +4,7 @@
 #include "core/app/Session.h"
 #include "core/app/SwimmerValues.h"
 #include "core/app/StatusTarget.h"
+#include "core/reports/engine/ReportRun.h"
 #include "core/session/CaptionTarget.h"
 #include "core/session/DatabaseSession.h"
 #include "core/session/SqlClauses.h"
@@ -29,10 +30,14 @@ class Workspace : public QObject, public CaptionTarget, public StatusTarget, pub
                   public sessions::DatabaseOwner {
     Q_OBJECT
 public:
-    explicit Workspace(Session& session, QObject* parent = nullptr);
+    // reports: what carries the reports of the windows on this workspace to the report engine (none:
+    // each report fails with "Error in Print Engine").
+    explicit Workspace(Session& session, basReport::ReportRunner reports = {}, QObject* parent = nullptr);
     ~Workspace() override;
 
     Session& session() const { return m_session; }
+    // The report runner the windows hand to the reports they run.
+    const basReport::ReportRunner& reportRunner() const { return m_reports; }
 
     // The repair offered when an open finds a damaged file (none: a repair is unavailable).
     void setRepair(sessions::RepairHook repair) { m_repair = std::move(repair); }
@@ -166,6 +171,7 @@ private:
     const CurrentKeys* m_keysBefore = nullptr;
     QString m_caption;
     sessions::RepairHook m_repair;
+    basReport::ReportRunner m_reports;
     standards::CurrentStandard m_standard;
     // What releaseForFileWork kept to give back.
     struct FileWork {

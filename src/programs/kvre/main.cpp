@@ -8,6 +8,7 @@
 #include "ui/app/BrowserModule.h"
 #include "ui/app/ProgramApplication.h"
 #include "ui/app/ProgramStart.h"
+#include "ui/reports/engine/ReportRunner.h"
 #include "ui/widgets/KeyHandling.h"
 #include "ui/widgets/WindowFit.h"
 #include "ui/app/frmMDI.h"
@@ -39,12 +40,12 @@ int main(int argc, char* argv[]) {
     // the windows and before static clean-up.
     kvr::Session& session = kvr::session();
     kvr::SessionCloser closer(session);
-    kvr::ProgramStart::PrepareProgram(session);
+    kvr::ProgramStart::PrepareProgram();
     // What a restore, update or backup killed part way left behind.
     kvr::backup::RemoveLeftoversAtStart({kvr::AppPaths::dataFolder()});
 
-    // What is open and who is current, for the whole run.
-    kvr::Workspace workspace(session);
+    // What is open and who is current, for the whole run; its reports go to the report engine.
+    kvr::Workspace workspace(session, kvr::ui::ReportRunner::runner(session));
     // An open that finds a damaged file offers to repair it.
     workspace.setRepair(kvr::services::RepairDatabaseFile);
     kvr::frmMDI main(workspace);

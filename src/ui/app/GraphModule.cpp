@@ -1,14 +1,11 @@
 #include "ui/app/GraphModule.h"
 
-#include "ui/reports/frmGraph.h"
-
 namespace kvr {
 
 namespace {
 
 const QString kModule = QStringLiteral("graph");
 
-GraphWindows* g_chosen = nullptr;
 GraphWindows* g_linked = nullptr;
 
 } // namespace
@@ -38,26 +35,13 @@ void GraphModule::showHealthGraph(Workspace& ws, const QDate& since, const QDate
 }
 
 GraphWindows& graphWindows() {
-    if (g_chosen) return *g_chosen;
     if (g_linked) return *g_linked;
     static GraphModule besideTheProgram;
     return besideTheProgram;
 }
 
-void setGraphWindows(GraphWindows* windows) { g_chosen = windows; }
-
 void offerLinkedGraphWindows(GraphWindows* windows) {
     if (!g_linked) g_linked = windows;
-}
-
-// The graph window's openers, kept in the program: the window itself is in the module.
-void frmGraph::showResultsGraph(Workspace& ws, const ResultsListChoice& choice, QWidget* parent) {
-    graphWindows().showResultsGraph(ws, choice, parent);
-}
-
-void frmGraph::showHealthGraph(Workspace& ws, const QDate& since, const QDate& end, bool hr, bool sleep,
-                               bool weight, bool wellness, QWidget* parent) {
-    graphWindows().showHealthGraph(ws, since, end, hr, sleep, weight, wellness, parent);
 }
 
 } // namespace kvr

@@ -25,7 +25,7 @@ template <class W> void runMenuDialog(Workspace& workspace, QWidget* parent) {
 namespace SetupMenu {
 void openTeam(Workspace& workspace, QWidget* parent);
 // A Menu::Setup::Preferences item.
-void openPreferences(Workspace& workspace, QWidget* parent, int index);
+void openPreferences(frmMDI& mdi, int index);
 void openFavorites(Workspace& workspace, QWidget* parent);
 void openMeetTypes(Workspace& workspace, QWidget* parent);
 void openCourseConversion(Workspace& workspace, QWidget* parent);
@@ -54,7 +54,7 @@ void openResults(frmMDI& mdi);
 void openMeets(frmMDI& mdi);
 // A Menu::Goals item: goals for yards, short course or long course.
 void openGoals(frmMDI& mdi, int index);
-void openHealth(Workspace& workspace, QWidget* parent);
+void openHealth(frmMDI& mdi);
 // A Menu::Standards item: the standards browser, Import or Export Standards.
 void openStandards(frmMDI& mdi, int index);
 void openWorkouts(frmMDI& mdi);

@@ -2,7 +2,6 @@
 
 #include "core/app/AppPaths.h"
 #include "core/backup/UpdateInstall.h"
-#include "ui/reports/engine/ReportRunner.h"
 #include "ui/widgets/ProgramIcon.h"
 
 #include <QApplication>
@@ -10,13 +9,12 @@
 
 namespace kvr::ProgramStart {
 
-void PrepareProgram(Session& session) {
+void PrepareProgram() {
     // The program's own icon on every window, child windows included.
     QApplication::setWindowIcon(ProgramIcon());
     // An update cut off at its last run is finished or undone before any program file is read.
     update::CompleteUpdateAtStart(update::CurrentTargets());
     AppPaths::installProgramFiles();
-    ui::ReportRunner::install(session);
 }
 
 

@@ -16,16 +16,16 @@ namespace kvr::RecordMenus {
 namespace {
 
 // A list window that shows the picture again when it closes: it may have changed the swimmer's.
-template <class W> void openList(frmMDI& mdi) {
+template <class W, class... Args> void openList(frmMDI& mdi, Args&&... args) {
     if (auto* open = mdi.findChildWindow<W>()) return mdi.bringForward(open);
-    QMdiSubWindow* sub = mdi.showChild(new W(mdi.workspace()));
+    QMdiSubWindow* sub = mdi.showChild(new W(mdi.workspace(), std::forward<Args>(args)...));
     QObject::connect(sub, &QObject::destroyed, &mdi, [&mdi] { mdi.ShowPicture(); });
 }
 
 } // namespace
 
 void openCalendar(frmMDI& mdi) { mdi.openChild<frmCalendar>(); }
-void openResults(frmMDI& mdi) { openList<frmResults>(mdi); }
+void openResults(frmMDI& mdi) { openList<frmResults>(mdi, mdi.graphs()); }
 void openMeets(frmMDI& mdi) { openList<frmMeets>(mdi); }
 
 void openGoals(frmMDI& mdi, int index) {
@@ -37,7 +37,10 @@ void openGoals(frmMDI& mdi, int index) {
     if (goals) goals->setCourse(course);
 }
 
-void openHealth(Workspace& workspace, QWidget* parent) { runMenuDialog<frmHealth>(workspace, parent); }
+void openHealth(frmMDI& mdi) {
+    frmHealth window(mdi.workspace(), mdi.graphs(), &mdi);
+    window.exec();
+}
 
 void openStandards(frmMDI& mdi, int index) {
     switch (index) {

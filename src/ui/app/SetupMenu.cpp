@@ -17,11 +17,15 @@ namespace kvr::SetupMenu {
 
 void openTeam(Workspace& workspace, QWidget* parent) { runMenuDialog<frmTeamMaint>(workspace, parent); }
 
-void openPreferences(Workspace& workspace, QWidget* parent, int index) {
+void openPreferences(frmMDI& mdi, int index) {
     switch (index) {
-    case Menu::Setup::SystemPreferences: return runMenuDialog<frmSystem>(workspace, parent);
-    case Menu::Setup::ReportPreferences: return runMenuDialog<frmReptPref>(workspace, parent);
-    case Menu::Setup::DirectoryPreferences: return runMenuDialog<frmDirectories>(workspace, parent);
+    case Menu::Setup::SystemPreferences: return runMenuDialog<frmSystem>(mdi.workspace(), &mdi);
+    case Menu::Setup::ReportPreferences: {
+        frmReptPref window(mdi.workspace(), mdi.printers(), &mdi);
+        window.exec();
+        return;
+    }
+    case Menu::Setup::DirectoryPreferences: return runMenuDialog<frmDirectories>(mdi.workspace(), &mdi);
     default: break;
     }
 }

@@ -6,6 +6,7 @@
 #include "core/session/ConversionSettings.h"
 #include "core/session/Options.h"
 #include "core/services/Workspace.h"
+#include "ui/widgets/ControlRoom.h"
 #include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/DialogKeys.h"
 #include "platform/prompt/Prompt.h"
@@ -41,10 +42,9 @@ frmConvtSetup::frmConvtSetup(Workspace& ws, QWidget* parent)
     nameArrays(this);
 
     // The factor boxes are as wide as the longest factor in the window's font.
-    const int boxWidth = fontMetrics().horizontalAdvance(QStringLiteral("0.00000")) + 16;
     for (int i = 0; i < 9; ++i) {
         txtConvert[i] = findChild<QLineEdit*>(arrayName(QStringLiteral("txtConvert"), i));
-        txtConvert[i]->setFixedWidth(boxWidth);
+        fitBoxTo(txtConvert[i], QStringLiteral("0.00000"));
     }
     m_y2l = OptionArray::find(this, QStringLiteral("SSOY2L"));
     for (int i = 0; i < 2; ++i) SSOY2L[i] = m_y2l[i];

@@ -8,6 +8,7 @@
 #include "platform_gui/help/HelpWindow.h"
 #include "ui/app/ExitQuestion.h"
 #include "ui/app/FileMenu.h"
+#include "ui/reports/GraphWindows.h"
 #include "ui/app/LinkOpener.h"
 #include "ui/app/MenuCommands.h"
 #include "ui/app/frmLogin.h"
@@ -36,8 +37,9 @@ DesktopLinkOpener s_desktopLinks;
 
 } // namespace
 
-frmMDI::frmMDI(Workspace& workspace, QWidget* parent)
-    : QMainWindow(parent), m_workspace(workspace), m_links(&s_desktopLinks), m_mdi(new QMdiArea(this)) {
+frmMDI::frmMDI(Workspace& workspace, MachineServices machine, QWidget* parent)
+    : QMainWindow(parent), m_workspace(workspace), m_links(&s_desktopLinks), m_machine(std::move(machine)),
+      m_mdi(new QMdiArea(this)) {
     setObjectName(QStringLiteral("frmMDI"));
     setWindowTitle(QStringLiteral("KVR-E"));
     setWindowIcon(ProgramIcon());
@@ -68,6 +70,12 @@ frmMDI::frmMDI(Workspace& workspace, QWidget* parent)
     connect(&m_workspace, &Workspace::statusChanged, this, &frmMDI::showStatus);
     placeInWorkArea();
     Form_Load();
+}
+
+GraphWindows& frmMDI::graphs() const { return m_machine.graphs ? *m_machine.graphs : graphWindows(); }
+
+PrinterList frmMDI::printers() const {
+    return m_machine.printers ? m_machine.printers : PrinterList(&installedPrinters);
 }
 
 frmMDI::~frmMDI() {

@@ -6,6 +6,7 @@
 #include "ui/app/MdiBackground.h"
 #include "ui/app/MenuCommands.h"
 #include "ui/app/StatusPanel.h"
+#include "ui/reports/InstalledPrinters.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -33,9 +34,16 @@ namespace update {
 struct UpdateTargets;
 }
 class BrowserWindows;
+class GraphWindows;
 class frmExit;
 class LinkOpener;
 class Workspace;
+
+// What the main window hands, of this machine, to the windows opened from its menus.
+struct MachineServices {
+    GraphWindows* graphs = nullptr; // opens the graph windows (none: graphWindows()); outlives the window
+    PrinterList printers;           // lists the installed printers (none: installedPrinters())
+};
 
 // The main window: the program's only menu bar, the background picture, the progress panel and
 // status bar, and the MDI area that holds every child window. Its caption, menus and picture follow
@@ -43,7 +51,7 @@ class Workspace;
 class frmMDI : public QMainWindow, public StartupWindows {
     Q_OBJECT
 public:
-    explicit frmMDI(Workspace& workspace, QWidget* parent = nullptr);
+    explicit frmMDI(Workspace& workspace, MachineServices machine = {}, QWidget* parent = nullptr);
     ~frmMDI() override;
 
     Workspace& workspace() const { return m_workspace; }
@@ -55,6 +63,9 @@ public:
     // What makes the embedded browser window (the program sets it; without one the update page
     // goes to the desktop's browser). It must outlive the window.
     void setBrowserWindows(BrowserWindows* browsers) { m_browsers = browsers; }
+    // What opens the graph windows and what lists the printers: those given, else the program's own.
+    GraphWindows& graphs() const;
+    PrinterList printers() const;
     // Where Install Update puts the files and whose signature it accepts (the running program's
     // when not set).
     void setUpdateTargets(const update::UpdateTargets& targets);
@@ -219,7 +230,7 @@ private:
     void mnuExport_Click(int index) { InterchangeMenu::openExport(m_workspace, this, index); }
     void mnuAthlete_Click() { showAthleteList(); }
     void mnuTeam_Click() { SetupMenu::openTeam(m_workspace, this); }
-    void mnuPref_Click(int index) { SetupMenu::openPreferences(m_workspace, this, index); }
+    void mnuPref_Click(int index) { SetupMenu::openPreferences(*this, index); }
     void mnuFavorites_Click() { SetupMenu::openFavorites(m_workspace, this); }
     void mnuCodes_Click() { SetupMenu::openMeetTypes(m_workspace, this); }
     void mnuConvert_Click() { SetupMenu::openCourseConversion(m_workspace, this); }
@@ -232,7 +243,7 @@ private:
     void mnuResults_Click() { RecordMenus::openResults(*this); }
     void mnuMeets_Click() { RecordMenus::openMeets(*this); }
     void mnuGoal_Click(int index) { RecordMenus::openGoals(*this, index); }
-    void mnuHealth_Click() { RecordMenus::openHealth(m_workspace, this); }
+    void mnuHealth_Click() { RecordMenus::openHealth(*this); }
     void mnuStandard_Click(int index) { RecordMenus::openStandards(*this, index); }
     void mnuWkmgr_Click() { RecordMenus::openWorkouts(*this); }
     void mnuAdminRpt_Click(int index) { ReportsMenu::openAdminReport(m_workspace, this, index); }
@@ -268,6 +279,7 @@ private:
     Workspace& m_workspace;
     LinkOpener* m_links;
     BrowserWindows* m_browsers = nullptr;
+    MachineServices m_machine;
     std::unique_ptr<update::UpdateTargets> m_updateTargets;
     QMdiArea* m_mdi;
     std::vector<Item> m_items;

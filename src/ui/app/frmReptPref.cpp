@@ -48,7 +48,8 @@ void select(QButtonGroup* group, int index) {
 
 } // namespace
 
-frmReptPref::frmReptPref(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), m_ui(new Ui::frmReptPref) {
+frmReptPref::frmReptPref(Workspace& ws, PrinterList printers, QWidget* parent)
+    : QDialog(parent), m_ws(ws), m_printers(std::move(printers)), m_ui(new Ui::frmReptPref) {
     m_ui->setupUi(this);
     nameArrays(this);
     installHelpKey(this);
@@ -101,7 +102,7 @@ bool frmReptPref::Activate() {
 
     sessions::GetPrinterInfo(m_ws.session(), defaultPrinterId());
     const sessions::PrinterId remembered = sessions::ReportPrinter(m_ws.session());
-    const QList<sessions::PrinterId> printers = installedPrinters();
+    const QList<sessions::PrinterId> printers = m_printers();
     m_filling = true;
     m_printerRows->removeRows(0, m_printerRows->rowCount());
     for (int i = 0; i < printers.size(); ++i) {

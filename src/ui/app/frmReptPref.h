@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/session/PrinterMemory.h"
+#include "ui/reports/InstalledPrinters.h"
 
 #include <QDialog>
 #include <QList>
@@ -30,7 +31,8 @@ class Workspace;
 class frmReptPref : public QDialog {
     Q_OBJECT
 public:
-    explicit frmReptPref(Workspace& ws, QWidget* parent = nullptr);
+    // printers: what lists the printers offered.
+    frmReptPref(Workspace& ws, PrinterList printers, QWidget* parent = nullptr);
     ~frmReptPref() override;
 
 private:
@@ -48,6 +50,7 @@ protected:
 
 private:
     Workspace& m_ws;
+    PrinterList m_printers;
     void cboReportPrinter_Click(int row);
 
     std::unique_ptr<Ui::frmReptPref> m_ui;

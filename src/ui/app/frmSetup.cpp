@@ -69,15 +69,14 @@ void frmSetup::showRecentList(const sessions::RecentDatabaseList& list) {
 
 void frmSetup::showGreeting() {
     m_firstRun = true;
-    const double dpi = logicalDpiX();
-    const int width = twipsToPixels(kFirstRunWidthTwips, dpi);
-    setMinimumWidth(width);
-    setMaximumWidth(width);
+    const int width = twipsToPixels(kFirstRunWidthTwips, logicalDpiX());
     // The link is laid out only for the greeting: on every other start the frame stays hidden.
     m_ui->lblWhatToDoFirst->setText(
         QStringLiteral("<a href=\"WhatToDoFirst\">\"What to Do First\"</a>"));
     SSFRVII->setVisible(true);
-    adjustSize();
+    // The greeting opens at its designed width, as tall as its wrapped texts need there.
+    layout()->activate();
+    resize(width, hasHeightForWidth() ? heightForWidth(width) : sizeHint().height());
     if (QWidget* main = parentWidget()) {
         const QRect frame = main->frameGeometry();
         move(frame.left() + (frame.width() - width) / 2, y());

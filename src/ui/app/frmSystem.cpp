@@ -7,6 +7,7 @@
 #include "core/app/basErrors.h"
 #include "core/services/Workspace.h"
 #include "platform/prompt/Prompt.h"
+#include "ui/widgets/ControlRoom.h"
 #include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/NameBox.h"
 #include "ui/app/ProgressBarPanel.h"
@@ -53,6 +54,8 @@ frmSystem::frmSystem(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws)
     // The keyboard starts in the first field, the family's name at the top.
     startsAt(txtFamilyName);
 
+    // The reminder boxes take a number of days.
+    for (QLineEdit* days : {m_ui->txtBackup, m_ui->txtUpdate}) fitBoxTo(days, QStringLiteral("9999"));
     m_ui->pnlAuto->setText(sessions::AutoReminderText());
     m_loaded = LoadFields();
 }

@@ -11,6 +11,7 @@
 #include "platform/prompt/Prompt.h"
 #include "ui/athletes/frmMerge.h"
 #include "ui/athletes/frmRecr.h"
+#include "ui/widgets/ControlRoom.h"
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/DateBox.h"
 #include "ui/widgets/DialogKeys.h"
@@ -78,6 +79,7 @@ frmAthMt::frmAthMt(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), 
 
     // Name boxes keep every character a stored name can hold and name any they refuse.
     for (QLineEdit* name : {txtFirst, txtPref, txtInit}) makeNameBox(name);
+    fitBoxTo(txtInit, QStringLiteral("W"));
     SSOSex = {m_ui->SSOSex__0, m_ui->SSOSex__1};
 
     connect(SSDBirth, &DateBox::editingFinished, this, [this] {
@@ -120,6 +122,10 @@ frmAthMt::frmAthMt(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), 
         m_infoBoxes.insert(QStringLiteral("State") + two, indexed("txtState", i));
         m_infoBoxes.insert(QStringLiteral("ZIP") + two, indexed("txtZIP", i));
         m_infoBoxes.insert(QStringLiteral("Cntry") + two, indexed("txtCountry", i));
+        // A state or country is a code of three letters; a ZIP code shows its ten characters.
+        fitBoxTo(indexed("txtState", i), QStringLiteral("WWW"));
+        fitBoxTo(indexed("txtCountry", i), QStringLiteral("WWW"));
+        showCharacters(indexed("txtZIP", i), 10);
         m_infoBoxes.insert(QStringLiteral("EMail") + two, indexed("txtEmail", i));
         m_infoBoxes.insert(QStringLiteral("DayP") + n, box(QStringLiteral("txtDayPhone") + n));
         m_infoBoxes.insert(QStringLiteral("EveP") + n, box(QStringLiteral("txtEveningPhone") + n));
@@ -150,9 +156,11 @@ frmAthMt::frmAthMt(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), 
             if (QLayoutItem* item = f->itemAt(row, QFormLayout::LabelRole))
                 if (item->widget()) item->widget()->setMinimumWidth(labelWidth);
 
+    // The time boxes take a time of day as "00:00 AM".
     for (int i = 0; i < 18; ++i) {
         TextTime[i] = indexed("TextTime", i);
         TextTime[i]->installEventFilter(this);
+        fitBoxTo(TextTime[i], QStringLiteral("00:00 AM"));
     }
 
     m_cmdSave = ButtonArray::find(this, QStringLiteral("cmdSave"), [this](int i) { cmdSave_Click(i); });

@@ -15,6 +15,8 @@
 #include "ui/athletes/frmRecr.h"
 #include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/DialogKeys.h"
+#include "ui/widgets/KeyHandling.h"
+#include "ui/widgets/MergeChooser.h"
 #include "ui_frmAthlete.h"
 
 #include <QAction>
@@ -41,6 +43,9 @@ frmAthlete::frmAthlete(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
     addCommand(m_menu, this, "mnuAdd", "&Add", [this] { Add(); });
     addCommand(m_menu, this, "mnuEdit", "&Edit", [this] { Edit(); });
     addCommand(m_menu, this, "mnuDelete", "&Delete", [this] { DeleteOneAthlete(); });
+    // The keyboard's way to the drag that merges two swimmers.
+    QAction* merge = addCommand(m_menu, this, "mnuMerge", "&Merge...", [this] { Merge(); });
+    commandKey(merge, QKeySequence(Qt::CTRL | Qt::Key_M), this);
     // Alt+C closes the window, so Recruit has a key of its own, named in its tool tip.
     QAction* recruit = addCommand(m_menu, this, "mnuRecruit", "Re&cruit", [this] { Recruit(); });
     recruit->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
@@ -287,13 +292,37 @@ void frmAthlete::TDBGAthlete_RowColChange() {
     m_model->setCurrent(row.key);
 }
 
-void frmAthlete::dropped(qint32 key, int row) {
-    const int source = m_model->rowOf(key);
-    if (source < 0) return;
-    const athletes::AthleteRow& a = rows()[source];
+void frmAthlete::startDrag(int row) {
+    const athletes::AthleteRow& a = rows()[row];
     m_dragKey = a.key;
     m_dragSex = a.sex;
     m_dragDescription = athletes::MergeDescription(a, false);
+}
+
+void frmAthlete::Merge() {
+    if (listEmptyMessage()) return;
+    const int row = selectedRow();
+    if (row < 0) return;
+    const qint32 source = rows()[row].key;
+    QStringList targets;
+    QList<qint32> keys;
+    for (const athletes::AthleteRow& other : rows())
+        if (other.key != source) {
+            targets << athletes::MergeDescription(other, false);
+            keys << other.key;
+        }
+    const int chosen = MergeChooser::choose(this, QStringLiteral("Merge Athlete"),
+                                            athletes::MergeDescription(rows()[row], false), targets);
+    if (chosen < 0 || m_model->rowOf(source) < 0) return;
+    // The selected swimmer is dragged onto the chosen one: the drop's checks and question follow.
+    startDrag(m_model->rowOf(source));
+    TDBGAthlete_DragDrop(m_model->rowOf(keys[chosen]));
+}
+
+void frmAthlete::dropped(qint32 key, int row) {
+    const int source = m_model->rowOf(key);
+    if (source < 0) return;
+    startDrag(source);
     // The question is asked once the drag has ended, for the swimmers dropped on: the call carries
     // their keys, and a window closed meanwhile asks nothing.
     const qint32 target = row >= 0 && row < rows().size() ? rows()[row].key : 0;

@@ -23,9 +23,9 @@ class Workspace;
 
 // The athlete list: every swimmer of the open database; chooses the current swimmer (its "Active"
 // column), adds (at most four) and edits swimmers in the athlete record window, deletes a swimmer
-// with all of its records, merges one swimmer into another by drag and drop, and opens the
-// recruiting profile. A child window of the main window; it follows the workspace's database and
-// swimmers and tells it when it adds, changes, deletes or merges swimmers.
+// with all of its records, merges one swimmer into another by drag and drop or by the Merge command,
+// and opens the recruiting profile. A child window of the main window; it follows the workspace's
+// database and swimmers and tells it when it adds, changes, deletes or merges swimmers.
 class frmAthlete : public QWidget {
     Q_OBJECT
 public:
@@ -57,6 +57,10 @@ private:
     void TDBGAthlete_RowColChange();
     // A row dropped onto another: the merge.
     void TDBGAthlete_DragDrop(int row);
+    // The start of a drag of the swimmer of row: the drag state.
+    void startDrag(int row);
+    // The Merge command: the selected swimmer onto one chosen from the others, as a drop does.
+    void Merge();
 
     // The selected row (-1 when none) and the rows shown.
     int selectedRow() const;

@@ -177,7 +177,8 @@ void frmRecr::RecruitingReport() {
     if (shown.picture.isEmpty()) shown.picture = m_storedPicture;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     basErrors::guarded(
-        QStringLiteral("frmRecr.RecruitingReport"), [&] { return athletes::RecruitingReport(m_ws.session(), theAthlete, shown); },
+        QStringLiteral("frmRecr.RecruitingReport"),
+        [&] { return athletes::RecruitingReport(m_ws.session(), m_ws.reportRunner(), theAthlete, shown); },
         [] { return false; });
     QApplication::restoreOverrideCursor();
 }

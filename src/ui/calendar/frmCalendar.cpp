@@ -345,8 +345,8 @@ void frmCalendar::PrintCalendar() {
     basErrors::guarded(
         QStringLiteral("frmCalendar.PrintCalendar"),
         [&] {
-            return calendar::PrintCalendar(m_ws.database(), m_ws.session(), m_athlete, m_ws.swimmer().name,
-                                           SSMonth1->selectedDate());
+            return calendar::PrintCalendar(m_ws.database(), m_ws.session(), m_ws.reportRunner(), m_athlete,
+                                           m_ws.swimmer().name, SSMonth1->selectedDate());
         },
         [] { return false; });
 }

@@ -8,6 +8,7 @@
 #include "platform_gui/help/HelpWindow.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/calendar/frmKVREVENT.h"
+#include "ui/widgets/ControlRoom.h"
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/DateBox.h"
 #include "ui/widgets/DialogStart.h"
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include "ui/reports/GraphWindows.h"
 #include "ui/reports/frmGraph.h"
 #include "ui/widgets/DialogKeys.h"
 #include "ui_frmHealth.h"
@@ -81,8 +83,8 @@ QVariant HealthListModel::data(const QModelIndex& index, int role) const {
 
 // --- frmHealth ---
 
-frmHealth::frmHealth(Workspace& ws, QWidget* parent)
-    : QDialog(parent), m_ws(ws), m_athlete(ws.currentSwimmer()), m_ui(new Ui::frmHealth) {
+frmHealth::frmHealth(Workspace& ws, GraphWindows& graphs, QWidget* parent)
+    : QDialog(parent), m_ws(ws), m_graphs(graphs), m_athlete(ws.currentSwimmer()), m_ui(new Ui::frmHealth) {
     setWindowIcon(ProgramIcon());
 
     // The menu and the tool bar come first, in the tab order too.
@@ -165,7 +167,7 @@ void frmHealth::takeDateRange() {
 
 void frmHealth::graph() {
     if (const auto g = graphRequest())
-        frmGraph::showHealthGraph(m_ws, g->SinceDate, g->EndDate, g->Hr, g->Sleep, g->Weight, g->Wellness, this);
+        m_graphs.showHealthGraph(m_ws, g->SinceDate, g->EndDate, g->Hr, g->Sleep, g->Weight, g->Wellness, this);
 }
 
 void frmHealth::ConfigureHealthGrid() {
@@ -179,7 +181,6 @@ void frmHealth::ConfigureHealthGrid() {
     p.setColor(QPalette::HighlightedText, QColor(Qt::white));
     TDBGHealth->setPalette(p);
     const QList<GridColumn> columns = HealthListModel::columns();
-    int total = 0;
     // Each column at least as wide as its heading and a date or time as the grid shows them.
     const QFontMetrics fm = TDBGHealth->fontMetrics();
     const QString widest[] = {kvr::dates::numericText(QDate(2026, 12, 28)), QStringLiteral("12:45 PM")};
@@ -190,11 +191,9 @@ void frmHealth::ConfigureHealthGrid() {
             if (c <= HealthListModel::Start) width = std::max(width, fm.horizontalAdvance(widest[c]) + 16);
         }
         TDBGHealth->setColumnWidth(c, width);
-        total += width;
     }
     TDBGHealth->setWordWrap(false);
-    TDBGHealth->setMinimumWidth(total + 30);
-    TDBGHealth->setMinimumHeight(TDBGHealth->verticalHeader()->defaultSectionSize() * 10);
+    askGridRoom(TDBGHealth, 10);
 }
 
 void frmHealth::fill(bool allDates) {
@@ -392,8 +391,8 @@ bool frmRptHealth::HealthReport(int sortOrder) {
                 SSPProgress->setValue(percent);
                 SSPProgress->setVisible(true);
             };
-            return health::HealthReport(m_ws.database(), m_ws.session(), swimmer.key, swimmer.name, selection(sortOrder),
-                                        progress);
+            return health::HealthReport(m_ws.database(), m_ws.session(), m_ws.reportRunner(), swimmer.key,
+                                        swimmer.name, selection(sortOrder), progress);
         },
         // The report clears its formulas itself however it ends.
         [] { return false; });

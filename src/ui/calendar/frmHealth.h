@@ -22,6 +22,7 @@ class frmRptHealth;
 namespace kvr {
 
 class DateBox;
+class GraphWindows;
 class Workspace;
 
 // The health log's rows: date, start time, the four values and the comment.
@@ -45,7 +46,8 @@ private:
 class frmHealth : public QDialog {
     Q_OBJECT
 public:
-    explicit frmHealth(Workspace& ws, QWidget* parent = nullptr);
+    // graphs: what opens the health graph.
+    frmHealth(Workspace& ws, GraphWindows& graphs, QWidget* parent = nullptr);
     ~frmHealth() override;
 
     // The records listed, and the pickers' dates as the log took them (none before a record).
@@ -81,6 +83,7 @@ private:
     static QString pickerRefusal(int picker);
 
     Workspace& m_ws;
+    GraphWindows& m_graphs;
     qint32 m_athlete = 0; // the swimmer whose log is shown: the current one when it opened
     HealthListModel* m_model = nullptr;
     std::optional<QDate> m_since, m_until;

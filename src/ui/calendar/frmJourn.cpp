@@ -8,6 +8,7 @@
 #include "platform/prompt/Prompt.h"
 #include "platform/text/DateOrder.h"
 #include "ui/calendar/frmKVREVENT.h"
+#include "ui/widgets/ControlRoom.h"
 #include "ui/widgets/KeyHandling.h"
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/DateBox.h"
@@ -89,13 +90,14 @@ frmJourn::frmJourn(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), 
     TDBGJournal->setModel(m_model);
     connect(TDBGJournal, &QTableView::doubleClicked, this, [this] { toolAction(1); });
     connect(TDBGJournal->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmJourn::headerClicked);
-    sortsByKeys(TDBGJournal);
+    // The date and the subject headings sort; the comment's does not.
+    sortsByKeys(TDBGJournal, 2);
 
     SSFJournal = m_ui->SSFJournal;
     SSDate = m_ui->SSDate;
     txtSubject = m_ui->txtSubject;
     txtSubject->setMaxLength(journal::kSubjectLength);
-    txtSubject->setMinimumWidth(txtSubject->fontMetrics().averageCharWidth() * 24);
+    showCharacters(txtSubject, 24);
     txtJournal = m_ui->txtJournal;
     limitLength(txtJournal, journal::kCommentLength);
     const ButtonArray saveCancel = ButtonArray::find(this, QStringLiteral("cmdSave"), [this](int i) {
@@ -137,9 +139,7 @@ void frmJourn::ConfigureJournalGrid() {
     for (int c = 0; c < columns.size(); ++c)
         TDBGJournal->setColumnWidth(c, std::max(minimum[c], twipsToPixels(columns[c].widthTwips, logicalDpiX())));
     TDBGJournal->setWordWrap(false);
-    TDBGJournal->setMinimumWidth(twipsToPixels(7400 + 400, logicalDpiX()) + minimum[0] + minimum[1] -
-                                 twipsToPixels(2400, logicalDpiX()));
-    TDBGJournal->setMinimumHeight(TDBGJournal->verticalHeader()->defaultSectionSize() * 8);
+    askGridRoom(TDBGJournal, 8);
 }
 
 void frmJourn::GetJournalEntries() {

@@ -77,8 +77,9 @@ private:
     frmConvt& m_w;
 };
 
-frmConvt::frmConvt(Workspace& ws, QWidget* parent)
-    : QMainWindow(parent), m_ws(ws), m_ui(std::make_unique<Ui::frmConvt>()), m_driver(&ConvertFromKVR_I),
+frmConvt::frmConvt(Workspace& ws, FamilySource* family, QWidget* parent)
+    : QMainWindow(parent), m_ws(ws), m_familySource(family ? *family : m_jetFamily),
+      m_ui(std::make_unique<Ui::frmConvt>()), m_driver(&ConvertFromKVR_I),
       m_mainProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/KVR-E")) {
     m_ui->setupUi(this);
     nameArrays(this);
@@ -182,7 +183,7 @@ bool frmConvt::ShowKVRdbs(bool fromBackup) {
     if (!family.isEmpty()) {
         QStringList names;
         QString error;
-        if (familySource().readNames(family, &names, &error))
+        if (m_familySource.readNames(family, &names, &error))
             m_family = BuildFamilyList(names);
         else
             MsgBox(QStringLiteral("The family database could not be read: ") + family + QLatin1Char('\r') + error,

@@ -29,7 +29,9 @@ public:
     using Driver = std::function<bool(Session&, const ConvertJob&, ConvertProgress&, QString*)>;
     using ProgramStarter = std::function<bool(const QString& program)>;
 
-    explicit frmConvt(Workspace& ws, QWidget* parent = nullptr);
+    // family: what reads the first edition's family list (none: the first-edition file itself); the
+    // caller keeps it.
+    explicit frmConvt(Workspace& ws, FamilySource* family = nullptr, QWidget* parent = nullptr);
     ~frmConvt() override;
 
     // The conversion driver (ConvertFromKVR_I unless set).
@@ -86,6 +88,8 @@ private:
     void letEventsThrough();
 
     Workspace& m_ws;
+    JetFamilySource m_jetFamily;
+    FamilySource& m_familySource;
     std::unique_ptr<Ui::frmConvt> m_ui;
     QLabel* m_panel1 = nullptr;
     QLabel* m_panel2 = nullptr;

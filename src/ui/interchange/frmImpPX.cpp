@@ -153,8 +153,8 @@ void frmImpPX::cmdImp_Click(int index) {
     Session& session = m_ws.session();
     if (forReports) {
         const bool ov3 = m_ext == QLatin1String(".OV3") || m_ext == QLatin1String(".TXT");
-        const bool ok = ov3 ? OV3Report(m_state, m_lines, session, *this)
-                                                        : SDIFReport(m_state, m_lines, session, *this);
+        const bool ok = ov3 ? OV3Report(m_state, m_lines, session, m_ws.reportRunner(), *this)
+                            : SDIFReport(m_state, m_lines, session, m_ws.reportRunner(), *this);
         removeWorkFiles();
         if (!ok) {
             m_state.gImportProblem = QStringLiteral("Error creating report.");
@@ -177,7 +177,7 @@ void frmImpPX::cmdImp_Click(int index) {
     removeWorkFiles();
     if (outcome.ok) {
         m_ws.notifyMeetsChanged();
-        if (outcome.exceptionReportWanted) PrintExceptionReport(m_state, session);
+        if (outcome.exceptionReportWanted) PrintExceptionReport(m_state, session, m_ws.reportRunner());
     }
     // A run that stopped has said why and that nothing of the file was imported.
     // The pass may have been stopped by Cancel: the button closes the window from now on.

@@ -1,5 +1,6 @@
 #include "ui/widgets/ToolButtons.h"
 #include "ui/meets/frmCodes.h"
+#include "ui/widgets/ControlRoom.h"
 
 #include "core/app/Session.h"
 #include "core/app/basErrors.h"
@@ -84,8 +85,7 @@ void frmCodes::ConfigureCodeGrid() {
     TDBGCodes->horizontalHeader()->setStretchLastSection(true);
     const QList<GridColumn> columns = CodeListModel::columns();
     for (int c = 0; c < columns.size(); ++c) TDBGCodes->setColumnWidth(c, twipsToPixels(columns[c].widthTwips, logicalDpiX()));
-    TDBGCodes->setMinimumWidth(twipsToPixels(4500 + 600, logicalDpiX()));
-    TDBGCodes->setMinimumHeight(TDBGCodes->verticalHeader()->defaultSectionSize() * 8);
+    askGridRoom(TDBGCodes, 8);
 }
 
 void frmCodes::GetCodes() {
@@ -170,9 +170,9 @@ frmCodMt::frmCodMt(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), 
     nameArrays(this);
     setWindowIcon(ProgramIcon());
     txtCode = m_ui->txtCode;
-    txtCode->setMaximumWidth(txtCode->fontMetrics().horizontalAdvance(QStringLiteral("WWWW")) + 12);
+    fitBoxTo(txtCode, QStringLiteral("WWWW"));
     txtDesc = m_ui->txtDesc;
-    txtDesc->setMinimumWidth(txtDesc->fontMetrics().averageCharWidth() * 32);
+    showCharacters(txtDesc, 32);
     ButtonArray::find(this, QStringLiteral("cmdSave"), [this](int i) {
         if (i == 1) return reject();
         if (SaveCode()) accept();

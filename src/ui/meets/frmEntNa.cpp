@@ -9,6 +9,7 @@
 #include "platform/grid/Twips.h"
 #include "platform_gui/help/HelpWindow.h"
 #include "platform/prompt/Prompt.h"
+#include "ui/widgets/ControlRoom.h"
 #include "ui/widgets/MediumDate.h"
 #include "ui/widgets/ProgramIcon.h"
 #include "ui/widgets/frmCalc.h"
@@ -38,13 +39,10 @@ const Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 const Qt::Alignment kCentre = Qt::AlignHCenter | Qt::AlignVCenter;
 
-void sizeColumns(QTableView* view, const QList<GridColumn>& columns) {
-    int width = 0;
-    for (int c = 0; c < columns.size(); ++c) {
+void sizeColumns(QTableView* view, const QList<GridColumn>& columns, int rows) {
+    for (int c = 0; c < columns.size(); ++c)
         view->setColumnWidth(c, twipsToPixels(columns[c].widthTwips, view->logicalDpiX()));
-        width += view->columnWidth(c);
-    }
-    view->setMinimumWidth(width + 2 * view->frameWidth() + 20);
+    askGridRoom(view, rows);
 }
 
 // The headings stay centred whatever the alignment of their cells.
@@ -184,7 +182,7 @@ frmEntNa::frmEntNa(Workspace& ws, qint32 meet, QWidget* parent)
     // Both grids show the selected row in blue with white text (the form's style).
     m_athletes = new EntryAthleteModel(this);
     TDBGAthlete->setModel(m_athletes);
-    sizeColumns(TDBGAthlete, EntryAthleteModel::columns());
+    sizeColumns(TDBGAthlete, EntryAthleteModel::columns(), 0);
     TDBGAthlete->setMaximumHeight(TDBGAthlete->verticalHeader()->defaultSectionSize() * 5 +
                                   TDBGAthlete->horizontalHeader()->sizeHint().height() + 4);
     connect(TDBGAthlete->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -192,9 +190,7 @@ frmEntNa::frmEntNa(Workspace& ws, qint32 meet, QWidget* parent)
 
     m_entries = new EntryGridModel(this);
     TDBGEntry->setModel(m_entries);
-    sizeColumns(TDBGEntry, EntryGridModel::columns());
-    TDBGEntry->setMinimumHeight(TDBGEntry->verticalHeader()->defaultSectionSize() * 10 +
-                                TDBGEntry->horizontalHeader()->sizeHint().height());
+    sizeColumns(TDBGEntry, EntryGridModel::columns(), 10);
     // Only "Custom Time" is typed in; the window opens its editor itself (cursorMove, beginEdit),
     // and a typed character opens it too (the form's edit triggers).
     m_delegate = new EntryTimeDelegate({[this](int key) { noteKey(key); },

@@ -8,6 +8,7 @@
 #include "platform_gui/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/meets/frmEvent.h"
+#include "ui/widgets/ControlRoom.h"
 #include "ui/widgets/ProgramIcon.h"
 
 #include "ui_frmEvntAdd.h"
@@ -39,7 +40,7 @@ frmEvntAdd::frmEvntAdd(Workspace& ws, frmEvent& events, bool forEdit, QWidget* p
     setWindowIcon(ProgramIcon());
 
     txtNumber = m_ui->txtNumber;
-    txtNumber->setMaximumWidth(txtNumber->fontMetrics().horizontalAdvance(QStringLiteral("99999")) + 12);
+    fitBoxTo(txtNumber, QStringLiteral("99999"));
     connect(txtNumber, &QLineEdit::textEdited, this, [this](const QString& t) {
         if (t != t.toUpper()) txtNumber->setText(t.toUpper());
     });
@@ -59,7 +60,7 @@ frmEvntAdd::frmEvntAdd(Workspace& ws, frmEvent& events, bool forEdit, QWidget* p
     txtAge[1] = m_ui->txtAge__1;
     for (int i = 0; i < 2; ++i) {
         txtAge[i]->setValidator(new QIntValidator(0, 99, txtAge[i]));
-        txtAge[i]->setMaximumWidth(txtAge[i]->fontMetrics().horizontalAdvance(QStringLiteral("9999")) + 12);
+        fitBoxTo(txtAge[i], QStringLiteral("9999"));
         connect(txtAge[i], &QLineEdit::textChanged, this, [this, i] { ageTyped(i); });
     }
     lblAge = m_ui->lblAge;

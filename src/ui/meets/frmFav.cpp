@@ -1,5 +1,6 @@
 #include "ui/widgets/ToolButtons.h"
 #include "ui/meets/frmFav.h"
+#include "ui/widgets/ControlRoom.h"
 
 #include "core/app/Session.h"
 #include "core/app/basErrors.h"
@@ -108,7 +109,7 @@ frmFav::frmFav(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), m_ui
     });
     lblFavorite = m_ui->lblFavorite;
 
-    // Wide enough for the whole menu bar.
+    // Wide enough for the whole menu bar: a layout does not count a menu bar's width.
     setMinimumWidth(menu->sizeHint().width() + 12);
     installHelpKey(this);
     // Enter in a field of the edit frame presses its OK.
@@ -153,14 +154,10 @@ void frmFav::ConfigureFavoriteGrid() {
     palette.setColor(QPalette::Highlight, QColor(0xD8, 0xE4, 0xF8));
     palette.setColor(QPalette::HighlightedText, Qt::black);
     TDBGFav->setPalette(palette);
-    int width = 0;
     const QList<GridColumn> columns = FavoriteListModel::columns();
-    for (int c = 0; c < columns.size(); ++c) {
+    for (int c = 0; c < columns.size(); ++c)
         TDBGFav->setColumnWidth(c, twipsToPixels(columns[c].widthTwips, logicalDpiX()));
-        width += TDBGFav->columnWidth(c);
-    }
-    TDBGFav->setMinimumWidth(width + 2 * TDBGFav->frameWidth() + 20);
-    TDBGFav->setMinimumHeight(TDBGFav->verticalHeader()->defaultSectionSize() * 6);
+    askGridRoom(TDBGFav, 6);
 }
 
 void frmFav::read(const QString& positionOn) {

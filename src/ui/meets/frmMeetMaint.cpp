@@ -6,6 +6,7 @@
 #include "core/services/Workspace.h"
 #include "platform_gui/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
+#include "ui/widgets/ControlRoom.h"
 #include "ui/widgets/DateBox.h"
 #include "ui/widgets/ProgramIcon.h"
 #include "ui_frmMeetMaint.h"
@@ -24,7 +25,7 @@ frmMeetMaint::frmMeetMaint(Workspace& ws, QWidget* parent) : QDialog(parent), m_
     setWindowIcon(ProgramIcon());
 
     txtName = m_ui->txtName;
-    txtName->setMinimumWidth(txtName->fontMetrics().averageCharWidth() * 46);
+    showCharacters(txtName, 46);
     CSCboCourse = m_ui->CSCboCourse;
     for (const auto& [code, description] : meets::courseRuleChoices())
         CSCboCourse->addItem(code + QStringLiteral("  ") + description, code);

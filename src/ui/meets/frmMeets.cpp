@@ -22,10 +22,12 @@
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/DateBox.h"
 #include "ui/widgets/KeyHandling.h"
+#include "ui/widgets/MergeChooser.h"
 #include "ui/widgets/ProgramIcon.h"
 #include "ui/widgets/DialogKeys.h"
 #include "ui_frmMeets.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -61,6 +63,9 @@ frmMeets::frmMeets(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws), 
     addCommand(m_menu, this, "mnuAdd", "&Add", [this] { Add(); });
     addCommand(m_menu, this, "mnuEdit", "&Edit", [this] { Edit(); });
     addCommand(m_menu, this, "mnuDelete", "&Delete", [this] { DeleteOneMeet(); });
+    // The keyboard's way to the drag that merges two meets.
+    QAction* merge = addCommand(m_menu, this, "mnuMerge", "&Merge...", [this] { Merge(); });
+    commandKey(merge, QKeySequence(Qt::CTRL | Qt::Key_M), this);
     addCommand(m_menu, this, "mnuEvents", "E&vents", [this] { Events(); });
     addCommand(m_menu, this, "mnuEntries", "&Entries", [this] { Entries(); });
     addCommand(m_menu, this, "mnuResults", "&Results", [this] { Results(); });
@@ -137,6 +142,8 @@ frmMeets::frmMeets(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws), 
         connect(v, &QTableView::doubleClicked, this, [this] { Edit(); });
         connect(v->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmMeets::headerClicked);
     }
+    // The name, start date and course headings sort; Ctrl+1 to Ctrl+3 do so from anywhere in the window.
+    sortsByKeys(m_fixed, kFixedColumns, this);
     for (auto [from, to] : {std::pair(TDBGMeets, m_fixed), std::pair(m_fixed, TDBGMeets)})
         connect(from->verticalScrollBar(), &QScrollBar::valueChanged, to->verticalScrollBar(), &QScrollBar::setValue);
     // The keyboard starts in the list of meets, not on the tool bar above it.
@@ -438,6 +445,21 @@ void frmMeets::dragDrop(int from, int to) {
     GetMeets();
     FindCurrentMeet();
     meetsChanged();
+}
+
+void frmMeets::Merge() {
+    const std::optional<meets::MeetRow> meet = chosenMeet();
+    if (!meet) return;
+    QStringList targets;
+    QList<qint32> keys;
+    for (const meets::MeetRow& row : rows())
+        if (row.Meet != meet->Meet) {
+            targets << meets::dragMeetText(row);
+            keys << row.Meet;
+        }
+    const int chosen = MergeChooser::choose(this, QStringLiteral("Merge Meet"), meets::dragMeetText(*meet), targets);
+    // The chosen meet is the drop's target, with the drop's checks and question.
+    if (chosen >= 0) dragDrop(m_model->rowOf(meet->Meet), m_model->rowOf(keys[chosen]));
 }
 
 void frmMeets::Events() {

@@ -31,9 +31,9 @@ class Workspace;
 // The meets list ("Meet Browser"): the meets of the open database filtered by course, meet type and
 // a since date, sorted by name, start date or course, with a letter bar. The row the user selects is
 // the current meet, and the list selects the current meet made elsewhere. Adds and edits meets in
-// the meet editor, deletes a meet, merges two meets by drag and drop; every command acts on the
-// selected row. A child window of the main window that follows the workspace's database, meets and
-// current meet.
+// the meet editor, deletes a meet, merges two meets by drag and drop or by the Merge command; every
+// command acts on the selected row. A child window of the main window that follows the workspace's
+// database, meets and current meet.
 class frmMeets : public QWidget {
     Q_OBJECT
 public:
@@ -79,6 +79,8 @@ private:
 
     // A drop of the meet dragged from row `from` onto row `to`: the merge.
     void dragDrop(int from, int to);
+    // The Merge command: the selected meet onto a meet chosen from the others, as a drop does.
+    void Merge();
 
     const meets::MeetSort& sort() const { return m_sort; }
     const QList<meets::MeetRow>& rows() const;

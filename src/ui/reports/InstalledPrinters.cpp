@@ -11,17 +11,9 @@ sessions::PrinterId idOf(const QPrinterInfo& info) {
     return {info.printerName(), info.makeAndModel(), QString()};
 }
 
-std::optional<QList<sessions::PrinterId>>& givenPrinters() {
-    static std::optional<QList<sessions::PrinterId>> printers;
-    return printers;
-}
-
 } // namespace
 
-void setInstalledPrinters(std::optional<QList<sessions::PrinterId>> printers) { givenPrinters() = std::move(printers); }
-
 QList<sessions::PrinterId> installedPrinters() {
-    if (givenPrinters()) return *givenPrinters();
     QList<sessions::PrinterId> printers;
     const QList<QPrinterInfo> available = QPrinterInfo::availablePrinters();
     for (const QPrinterInfo& info : available) printers << idOf(info);

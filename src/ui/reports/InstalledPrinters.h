@@ -3,7 +3,7 @@
 #include "core/session/PrinterMemory.h"
 
 #include <QList>
-#include <optional>
+#include <functional>
 
 // The printers of this machine as the report printer is remembered: device, driver and port.
 // The print system names each printer (device) and may give its make and model (driver); it gives
@@ -12,9 +12,8 @@ namespace kvr {
 
 // Every installed printer, in the order the print system lists them.
 QList<sessions::PrinterId> installedPrinters();
-// From now on installedPrinters() lists these instead of asking the print system (none: it asks
-// again); for a machine whose printers are known in advance.
-void setInstalledPrinters(std::optional<QList<sessions::PrinterId>> printers);
+// What lists the installed printers for a window (installedPrinters, or a machine's known ones).
+using PrinterList = std::function<QList<sessions::PrinterId>()>;
 
 // The default printer; all three texts empty when no printer is installed.
 sessions::PrinterId defaultPrinterId();

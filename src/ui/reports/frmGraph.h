@@ -58,13 +58,6 @@ public:
     bool Hr = false, Sleep = false, Weight = false, Wellness = false;
     ResultsListChoice resultsList;
 
-    // Opens the results graph of the row chosen in a results list, modally. These two go through
-    // graphWindows(): the window itself may be in the graph module, loaded by the first of them.
-    static void showResultsGraph(Workspace& ws, const ResultsListChoice& choice, QWidget* parent);
-    // Opens the health graph of the health log over its dates, modally.
-    static void showHealthGraph(Workspace& ws, const QDate& since, const QDate& end, bool hr, bool sleep,
-                                bool weight, bool wellness, QWidget* parent);
-
     // Fills the lists and draws the graph; runs once, when the window is first shown. The openers
     // run it before showing the window, which then does not show when there is too little to graph.
     void Load();

@@ -4,6 +4,7 @@
 #include "platform/prompt/Prompt.h"
 #include "ui/reports/times/frmRptMeet.h"
 #include "ui/reports/times/frmRptTopTimes.h"
+#include "ui/widgets/ControlRoom.h"
 #include "ui/widgets/KeyHandling.h"
 #include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/ControlArray.h"
@@ -69,7 +70,7 @@ frmRptCustom::frmRptCustom(Workspace& ws, QWidget* parent)
     TDBGRpt->setColumnWidth(0, twips(2500));
     TDBGRpt->setColumnWidth(1, twips(2500));
     TDBGRpt->setColumnWidth(2, twips(45));
-    TDBGRpt->setMinimumSize(twips(2500) * 2 + 40, 220);
+    askGridRoom(TDBGRpt, 6);
     connect(TDBGRpt->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmRptCustom::headingClick);
     sortsByKeys(TDBGRpt);
     connect(TDBGRpt, &QTableWidget::cellChanged, this, &frmRptCustom::nameEdited);

@@ -57,7 +57,7 @@ void frmRptMeets::cmdOK_Click() {
     o.remarks = m_ui->chkRemarks->isChecked();
     db::Database* reports = basSetup::ReportTablesForRun(m_ws.session());
     if (!reports) return;
-    basReport::MeetReport(m_ws.session(), m_ws.database(), *reports, o);
+    basReport::MeetReport(m_ws.session(), m_ws.reportRunner(), m_ws.database(), *reports, o);
 }
 
 } // namespace kvr

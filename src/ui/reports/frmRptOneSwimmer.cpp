@@ -86,7 +86,7 @@ void frmRptOneSwimmer::SSCPrint_Click(int index) {
         QStringLiteral("frmRptOneSwimmer.SSCPrint_Click"),
         [&] {
             const QList<basReport::ListedSwim> swims = basReport::listedSwims(m_ws.database(), list.resultKeys);
-            return basReport::OneSwimmerReport(m_ws.session(), *reports, swims, o);
+            return basReport::OneSwimmerReport(m_ws.session(), m_ws.reportRunner(), *reports, swims, o);
         },
         [] { return false; });
     m_ui->SSPInfo->setVisible(false);

@@ -7,6 +7,7 @@
 #include "platform/grid/Twips.h"
 #include "platform_gui/help/HelpWindow.h"
 #include "platform/prompt/Prompt.h"
+#include "ui/widgets/ControlRoom.h"
 #include "ui/widgets/MediumDate.h"
 #include "ui/widgets/ProgramIcon.h"
 #include "ui/widgets/frmCalc.h"
@@ -37,13 +38,10 @@ namespace {
 
 void layOut(QTableView* view, const QList<GridColumn>& columns) {
     view->horizontalHeader()->setMinimumSectionSize(1);
-    int width = 0;
-    for (int c = 0; c < columns.size(); ++c) {
+    for (int c = 0; c < columns.size(); ++c)
         view->setColumnWidth(c, twipsToPixels(columns[c].widthTwips, view->logicalDpiX()));
-        width += view->columnWidth(c);
-    }
-    view->setMinimumWidth(width + 2 * view->frameWidth() + 20);
     view->verticalHeader()->setVisible(false);
+    askGridRoom(view, 0);
     view->horizontalHeader()->setHighlightSections(false);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
 }

@@ -33,6 +33,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include "ui/reports/GraphWindows.h"
 #include "ui/reports/frmGraph.h"
 #include "ui/reports/frmRptOneSwimmer.h"
 #include "ui/widgets/DialogKeys.h"
@@ -50,7 +51,8 @@ const QString kNoResults = QStringLiteral("No Results Available");
 constexpr int kFitRows = kGridFitRows;
 } // namespace
 
-frmResults::frmResults(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws), m_ui(new Ui::frmResults) {
+frmResults::frmResults(Workspace& ws, GraphWindows& graphs, QWidget* parent)
+    : QWidget(parent), m_ws(ws), m_graphs(graphs), m_ui(new Ui::frmResults) {
     setAttribute(Qt::WA_DeleteOnClose);
     Session& s = m_ws.session();
     m_swimmer = results::shownSwimmer(m_ws.swimmer());
@@ -424,7 +426,7 @@ void frmResults::SSCTool_Click(int index) {
         choice.nonLeadLegs = SSCFilter[3]->isChecked();
         const int meetIndex = cboMeets->currentIndex();
         choice.meet = meetIndex > 0 && meetIndex < m_meetIds.size() ? m_meetIds.at(meetIndex) : 0;
-        frmGraph::showResultsGraph(m_ws, choice, this);
+        m_graphs.showResultsGraph(m_ws, choice, this);
         break;
     }
     case 8: {

@@ -26,6 +26,7 @@ namespace kvr {
 
 class ChildWindow;
 class DateBox;
+class GraphWindows;
 class ResultsGridModel;
 class Workspace;
 
@@ -38,7 +39,8 @@ class Workspace;
 class frmResults : public QWidget {
     Q_OBJECT
 public:
-    explicit frmResults(Workspace& ws, QWidget* parent = nullptr);
+    // graphs: what opens the results graph.
+    frmResults(Workspace& ws, GraphWindows& graphs, QWidget* parent = nullptr);
     ~frmResults() override;
 
 protected:
@@ -102,6 +104,7 @@ private:
     ReadFrom readFrom() const;
 
     Workspace& m_ws;
+    GraphWindows& m_graphs;
     // The current swimmer's age today; the standard column can use it.
     int CurrentAge = 0;
     std::unique_ptr<Ui::frmResults> m_ui;

@@ -6,6 +6,7 @@
 #include "ui/standards/StandardsCombo.h"
 #include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/ControlArray.h"
+#include "ui/widgets/ControlRoom.h"
 #include "ui_frmDesig.h"
 
 #include <QComboBox>
@@ -21,10 +22,16 @@ frmDesig::frmDesig(Workspace& ws, bool forEdit, const QString& standard, QWidget
       m_ui(new Ui::frmDesig) {
     m_ui->setupUi(this);
     nameArrays(this);
+    // A designator is a code of four capitals beside its description.
     for (int i = 0; i < 12; ++i) {
         txtDesig[i] = findChild<QLineEdit*>(arrayName(QStringLiteral("txtDesig"), i));
         txtDescript[i] = findChild<QLineEdit*>(arrayName(QStringLiteral("txtDescript"), i));
+        fitBoxTo(txtDesig[i], QStringLiteral("WWWW"));
+        showCharacters(txtDescript[i], txtDescript[i]->maxLength());
     }
+    fitBoxTo(m_ui->txtStdName, QStringLiteral("WWWWWWWW"));
+    fitBoxTo(m_ui->txtYear, QStringLiteral("0000"));
+    showCharacters(m_ui->txtStdDescript, m_ui->txtStdDescript->maxLength());
     connect(m_ui->cmdDone__0, &QPushButton::clicked, this, [this] { cmdDone_Click(0); });
     connect(m_ui->cmdDone__1, &QPushButton::clicked, this, [this] { cmdDone_Click(1); });
 

@@ -64,7 +64,7 @@ void frmRptStandards::SSCPrint_Click(int index) {
         MsgBox(QStringLiteral("Please select a Standard."));
         return;
     }
-    basReport::StandardsReport(m_ws.session(), m_standard, m_course, SSOOrient.selected() == 0);
+    basReport::StandardsReport(m_ws.session(), m_ws.reportRunner(), m_standard, m_course, SSOOrient.selected() == 0);
 }
 
 } // namespace kvr

@@ -106,8 +106,6 @@ DateBox::~DateBox() {
 
 int DateBox::systemOrder() { return basUtil::GetDateOrder(); }
 
-void DateBox::setSystemOrder(int order) { dates::setUserOrder(order); }
-
 QString DateBox::formText(int order) {
     switch (order) {
     case 1: return QStringLiteral("dd/mm/yyyy");

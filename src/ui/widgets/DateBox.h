@@ -47,7 +47,6 @@ public:
     // The order of day, month and year every box reads typed dates in: 0 month first, 1 day first,
     // 2 year first. The user's (dates::userOrder), the one every numeric date is shown in too.
     static int systemOrder();
-    static void setSystemOrder(int order);
     // The typed form of a date in an order ("mm/dd/yyyy"), and the sentence that tells it.
     static QString formText(int order = systemOrder());
     static QString expectedForm(int order = systemOrder());

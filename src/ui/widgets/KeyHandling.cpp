@@ -5,6 +5,7 @@
 #include "platform_gui/help/HelpWindow.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QHash>
@@ -22,6 +23,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <utility>
 
 namespace kvr {
@@ -372,28 +374,9 @@ private:
 
 const char* const kButtonKeys = "kvrButtonKeys";
 const char* const kSpaceToggles = "kvrSpaceToggles";
-
-} // namespace
-
-void installKeyHandling() {
-    static KeyHandler* handler = nullptr;
-    if (handler || !qApp) return;
-    handler = new KeyHandler;
-    handler->setParent(qApp);
-    qApp->installEventFilter(handler);
-    frameKeyboardFocus();
-}
-
-void spaceToggles(QAbstractItemView* grid, std::function<bool(const QModelIndex&)> isTick,
-                  std::function<void(const QModelIndex&)> toggle) {
-    if (!grid) return;
-    grid->installEventFilter(new SpaceToggles(grid, std::move(isTick), std::move(toggle)));
-    grid->setProperty(kSpaceToggles, true);
-}
-
-bool spaceTogglesTicks(const QAbstractItemView* grid) { return grid && grid->property(kSpaceToggles).toBool(); }
-
-namespace {
+const char* const kRunKeys = "kvrRunKeys";
+const char* const kSortKeys = "kvrSortKeys";
+const char* const kSortView = "kvrSortView";
 
 // The keys of keyRuns stand aside while a menu or a list is open over the window: the open menu's own
 // keys (its items' access keys) win, as they would without them.
@@ -430,23 +413,84 @@ private:
     QList<QPointer<QShortcut>> m_keys;
 };
 
-} // namespace
-
-void keyRuns(QWidget* scope, const QKeySequence& key, std::function<void()> run) {
-    if (!scope) return;
+// A shortcut of scope and its children that runs run.
+void shortcutIn(QWidget* scope, const QKeySequence& key, std::function<void()> run) {
     auto* shortcut = new QShortcut(key, scope);
     shortcut->setContext(Qt::WidgetWithChildrenShortcut);
     if (KeysUnderPopups* watcher = KeysUnderPopups::instance()) watcher->add(shortcut);
     QObject::connect(shortcut, &QShortcut::activated, scope, std::move(run));
 }
 
-void sortsByKeys(QTableView* view) {
+// Notes on scope that key stands in for the mouse there.
+void recordRunKey(QWidget* scope, const QKeySequence& key) {
+    QVariantList keys = scope->property(kRunKeys).toList();
+    keys << QVariant::fromValue(key);
+    scope->setProperty(kRunKeys, keys);
+}
+
+} // namespace
+
+void installKeyHandling() {
+    static KeyHandler* handler = nullptr;
+    if (handler || !qApp) return;
+    handler = new KeyHandler;
+    handler->setParent(qApp);
+    qApp->installEventFilter(handler);
+    frameKeyboardFocus();
+}
+
+void spaceToggles(QAbstractItemView* grid, std::function<bool(const QModelIndex&)> isTick,
+                  std::function<void(const QModelIndex&)> toggle) {
+    if (!grid) return;
+    grid->installEventFilter(new SpaceToggles(grid, std::move(isTick), std::move(toggle)));
+    grid->setProperty(kSpaceToggles, true);
+}
+
+bool spaceTogglesTicks(const QAbstractItemView* grid) { return grid && grid->property(kSpaceToggles).toBool(); }
+
+
+void keyRuns(QWidget* scope, const QKeySequence& key, std::function<void()> run) {
+    if (!scope) return;
+    shortcutIn(scope, key, std::move(run));
+    recordRunKey(scope, key);
+}
+
+void commandKey(QAction* item, const QKeySequence& key, QWidget* scope) {
+    if (!item || !scope) return;
+    item->setShortcut(key);
+    item->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    scope->addAction(item);
+    recordRunKey(scope, key);
+}
+
+QList<QKeySequence> keysRunIn(const QWidget* scope) {
+    QList<QKeySequence> out;
+    if (!scope) return out;
+    for (const QVariant& key : scope->property(kRunKeys).toList()) out << key.value<QKeySequence>();
+    // The sort keys of the headings the view shows now (a tenth heading on has none).
+    if (const auto* view = qobject_cast<const QTableView*>(scope->property(kSortView).value<QObject*>())) {
+        const QHeaderView* header = view->horizontalHeader();
+        int shown = 0;
+        for (int section = 0; section < header->count(); ++section)
+            if (!header->isSectionHidden(section)) ++shown;
+        for (int n = 1; n <= std::min(shown, scope->property(kSortKeys).toInt()); ++n)
+            out << QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + n));
+    }
+    return out;
+}
+
+void sortsByKeys(QTableView* view, int columns, QWidget* scope) {
     if (!view) return;
+    if (!scope) scope = view;
+    columns = std::clamp(columns, 1, 9);
     QHeaderView* header = view->horizontalHeader();
-    header->setToolTip(QStringLiteral("Ctrl+1, Ctrl+2, ... sort by the first, second, ... column"));
-    for (int n = 1; n <= 9; ++n) {
+    header->setToolTip(columns == 9 ? QStringLiteral("Ctrl+1, Ctrl+2, ... sort by the first, second, ... column")
+                                    : QStringLiteral("Ctrl+1 to Ctrl+%1 sort by the first %1 columns").arg(columns));
+    scope->setProperty(kSortKeys, columns);
+    scope->setProperty(kSortView, QVariant::fromValue(static_cast<QObject*>(view)));
+    for (int n = 1; n <= columns; ++n) {
         QPointer<QHeaderView> heading(header);
-        keyRuns(view, QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + n)), [heading, n] {
+        shortcutIn(scope, QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + n)), [heading, n] {
             if (!heading) return;
             int shown = 0;
             for (int visual = 0; visual < heading->count(); ++visual) {
@@ -462,7 +506,7 @@ void sortsByKeys(QTableView* view) {
 void pressedByKey(QAbstractButton* button, const QKeySequence& key, QWidget* scope) {
     if (!button || !scope) return;
     QPointer<QAbstractButton> target(button);
-    keyRuns(scope, key, [target] {
+    shortcutIn(scope, key, [target] {
         if (target && target->isVisible() && target->isEnabled()) target->click();
     });
     QVariantList keys = button->property(kButtonKeys).toList();

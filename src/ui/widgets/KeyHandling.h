@@ -5,6 +5,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QAction;
 class QAbstractItemView;
 class QModelIndex;
 class QTableView;
@@ -41,8 +42,18 @@ void pressedByKey(QAbstractButton* button, const QKeySequence& key, QWidget* sco
 void keyRuns(QWidget* scope, const QKeySequence& key, std::function<void()> run);
 
 // Ctrl+1 to Ctrl+9 in view sort it by its first to ninth shown column, as a click on that heading does;
-// the headings' tool tip names the keys.
-void sortsByKeys(QTableView* view);
+// the headings' tool tip names the keys. Where only the first few headings sort, columns says how many
+// (the keys of the others are left out). The keys work while the keyboard is in scope (the view itself
+// when none is given), for a list shown as two views side by side.
+void sortsByKeys(QTableView* view, int columns = 9, QWidget* scope = nullptr);
+
+// The menu command item runs by key too while the keyboard is in scope (or a control inside it), the
+// menu showing the key: a command the mouse otherwise reaches by a drag.
+void commandKey(QAction* item, const QKeySequence& key, QWidget* scope);
+
+// The keys that stand in for the mouse in scope (keyRuns, commandKey, and the sort keys of the headings
+// a sortsByKeys view shows now), so that each can be pressed and shown to act.
+QList<QKeySequence> keysRunIn(const QWidget* scope);
 
 // The keys that press button (pressedByKey), each with the control the keyboard must be in.
 struct ButtonKey {

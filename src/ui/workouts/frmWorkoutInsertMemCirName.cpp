@@ -2,6 +2,7 @@
 
 #include "platform_gui/help/HelpKey.h"
 #include "ui/widgets/ControlArray.h"
+#include "ui/widgets/ControlRoom.h"
 #include "ui/workouts/WorkoutWindowHelpers.h"
 #include "ui_frmWorkoutInsertMemCirName.h"
 
@@ -25,6 +26,7 @@ frmWorkoutInsertMemCirName::frmWorkoutInsertMemCirName(QWidget* parent)
     m_ui->setupUi(this);
     nameArrays(this);
     txtName = m_ui->txtName;
+    showCharacters(txtName, txtName->maxLength());
     basDKUtil::LayoutButtonBar(*this);
     connect(m_ui->cmdSave__0, &QPushButton::clicked, this, &frmWorkoutInsertMemCirName::ok);
     connect(m_ui->cmdSave__1, &QPushButton::clicked, this, &QDialog::reject);

@@ -14,6 +14,7 @@
 #include "ui/workouts/frmWorkoutInsertMemCirName.h"
 #include "ui/workouts/frmWorkoutLineAddEdit.h"
 #include "ui/widgets/ControlArray.h"
+#include "ui/widgets/ControlRoom.h"
 #include "ui/widgets/DialogStart.h"
 #include "ui/widgets/DialogKeys.h"
 #include "ui_frmWorkoutInsertMemCircuit.h"
@@ -69,6 +70,7 @@ frmWorkoutInsertMemCircuit::frmWorkoutInsertMemCircuit(Workspace& ws, QWidget* p
     nameArrays(this);
     placeMemorisedSetBar(bar, this, m_ui->vsETools);
     txtCycles = m_ui->txtCycles;
+    fitBoxTo(txtCycles, QStringLiteral("999"));
     txtCycles->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[ 0-9]{0,3}")), txtCycles));
 
     TDBGridCirName = m_ui->TDBGridCirName;

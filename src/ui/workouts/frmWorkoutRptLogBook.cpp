@@ -208,7 +208,7 @@ bool frmWorkoutRptLogBook::cmdOK_Click() {
     keepChoices();
     bool printed = false;
     try {
-        printed = basDKReports::RunLogbook(m_ws.database(), *s.gReportsDB, s, r);
+        printed = basDKReports::RunLogbook(m_ws.database(), *s.gReportsDB, s, m_ws.reportRunner(), r);
     } catch (const std::exception& e) {
         MsgBox(QStringLiteral("Error: ") + QString::fromLocal8Bit(e.what()), mb::OKOnly);
     }

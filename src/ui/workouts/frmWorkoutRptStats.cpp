@@ -173,7 +173,7 @@ bool frmWorkoutRptStats::cmdOK_Click() {
                                basDKReports::StatsCycleCount(r.startDate, r.endDate, r.cycleDays) > 53;
     bool printed = false;
     try {
-        printed = basDKReports::RunStats(m_ws.database(), *s.gReportsDB, s, r);
+        printed = basDKReports::RunStats(m_ws.database(), *s.gReportsDB, s, m_ws.reportRunner(), r);
     } catch (const std::exception& e) {
         MsgBox(QStringLiteral("Error: ") + QString::fromLocal8Bit(e.what()), mb::OKOnly);
     }

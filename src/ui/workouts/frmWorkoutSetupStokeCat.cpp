@@ -8,6 +8,7 @@
 #include "platform_gui/help/HelpWindow.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/ControlArray.h"
+#include "ui/widgets/ControlRoom.h"
 #include "ui/widgets/DialogStart.h"
 #include "ui/widgets/ToolButtons.h"
 #include "ui/workouts/WorkoutGrids.h"
@@ -192,6 +193,7 @@ frmWorkoutSetupStokeCatEdit::frmWorkoutSetupStokeCatEdit(Workspace& ws, const QS
         m_ui->lblName->setText(QStringLiteral("Description :"));
         m_ui->txtStroke__1->setMaxLength(30);
     }
+    showCharacters(m_ui->txtStroke__1, m_ui->txtStroke__1->maxLength());
     basDKUtil::LayoutButtonBar(*this);
     connect(m_ui->cmdSave__0, &QPushButton::clicked, this, &frmWorkoutSetupStokeCatEdit::save);
     acceptOnEnter(m_ui->cmdSave__0);

@@ -1,7 +1,9 @@
 #include "core/app/Session.h"
+#include "core/results/ResultCursor.h"
 #include "core/services/Workspace.h"
 #include "platform/db/Database.h"
 #include "platform/db/TableCursor.h"
+#include "support/SessionDatabase.h"
 #include "support/TestEnv.h"
 
 #include <QProcess>
@@ -28,14 +30,12 @@ TEST_F(ExitOrderTest, AProgramEndingWithItsDatabaseOpenEndsNormally) {
 // nothing is open after it.
 TEST_F(ExitOrderTest, ClosingTheSessionClosesEveryDatabase) {
     Session s;
-    s.gDB = db::Database::create(path(QStringLiteral("user.mdb")));
-    s.gDB->execute(QStringLiteral("CREATE TABLE ATHLETE (Athlete INTEGER PRIMARY KEY)"));
-    s.gDBOpen = true;
-    s.gRsAthlete = std::make_shared<db::TableCursor>(s.gDB->openTable(QStringLiteral("ATHLETE")));
+    ASSERT_TRUE(kvrtest::openNewDatabase(s, path(QStringLiteral("user.mdb"))));
+    results::resultCursor(s);
     s.gSysDB = db::Database::create(path(QStringLiteral("sys.mdb")));
     s.gReportsDB = db::Database::create(path(QStringLiteral("reports.mdb")));
     const auto heldUser = s.gDB, heldSystem = s.gSysDB, heldReports = s.gReportsDB;
     closeSessionDatabases(s);
-    EXPECT_FALSE(s.gDB || s.gSysDB || s.gReportsDB || s.gRsAthlete || Workspace(s).isOpen());
+    EXPECT_FALSE(s.gDB || s.gSysDB || s.gReportsDB || s.gRsResult || Workspace(s).isOpen());
     EXPECT_FALSE(heldUser->isOpen() || heldSystem->isOpen() || heldReports->isOpen());
 }

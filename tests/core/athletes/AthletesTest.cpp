@@ -87,7 +87,6 @@ TEST_F(DeleteTest, AFailureDeletesNothing) {
 TEST_F(AthletesTest, ChoosingTheCurrentSwimmerSetsEveryValueAndTheCaption) {
     const qint32 ann = addSwimmer("Ann", "F", QDate(2010, 3, 4), "J");
     addRow(userDb(), "ATHLETE", {{"Last", "Reed"}, {"First", "Beatrice"}, {"Pref", "Bea"}, {"Sex", "F"}});
-    session().gDBOpen = true; // the fixture's database, opened without the open sequence
     Workspace workspace(session());
     ASSERT_TRUE(workspace.setCurrentSwimmer(ann));
     const Session& s = session();
@@ -299,7 +298,6 @@ TEST_F(SaveTest, RenamingToANamesakeOffersTheChoices) {
     EXPECT_EQ(rows("ATHLETE"), 3);
 
     // Merge, confirmed: Anna's swims move to Ann and Anna is gone.
-    session().gDBOpen = true; // the fixture's database, opened without the open sequence
     ASSERT_TRUE(workspace().setCurrentSwimmer(anna));
     script().answer(MsgResult::Yes);
     EXPECT_EQ(athletes::SaveAthlete(session(), *session().gDB, r, times, true, choose(0)), athletes::SaveOutcome::Merged);
@@ -457,7 +455,8 @@ TEST_F(AthletesTest, TheRecruitingReportMakesItsDroppedWorkTablesAgain) {
     for (const char* table : {"ATHRECR", "RATHINFO", "RPTWINRV"})
         reportsDb().execute(QStringLiteral("DROP TABLE ") + QLatin1String(table));
     script().clear();
-    ASSERT_TRUE(athletes::RecruitingReport(session(), ann, boxes)) << script().messages().join('|').toStdString();
+    ASSERT_TRUE(athletes::RecruitingReport(session(), reportRunner(), ann, boxes))
+        << script().messages().join('|').toStdString();
     EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join('|').toStdString();
     EXPECT_EQ(reportsDb().scalar("SELECT HS_Name FROM ATHRECR WHERE Athlete = ?", {ann}).toString(), "Central High");
     EXPECT_EQ(reportsDb().scalar("SELECT COUNT(*) FROM RATHINFO").toInt(), 1);

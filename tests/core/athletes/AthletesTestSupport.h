@@ -15,7 +15,6 @@ protected:
         ReportsTest::SetUp();
         // The installation's user name, which new swimmers take as last name.
         session().gUserName = QStringLiteral("REED");
-        session().gDataDir = home();
     }
 
     qint32 addSwimmer(const QString& first, const QString& sex = QStringLiteral("F"),

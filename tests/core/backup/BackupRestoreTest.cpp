@@ -36,7 +36,6 @@ protected:
     void SetUp() override {
         kvrtest::TempHomeTest::SetUp();
         makeDatabase(dbPath(), QStringLiteral("open"));
-        session().gDataDir = dataDir();
         ASSERT_TRUE(workspace().openDatabase(dbPath()));
         kvrtest::script().clear();
     }

@@ -74,29 +74,15 @@ inline void appendArchive(const QString& path, const QString& extra) {
     writeFile(path, a.left(dirA) + b.left(dirB) + a.mid(dirA, u32(a, endA + 12)) + directoryB + end);
 }
 
-// A user database built by the schema code holding one journal row whose subject is marker; closed.
-// The session's open database is kept as it was.
+// A user database created as File > Open/New creates one, holding one journal row whose subject is
+// marker; closed. The session's open database is kept as it was.
 inline void makeDatabase(const QString& path, const QString& marker) {
-    kvr::Session& s = kvr::session();
-    const auto keptDB = s.gDB;
-    const QString keptPath = s.gDBPath, keptName = s.gDBName;
-    const bool keptOpen = s.gDBOpen;
-    struct Restore {
-        std::function<void()> f;
-        ~Restore() { f(); }
-    } restore{[&] {
-        s.gDB = keptDB;
-        s.gDBPath = keptPath;
-        s.gDBName = keptName;
-        s.gDBOpen = keptOpen;
-    }};
     QDir().mkpath(QFileInfo(path).path());
-    ASSERT_TRUE(kvrtest::createUserDatabase(s, path));
-    kvr::db::Database& d = *kvr::session().gDB;
-    d.execute(QStringLiteral("INSERT INTO JOURNAL (JDate, Subject, Comment) VALUES (?, ?, ?)"),
-              {QDate(2024, 1, 1), marker, QStringLiteral("c")});
-    d.close();
-    kvr::session().gDB.reset();
+    ASSERT_TRUE(kvr::Workspace(kvr::session()).createDatabase(path));
+    const auto d = kvr::db::Database::open(path, kvr::db::OpenMode::Exclusive);
+    d->execute(QStringLiteral("INSERT INTO JOURNAL (JDate, Subject, Comment) VALUES (?, ?, ?)"),
+               {QDate(2024, 1, 1), marker, QStringLiteral("c")});
+    d->close();
 }
 
 // The journal subject kept in a database file ("" when it cannot be read).

@@ -59,10 +59,11 @@ protected:
     QString dbPath() const { return dataDir() + QStringLiteral("/Family.mdb"); }
     QString archive(int n) const { return dataDir() + QStringLiteral("/KVR-EArchive-Family-0%1.zip").arg(n); }
 
-    // A user database built by the schema code, with rowCount journal rows, closed afterwards.
+    // A user database created as File > Open/New creates one, with rowCount journal rows, closed afterwards.
     void makeDatabase(int rowCount = 0) {
-        ASSERT_TRUE(kvrtest::createUserDatabase(session(), dbPath()));
-        db::Database& d = *session().gDB;
+        ASSERT_TRUE(workspace().createDatabase(dbPath()));
+        const auto database = db::Database::open(dbPath(), db::OpenMode::Exclusive);
+        db::Database& d = *database;
         if (rowCount > 0) {
             db::Transaction t(d);
             const QString comment(255, QLatin1Char('x'));
@@ -72,7 +73,6 @@ protected:
             t.commit();
         }
         d.close();
-        session().gDB.reset();
     }
 };
 

@@ -95,7 +95,7 @@ TEST_F(HealthTest, ReportFillsHealthInOrderAndTitles) {
         jobs.clear();
         health::ReportSelection sel{c.order, c.since, c.until, "s", "u"};
         EXPECT_EQ(health::reportTitle(sel), c.title);
-        ASSERT_TRUE(health::HealthReport(userDb(), session(), a, "Owen Wrenfield", sel));
+        ASSERT_TRUE(health::HealthReport(userDb(), session(), reportRunner(), a, "Owen Wrenfield", sel));
         EXPECT_EQ(column(reportsDb(), "HEALTH", "STARTTIME"), c.starts);
         EXPECT_EQ(column(reportsDb(), "HEALTH", "NAME").first(), "Owen Wrenfield");
         ASSERT_EQ(jobs.size(), 1);
@@ -108,7 +108,7 @@ TEST_F(HealthTest, ReportFillsHealthInOrderAndTitles) {
     jobs.clear();
     script().clear();
     health::ReportSelection none{1, QDate(2030, 1, 1), {}, "1/1/2030", {}};
-    EXPECT_FALSE(health::HealthReport(userDb(), session(), a, "Owen Wrenfield", none));
+    EXPECT_FALSE(health::HealthReport(userDb(), session(), reportRunner(), a, "Owen Wrenfield", none));
     EXPECT_EQ(script().messages(), QStringList{"No Health Records for current selection criteria."});
     EXPECT_EQ(count(reportsDb(), "HEALTH"), 2);
     EXPECT_TRUE(jobs.isEmpty());
@@ -124,10 +124,12 @@ TEST_F(HealthTest, ThePrintsMakeTheirDroppedWorkTablesAgain) {
         qint64 rows;
     };
     const Case cases[] = {
-        {"CALENDAR", [&] { return calendar::PrintCalendar(userDb(), session(), a, "Owen Wrenfield", kNov1); }, 31},
+        {"CALENDAR",
+         [&] { return calendar::PrintCalendar(userDb(), session(), reportRunner(), a, "Owen Wrenfield", kNov1); }, 31},
         {"HEALTH",
          [&] {
-             return health::HealthReport(userDb(), session(), a, "Owen Wrenfield", {1, {}, {}, "s", "u"});
+             return health::HealthReport(userDb(), session(), reportRunner(), a, "Owen Wrenfield",
+                                         {1, {}, {}, "s", "u"});
          },
          3},
     };
@@ -184,7 +186,7 @@ TEST_F(CalendarTest, CalendarPrintRowsPerDayAndEvent) {
     EXPECT_TRUE(meet);
     EXPECT_FALSE(mayas);
 
-    ASSERT_TRUE(calendar::PrintCalendar(userDb(), session(), a, "Owen Wrenfield", d));
+    ASSERT_TRUE(calendar::PrintCalendar(userDb(), session(), reportRunner(), a, "Owen Wrenfield", d));
     EXPECT_EQ(count(reportsDb(), "CALENDAR"), 33);
     EXPECT_EQ(column(reportsDb(), "RPTWINRV", "Title").first(), "Calendar for Owen Wrenfield");
     ASSERT_EQ(jobs.size(), 1);

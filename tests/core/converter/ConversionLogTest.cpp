@@ -6,6 +6,7 @@
 #include "core/app/basErrors.h"
 #include "core/converter/Conversion.h"
 #include "core/services/Workspace.h"
+#include "support/SessionDatabase.h"
 
 #include <QFile>
 
@@ -31,7 +32,7 @@ TEST_F(ConversionLogTest, AFailingStepIsLoggedWithTheNewDatabase) {
     // Ben's database has no health table: his health copy fails.
     data.swimmers[1].removeAt(5);
     kvr::converter::ConvertJob job = jobFor(data, 3);
-    session().gDBName = QStringLiteral("Family");
+    ASSERT_TRUE(kvrtest::openNewDatabase(workspace(), path(QStringLiteral("Family.mdb"))));
     script().answer(MsgResult::No).answer(MsgResult::Ignore);
     RecordingProgress progress;
     QString newPath;

@@ -245,11 +245,10 @@ TEST_F(ConversionTest, ConvertedDatabaseOpensInTheMainProgram) {
     ASSERT_TRUE(db);
     db->close();
     kvr::Session& s = session();
-    s.gDBPath = m_path;
-    EXPECT_TRUE(kvrtest::completeUserDatabase(s));
+    EXPECT_TRUE(workspace().openDatabase(m_path));
     ASSERT_TRUE(s.gDB);
     EXPECT_EQ(s.gDB->scalar("SELECT COUNT(*) FROM RESULT").toInt(), 19);
-    s.gDB->close();
+    workspace().closeDatabase();
 }
 
 TEST_F(ConversionTest, FamilyListStopsAtABlankRow) {

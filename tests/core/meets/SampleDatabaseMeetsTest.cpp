@@ -18,9 +18,7 @@ protected:
         MeetsTest::SetUp();
         const QString templatePath = path(QStringLiteral("Sample.mdb"));
         ASSERT_TRUE(kvr::services::BuildSampleDatabase(templatePath));
-        s().gRsResult.reset();
-        s().gDB->close();
-        s().gDB = kvr::db::Database::open(templatePath);
+        ASSERT_TRUE(workspace().openDatabase(templatePath));
         kvr::sessions::GetOptions(session());
     }
 };

@@ -152,7 +152,8 @@ TEST_F(GivenStandardTest, EachOperationUsesTheStandardItIsGiven) {
          "BB", "AA"},
         {"standards report",
          [this](GivenStandardTest& t, const standards::CurrentStandard& standard) {
-             EXPECT_TRUE(basReport::StandardsReport(session(), standard.table, QStringLiteral("Y"), false));
+             EXPECT_TRUE(
+                 basReport::StandardsReport(session(), reportRunner(), standard.table, QStringLiteral("Y"), false));
              return t.first(QStringLiteral("RPTTSTD"), QStringLiteral("STANDARD"));
          },
          "STDB", "STDA"},

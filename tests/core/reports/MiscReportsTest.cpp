@@ -105,13 +105,14 @@ TEST_F(MiscReportsTest, OneSwimmerRowsWithConversionStatusAndFastestOnly) {
 }
 
 TEST_F(MiscReportsTest, OneSwimmerOfAnEmptyListPrintsNothing) {
-    EXPECT_FALSE(OneSwimmerReport(session(), reportsDb(), {}, OneSwimmerOptions()));
+    EXPECT_FALSE(OneSwimmerReport(session(), reportRunner(), reportsDb(), {}, OneSwimmerOptions()));
     EXPECT_EQ(script().messages(), QStringList{"No Results Available"});
     EXPECT_TRUE(jobs.isEmpty());
 }
 
 TEST_F(MiscReportsTest, OneSwimmerRunsItsTemplateWithTheTitle) {
-    ASSERT_TRUE(OneSwimmerReport(session(), reportsDb(), {swim(1, 100, "Y", 5300)}, OneSwimmerOptions()));
+    ASSERT_TRUE(OneSwimmerReport(session(), reportRunner(), reportsDb(), {swim(1, 100, "Y", 5300)},
+                                 OneSwimmerOptions()));
     ASSERT_EQ(jobs.size(), 1);
     EXPECT_TRUE(jobs[0].ReportFile.endsWith("/Reports/KVRTT1Swimmer.rpt"));
     EXPECT_EQ(jobs[0].ReportTitle, "Top Times Report for Ann B Smith");
@@ -207,14 +208,14 @@ TEST_F(MiscReportsTest, MeetListFiltersAndOrder) {
 TEST_F(MiscReportsTest, MeetListWithNoMeetKeepsTheTableAndSaysSo) {
     addMeet("Bravo", QDate(2024, 3, 2));
     MeetListOptions o;
-    ASSERT_TRUE(MeetReport(session(), userDb(), reportsDb(), o));
+    ASSERT_TRUE(MeetReport(session(), reportRunner(), userDb(), reportsDb(), o));
     ASSERT_EQ(jobs.size(), 1);
     EXPECT_TRUE(jobs[0].ReportFile.endsWith("/Reports/KVRMeet.RPT"));
     EXPECT_EQ(session().gReportFormulas, QStringList{QString()});
     EXPECT_EQ(reportsDb().scalar("SELECT Title FROM RPTWINRV").toString(), "Meets (by Dates Descending)");
     o.since = QDate(2024, 6, 1);
     o.until = QDate(2024, 1, 1);
-    EXPECT_FALSE(MeetReport(session(), userDb(), reportsDb(), o));
+    EXPECT_FALSE(MeetReport(session(), reportRunner(), userDb(), reportsDb(), o));
     EXPECT_EQ(script().messages(), QStringList{"No Meets for current selection criteria."});
     EXPECT_EQ(count(reportsDb(), "MEET"), 1);
     EXPECT_EQ(jobs.size(), 1);

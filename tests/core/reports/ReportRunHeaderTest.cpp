@@ -66,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ReportsTest, RunCarriesTheJobWithTheSessionSortsAndAnswersTheRunnersStatus) {
     session().gReportFormulas = {QStringLiteral("+{MEET.START}"), QString()};
-    EXPECT_TRUE(basReport::RunCrystalReport(session(), QStringLiteral("/x/Reports/KVRMeet.RPT"), QString(),
+    EXPECT_TRUE(basReport::RunCrystalReport(session(), reportRunner(), QStringLiteral("/x/Reports/KVRMeet.RPT"),
+                                            QString(),
                                             QStringLiteral("Meet List"), 0, 0, 0));
     ASSERT_EQ(jobs.size(), 1);
     EXPECT_EQ(jobs[0].ReportFile, QStringLiteral("/x/Reports/KVRMeet.RPT"));
@@ -75,14 +76,43 @@ TEST_F(ReportsTest, RunCarriesTheJobWithTheSessionSortsAndAnswersTheRunnersStatu
 
     // A run that failed says so to its caller.
     runnerAnswer = false;
-    EXPECT_FALSE(basReport::RunCrystalReport(session(), QStringLiteral("/x/a.RPT"), QString(), QString(), 0, 0, 0));
+    EXPECT_FALSE(basReport::RunCrystalReport(session(), reportRunner(), QStringLiteral("/x/a.RPT"), QString(),
+                                             QString(), 0, 0, 0));
 }
 
 TEST_F(ReportsTest, RunWithoutAnEngineSaysSoAndFails) {
-    basReport::setReportRunner({});
-    EXPECT_FALSE(basReport::RunCrystalReport(session(), QStringLiteral("/x/a.RPT"), QString(), QString(), 0, 0, 0));
+    runReportsWith({});
+    EXPECT_FALSE(basReport::RunCrystalReport(session(), reportRunner(), QStringLiteral("/x/a.RPT"), QString(),
+                                             QString(), 0, 0, 0));
     ASSERT_EQ(script().messages().size(), 1);
     EXPECT_EQ(script().last().text, QStringLiteral("Error in Print Engine"));
+}
+
+// Reports go to the runner of the workspace they run on: another workspace's runner is not asked, and a
+// workspace given none fails them with the print engine's message.
+TEST_F(ReportsTest, EachWorkspaceRunsReportsThroughTheRunnerItWasGiven) {
+    QStringList ran;
+    Workspace first(session(), [&](const basReport::ReportJob& job) {
+        ran << QStringLiteral("first ") + job.ReportTitle;
+        return true;
+    });
+    Workspace second(session(), [&](const basReport::ReportJob& job) {
+        ran << QStringLiteral("second ") + job.ReportTitle;
+        return false;
+    });
+    EXPECT_TRUE(basReport::RunCrystalReport(session(), first.reportRunner(), QStringLiteral("/x/a.RPT"), QString(),
+                                            QStringLiteral("A"), 0, 0, 0));
+    EXPECT_FALSE(basReport::RunCrystalReport(session(), second.reportRunner(), QStringLiteral("/x/b.RPT"), QString(),
+                                             QStringLiteral("B"), 0, 0, 0));
+    EXPECT_EQ(ran, (QStringList{QStringLiteral("first A"), QStringLiteral("second B")}));
+    EXPECT_TRUE(jobs.isEmpty());
+    EXPECT_TRUE(script().messages().isEmpty());
+
+    const Workspace none(session());
+    EXPECT_FALSE(basReport::RunCrystalReport(session(), none.reportRunner(), QStringLiteral("/x/c.RPT"), QString(),
+                                             QStringLiteral("C"), 0, 0, 0));
+    EXPECT_EQ(script().messages(), QStringList{QStringLiteral("Error in Print Engine")});
+    EXPECT_EQ(ran.size(), 2);
 }
 
 TEST_F(ReportsTest, ReportTablesComeFromTheDatabaseTheirLocationNames) {

@@ -149,19 +149,15 @@ protected:
         ReportsTest::SetUp();
         session().gConvert = {1.11, 0.8, 0.6, 1, 0.7, 0.8, 0, 0.875, 1.006, 2, 0};
         session().gUseLeadOff = false;
-        results::setFastestLookup([this](const results::FastestQuery& q) {
+        lookup = [this](const results::FastestQuery& q) {
             asked << q;
             return swims.value(q.course);
-        });
+        };
         meetKey =
             addRow(userDb(), QStringLiteral("MEET"),
                    {{"MName", "Old Meet"}, {"Course", "L"}, {"Start", QDate(2024, 1, 10)}, {"Type", "AG"}},
                    QStringLiteral("Meet"))
                 .toInt();
-    }
-    void TearDown() override {
-        results::setFastestLookup({});
-        ReportsTest::TearDown();
     }
     // A long-course 100 free of swimmer 1 that the ranking placed first.
     void addLongCourseBest(qint32 score) {
@@ -194,30 +190,32 @@ protected:
 
     QMap<QString, results::FastestSwim> swims;
     QList<results::FastestQuery> asked;
+    results::FastestLookup lookup; // the fastest swims the proof times are given
     qint32 meetKey = 0;
 };
 
 TEST_F(ProofTimeTest, EntryTimesAndNoTimeMark) {
     results::BestTimeRec best;
     best.CvtScore = 777;
-    EXPECT_EQ(basReport::GetEntryProofTime(session(), entry("Y", 5432, "N"), best, false, QString()),
+    EXPECT_EQ(basReport::GetEntryProofTime(session(), entry("Y", 5432, "N"), best, false, QString(), lookup),
               QStringLiteral("NT"));
     EXPECT_EQ(best.CvtScore, 0);
 
-    EXPECT_EQ(basReport::GetEntryProofTime(session(), entry("L", 6543), best, true, QString()),
+    EXPECT_EQ(basReport::GetEntryProofTime(session(), entry("L", 6543), best, true, QString(), lookup),
               QStringLiteral(" 1:05.43Y"));
     EXPECT_EQ(best.CvtScore, 6543);
 
     basReport::EntryProofRow diving = entry("Y", 25050);
     diving.Stroke = 6;
-    EXPECT_EQ(basReport::GetEntryProofTime(session(), diving, best, false, QString()), QStringLiteral("250.50"));
+    EXPECT_EQ(basReport::GetEntryProofTime(session(), diving, best, false, QString(), lookup),
+              QStringLiteral("250.50"));
     EXPECT_TRUE(script().messages().isEmpty());
     EXPECT_TRUE(asked.isEmpty());
 }
 
 TEST_F(ProofTimeTest, AnEntryTimeUnderOneSecondIsReportedAndPrinted) {
     results::BestTimeRec best;
-    EXPECT_EQ(basReport::GetEntryProofTime(session(), entry("Y", 99), best, false, QString()),
+    EXPECT_EQ(basReport::GetEntryProofTime(session(), entry("Y", 99), best, false, QString(), lookup),
               QStringLiteral("   00.99Y"));
     ASSERT_EQ(script().messages().size(), 1);
     EXPECT_EQ(script().last().text, QStringLiteral("Bad Score"));
@@ -227,15 +225,17 @@ TEST_F(ProofTimeTest, OwnCourseMeetTakesTheFastestTimeOfThatCourseOnly) {
     results::BestTimeRec best;
     // No long-course time yet (a converted yards time does not count).
     swims[QStringLiteral("Y")] = {5000, QStringLiteral("Y"), 9};
-    EXPECT_EQ(basReport::GetEntryProofTime(session(), entry("LO"), best, true, QString()), QStringLiteral("NT"));
+    EXPECT_EQ(basReport::GetEntryProofTime(session(), entry("LO"), best, true, QString(), lookup),
+              QStringLiteral("NT"));
     addLongCourseBest(6001);
-    EXPECT_EQ(basReport::GetEntryProofTime(session(), entry("LO"), best, true, QString()), QStringLiteral(" 1:00.01L"));
+    EXPECT_EQ(basReport::GetEntryProofTime(session(), entry("LO"), best, true, QString(), lookup),
+              QStringLiteral(" 1:00.01L"));
     EXPECT_EQ(best.CvtScore, 6001);
     // A since date or a meet type asks the windowed lookup.
     basReport::EntryProofRow windowed = entry("LO");
     windowed.Since = QDate(2024, 2, 1);
-    EXPECT_EQ(basReport::GetEntryProofTime(session(), windowed, best, true, QString()), QStringLiteral("NT"));
-    EXPECT_EQ(basReport::GetEntryProofTime(session(), entry("LO"), best, true, QStringLiteral("AG")),
+    EXPECT_EQ(basReport::GetEntryProofTime(session(), windowed, best, true, QString(), lookup), QStringLiteral("NT"));
+    EXPECT_EQ(basReport::GetEntryProofTime(session(), entry("LO"), best, true, QStringLiteral("AG"), lookup),
               QStringLiteral(" 1:00.01L"));
     EXPECT_TRUE(asked.isEmpty());
 }
@@ -243,16 +243,18 @@ TEST_F(ProofTimeTest, OwnCourseMeetTakesTheFastestTimeOfThatCourseOnly) {
 TEST_F(ProofTimeTest, BestOfTheThreeCoursesIsMarkedWhenConverted) {
     results::BestTimeRec best;
     swims[QStringLiteral("L")] = {5600, QStringLiteral("L"), 13}; // (5600 - 160) / 1.11 = 49.01 yards
-    EXPECT_EQ(basReport::GetEntryProofTime(session(), entry("Y"), best, true, QString()), QStringLiteral("   49.01Y'"));
+    EXPECT_EQ(basReport::GetEntryProofTime(session(), entry("Y"), best, true, QString(), lookup),
+              QStringLiteral("   49.01Y'"));
     EXPECT_EQ(best.CvtScore, 4901);
     EXPECT_EQ(best.Course, QStringLiteral("L"));
-    EXPECT_EQ(basReport::GetEntryProofTime(session(), entry("Y"), best, false, QString()), QStringLiteral("   49.01Y"));
+    EXPECT_EQ(basReport::GetEntryProofTime(session(), entry("Y"), best, false, QString(), lookup),
+              QStringLiteral("   49.01Y"));
     // The empty since date sets no window.
     ASSERT_FALSE(asked.isEmpty());
     EXPECT_FALSE(asked.last().window);
 
     swims.clear();
-    EXPECT_EQ(basReport::GetEntryProofTime(session(), entry("Y"), best, true, QString()), QStringLiteral("NT"));
+    EXPECT_EQ(basReport::GetEntryProofTime(session(), entry("Y"), best, true, QString(), lookup), QStringLiteral("NT"));
 }
 
 TEST_F(ProofTimeTest, RelayEntriesTakeTheRelayEventAndSwimmer) {
@@ -264,7 +266,8 @@ TEST_F(ProofTimeTest, RelayEntriesTakeTheRelayEventAndSwimmer) {
     relay.Athlete = 3;
     relay.Since = QStringLiteral("2024-01-01");
     swims[QStringLiteral("S")] = {3210, QStringLiteral("S"), 5};
-    EXPECT_EQ(basReport::GetEntryProofTime(session(), relay, best, true, QString()), QStringLiteral("   32.10S"));
+    EXPECT_EQ(basReport::GetEntryProofTime(session(), relay, best, true, QString(), lookup),
+              QStringLiteral("   32.10S"));
     ASSERT_FALSE(asked.isEmpty());
     EXPECT_EQ(asked.first().athlete, 3);
     EXPECT_EQ(asked.first().stroke, 2);

@@ -44,32 +44,29 @@ protected:
             ASSERT_TRUE(QFile::copy(cachedUser, user));
             QDir().mkpath(QFileInfo(reports).path());
             ASSERT_TRUE(QFile::copy(cachedReports, reports));
-            session().gDBPath = user;
-            ASSERT_TRUE(kvrtest::completeUserDatabase(session()));
+            ASSERT_TRUE(workspace().openDatabase(user));
             ASSERT_TRUE(kvr::basSetup::CheckReportTables(session()));
         } else {
-            ASSERT_TRUE(kvrtest::createUserDatabase(session(), user));
-            ASSERT_TRUE(kvrtest::completeUserDatabase(session()));
+            ASSERT_TRUE(kvrtest::openNewDatabase(workspace(), user));
             ASSERT_TRUE(kvr::basSetup::CheckReportTables(session()));
             if (userDb().scalar(QStringLiteral("SELECT COUNT(*) FROM OPTIONS")).toInt() == 0)
                 addRow(userDb(), QStringLiteral("OPTIONS"), {{"Line1", "Northside Swim Club"}});
             ASSERT_TRUE(cache.isValid());
-            userDb().close();
+            workspace().closeDatabase();
             reportsDb().close();
             ASSERT_TRUE(QFile::copy(user, cachedUser));
             ASSERT_TRUE(QFile::copy(reports, cachedReports));
-            session().gDBPath = user;
-            ASSERT_TRUE(kvrtest::completeUserDatabase(session()));
+            ASSERT_TRUE(workspace().openDatabase(user));
             ASSERT_TRUE(kvr::basSetup::CheckReportTables(session()));
         }
-        kvr::basReport::setReportRunner([this](const kvr::basReport::ReportJob& job) {
+        runReportsWith([this](const kvr::basReport::ReportJob& job) {
             jobs.append(job);
             return runnerAnswer;
         });
         script().clear();
     }
     void TearDown() override {
-        kvr::basReport::setReportRunner({});
+        runReportsWith({});
         kvrtest::TempHomeTest::TearDown();
     }
 

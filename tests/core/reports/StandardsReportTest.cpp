@@ -62,7 +62,8 @@ TEST_P(StandardsCourseTest, EachCourseLeavesOutTheEventsItDoesNotSwim) {
         r.slower = {5000};
     }
     addStandard(userDb(), QStringLiteral("AG04"), QStringLiteral("Age Group"), {QStringLiteral("B")}, rows);
-    EXPECT_TRUE(basReport::StandardsReport(session(), QStringLiteral("AG04"), QString::fromLatin1(c.course), false));
+    EXPECT_TRUE(basReport::StandardsReport(session(), reportRunner(), QStringLiteral("AG04"),
+                                           QString::fromLatin1(c.course), false));
     QStringList events;
     for (const QString& p : printed())
         events << p.section(QLatin1Char(' '), 2, -2);
@@ -85,7 +86,8 @@ TEST_F(StandardsReportTest, TimesTitleHeaderAndRun) {
                  {"F", "I", 1, 500, 11, 12, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 33000}},
                  {nullptr, "I", 1, 100, 0, 10, 1, {6000}}});
     session().gRptUcase = false;
-    ASSERT_TRUE(basReport::StandardsReport(session(), QStringLiteral("AG04"), QStringLiteral("L"), false));
+    ASSERT_TRUE(basReport::StandardsReport(session(), reportRunner(), QStringLiteral("AG04"), QStringLiteral("L"),
+                                           false));
 
     // A row without a sex is left out, a metric 500 without times too; a row without times stays.
     EXPECT_EQ(printed(), (QStringList{"F I 50 Free 0-10", "F I 500 Free 11-12", "M I 100 Back 11-12"}));
@@ -114,7 +116,8 @@ TEST_F(StandardsReportTest, TimesTitleHeaderAndRun) {
 TEST_F(StandardsReportTest, EmptyDescriptionCapitalsMarkerAndPortrait) {
     addStandard(userDb(), QStringLiteral("JO24"), QVariant(), {"JO"}, {{"F", "I", 1, 50, 0, 10, 2, {3000}}});
     session().gRptUcase = true;
-    ASSERT_TRUE(basReport::StandardsReport(session(), QStringLiteral("JO24"), QStringLiteral("Y"), true));
+    ASSERT_TRUE(basReport::StandardsReport(session(), reportRunner(), QStringLiteral("JO24"), QStringLiteral("Y"),
+                                           true));
     session().gRptUcase = false;
     EXPECT_EQ(reportsDb().scalar(QStringLiteral("SELECT Title FROM RPTWINRV")).toString(),
               QStringLiteral("JO24 STANDARDS   Yards"));
@@ -127,13 +130,14 @@ TEST_F(StandardsReportTest, EmptyDescriptionCapitalsMarkerAndPortrait) {
 TEST_F(StandardsReportTest, UnknownStandardChangesNothing) {
     addStandard(userDb(), QStringLiteral("AG04"), QStringLiteral("Age Group"), {"B"},
                 {{"F", "I", 1, 50, 0, 10, 2, {3000}}});
-    ASSERT_TRUE(basReport::StandardsReport(session(), QStringLiteral("AG04"), QStringLiteral("Y"), false));
+    ASSERT_TRUE(basReport::StandardsReport(session(), reportRunner(), QStringLiteral("AG04"), QStringLiteral("Y"),
+                                           false));
     jobs.clear();
 
     for (const QString& name :
          {QStringLiteral("NONE"), QStringLiteral("AG04' OR '1'='1"), QStringLiteral("X]; DROP")}) {
         script().clear();
-        EXPECT_FALSE(basReport::StandardsReport(session(), name, QStringLiteral("Y"), false));
+        EXPECT_FALSE(basReport::StandardsReport(session(), reportRunner(), name, QStringLiteral("Y"), false));
         ASSERT_EQ(script().messages().size(), 1) << name.toStdString();
         EXPECT_EQ(script().last().text, QStringLiteral("Standard File not found"));
     }
@@ -144,10 +148,12 @@ TEST_F(StandardsReportTest, UnknownStandardChangesNothing) {
 TEST_F(StandardsReportTest, StandardWithoutRowsPrintsNothing) {
     addStandard(userDb(), QStringLiteral("AG04"), QStringLiteral("Age Group"), {"B"},
                 {{"F", "I", 1, 50, 0, 10, 2, {3000}}});
-    ASSERT_TRUE(basReport::StandardsReport(session(), QStringLiteral("AG04"), QStringLiteral("Y"), false));
+    ASSERT_TRUE(basReport::StandardsReport(session(), reportRunner(), QStringLiteral("AG04"), QStringLiteral("Y"),
+                                           false));
     addStandard(userDb(), QStringLiteral("EMPTY"), QStringLiteral("Nothing"), {"B"}, {});
     jobs.clear();
-    EXPECT_FALSE(basReport::StandardsReport(session(), QStringLiteral("EMPTY"), QStringLiteral("Y"), false));
+    EXPECT_FALSE(basReport::StandardsReport(session(), reportRunner(), QStringLiteral("EMPTY"), QStringLiteral("Y"),
+                                            false));
     EXPECT_EQ(count(reportsDb(), QStringLiteral("RPTTSTD")), 0);
     EXPECT_TRUE(jobs.isEmpty());
     EXPECT_TRUE(script().messages().isEmpty());
@@ -157,7 +163,8 @@ TEST_F(StandardsReportTest, ACatalogueRowWithoutItsTableGoesToTheErrorExit) {
     // The catalogue names a table that is not there (or whose name could leave its quotes).
     addRow(userDb(), QStringLiteral("STDNAME"), {{"StdFile", "GONE\""}, {"Descript", "Lost"}});
     script().answer(MsgResult::Ignore);
-    EXPECT_FALSE(basReport::StandardsReport(session(), QStringLiteral("GONE\""), QStringLiteral("Y"), false));
+    EXPECT_FALSE(basReport::StandardsReport(session(), reportRunner(), QStringLiteral("GONE\""), QStringLiteral("Y"),
+                                            false));
     ASSERT_EQ(script().messages().size(), 1);
     EXPECT_TRUE(script().last().text.contains(QStringLiteral("basReport.StandardsReport")));
     EXPECT_TRUE(jobs.isEmpty());

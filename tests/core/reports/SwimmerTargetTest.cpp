@@ -42,7 +42,6 @@ protected:
             const QString note = who == a ? QStringLiteral("Owen's check") : QStringLiteral("Maya's check");
             health(event(who, day, calendar::Health, "06:30", "07:00", note), who, day, who == a ? 55 : 63);
         }
-        session().gDBOpen = true;
         ASSERT_TRUE(workspace.setCurrentSwimmer(a));
         workspace.setCurrentMeet(owensMeet);
     }
@@ -102,13 +101,13 @@ TEST_F(SwimmerTargetTest, ReportsAndExportsActOnTheSwimmerAndMeetTheyAreGiven) {
          "Maya", "Owen"},
         {"health report",
          [&] {
-             health::HealthReport(userDb(), session(), b, maya.name, {});
+             health::HealthReport(userDb(), session(), reportRunner(), b, maya.name, {});
              return reportColumn("HEALTH", "NAME") + QLatin1Char('|') + reportColumn("HEALTH", "COMMENT");
          },
          "Maya", "Owen"},
         {"calendar print",
          [&] {
-             calendar::PrintCalendar(userDb(), session(), b, maya.name, QDate(2026, 11, 1));
+             calendar::PrintCalendar(userDb(), session(), reportRunner(), b, maya.name, QDate(2026, 11, 1));
              return reportColumn("CALENDAR", "Comment") + QLatin1Char('|') + reportColumn("RPTWINRV", "Title");
          },
          "Maya", "Owen"},

@@ -689,6 +689,30 @@ TEST_F(TimesTest, KeptRowsReadAsTheTableReadsThem) {
                     << want.toString().toStdString() << "'";
             }
     };
+    // The table's rows exactly as stored (each value quoted with its type), in the order written.
+    const auto stored = [&] {
+        QStringList quoted;
+        for (const QString& c : reportsDb().fieldNames(QStringLiteral("RMEETI"))) quoted << "quote(" + c + ")";
+        QStringList out;
+        db::RowSet read = reportsDb().openRowSet("SELECT " + quoted.join("||'|'||") + " FROM RMEETI ORDER BY rowid");
+        for (read.moveFirst(); !read.eof(); read.moveNext()) out << read.value(0).toString();
+        return out;
+    };
+    // The same fill with its table written later leaves RMEETI empty until its rows write it; then the
+    // table holds what the fill itself writes, once.
+    const auto sameWrittenLater = [&](const std::function<void(RmeetiRows*)>& fill, const char* what) {
+        SCOPED_TRACE(what);
+        const QStringList now = stored();
+        ASSERT_FALSE(now.isEmpty());
+        RmeetiRows later;
+        later.setTableLater(true);
+        fill(&later);
+        EXPECT_TRUE(stored().isEmpty());
+        later.writeTable(reportsDb());
+        EXPECT_EQ(stored(), now);
+        later.writeTable(reportsDb());
+        EXPECT_EQ(stored(), now);
+    };
 
     struct TopCase {
         const char* name;
@@ -724,6 +748,11 @@ TEST_F(TimesTest, KeptRowsReadAsTheTableReadsThem) {
                   FillResult::Done)
             << c.name;
         sameAsTable(kept, written, c.name);
+        sameWrittenLater(
+            [&](RmeetiRows* rows) {
+                LoadReportTableTopTimes(userDb(), reportsDb(), session(), o, GetTopTimes(session(), o), {}, nullptr, rows);
+            },
+            c.name);
     }
     MeetReportOptions o = meetReport();
     o.meet = m1;
@@ -735,6 +764,11 @@ TEST_F(TimesTest, KeptRowsReadAsTheTableReadsThem) {
                                         &results),
               FillResult::Done);
     sameAsTable(results, written, "meet results");
+    sameWrittenLater(
+        [&](RmeetiRows* rows) {
+            LoadReportTableIndResults(userDb(), reportsDb(), session(), o, GetMeetResults(session(), o), {}, nullptr, rows);
+        },
+        "meet results");
     o = meetReport();
     o.meet = m2;
     o.forEntry = true;
@@ -743,6 +777,11 @@ TEST_F(TimesTest, KeptRowsReadAsTheTableReadsThem) {
     ASSERT_EQ(LoadReportTableEntries(userDb(), reportsDb(), session(), o, GetMeetEntries(o), {}, &written, &entries),
               FillResult::Done);
     sameAsTable(entries, written, "meet entries");
+    sameWrittenLater(
+        [&](RmeetiRows* rows) {
+            LoadReportTableEntries(userDb(), reportsDb(), session(), o, GetMeetEntries(o), {}, nullptr, rows);
+        },
+        "meet entries");
     EXPECT_EQ(col("NAME"), QStringList{"MONTGOMERY-WHITFIELD, ALEXANDRINA-BEATRICE "}); // cut to 43
 }
 

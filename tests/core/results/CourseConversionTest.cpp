@@ -15,10 +15,6 @@ protected:
         kvrtest::TempHomeTest::SetUp();
         session().gConvert = {1.11, 0.8, 0.6, 1, 0.7, 0.8, 0, 0.875, 1.006, 2, 0};
     }
-    void TearDown() override {
-        results::setFastestLookup({});
-        kvrtest::TempHomeTest::TearDown();
-    }
 };
 
 struct ConvertCase {
@@ -77,23 +73,24 @@ TEST_F(CourseConversionTest, ConversionsWithAStraightFactorAndAnotherYardsFactor
 TEST_F(CourseConversionTest, TheBestTimeAcrossCourses) {
     QMap<QString, results::FastestSwim> swims;
     QList<results::FastestQuery> asked;
-    results::setFastestLookup([&](const results::FastestQuery& q) {
+    const results::FastestLookup lookup = [&](const results::FastestQuery& q) {
         asked << q;
         return swims.value(q.course);
-    });
+    };
 
     // 50.00 yards and 55.50 SCM convert to the same yards time: the earlier course wins.
     swims[QStringLiteral("Y")] = {5000, QStringLiteral("Y"), 11};
     swims[QStringLiteral("S")] = {5550, QStringLiteral("S"), 12};
     swims[QStringLiteral("L")] = {6000, QStringLiteral("L"), 13};
-    results::BestTime best = results::GetBest(session(), 1, 100, 1, QStringLiteral("Y"), false, {}, {}, QString());
+    results::BestTime best = results::GetBest(session().gConvert, lookup, 1, 100, 1, QStringLiteral("Y"), false, {},
+                                              {}, QString());
     EXPECT_EQ(best.score, 5000);
     EXPECT_EQ(best.converted, 5000);
     EXPECT_EQ(best.course, QStringLiteral("Y"));
     EXPECT_EQ(best.meet, 11);
 
     swims[QStringLiteral("L")] = {5600, QStringLiteral("L"), 13}; // (5600 - 160) / 1.11 = 4901
-    best = results::GetBest(session(), 1, 100, 1, QStringLiteral("Y"), false, {}, {}, QString());
+    best = results::GetBest(session().gConvert, lookup, 1, 100, 1, QStringLiteral("Y"), false, {}, {}, QString());
     EXPECT_EQ(best.course, QStringLiteral("L"));
     EXPECT_EQ(best.converted, 4901);
     EXPECT_EQ(best.meet, 13);
@@ -102,7 +99,8 @@ TEST_F(CourseConversionTest, TheBestTimeAcrossCourses) {
     asked.clear();
     swims.clear();
     best =
-        results::GetBest(session(), 1, 400, 1, QStringLiteral("L"), true, QDate(2024, 1, 1), {}, QStringLiteral("HS"));
+        results::GetBest(session().gConvert, lookup, 1, 400, 1, QStringLiteral("L"), true, QDate(2024, 1, 1), {},
+                         QStringLiteral("HS"));
     ASSERT_EQ(asked.size(), 3);
     EXPECT_EQ(asked[0].distance, 500);
     EXPECT_EQ(asked[1].distance, 400);

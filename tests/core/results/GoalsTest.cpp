@@ -20,14 +20,14 @@ protected:
         if (count("OPTIONS") == 0) addRow("OPTIONS", {{"Line1", "Northside Swim Club"}});
         swimmer = addRow("ATHLETE", {{"Last", "Reed"}, {"First", "Ann"}, {"Sex", "F"}}, "Athlete");
         shown = {swimmer, "Ann Reed", "Reed", "Ann", "F", 0};
-        basReport::setReportRunner([this](const basReport::ReportJob& job) {
+        runReportsWith([this](const basReport::ReportJob& job) {
             jobs.append(job);
             return true;
         });
         script().clear();
     }
     void TearDown() override {
-        basReport::setReportRunner({});
+        runReportsWith({});
         ResultsTest::TearDown();
     }
     db::Database& reports() { return *session().gReportsDB; }
@@ -128,7 +128,8 @@ TEST_F(GoalsTest, TheReportFollowsStrokeDistanceAndTime) {
     QList<meets::GoalRow> rows = meets::goalRows(userDb(), goals, swimmer, "F");
     // No goals: nothing written, the work tables untouched.
     reports().execute("INSERT INTO RMEETI (LAST) VALUES ('Stale')");
-    EXPECT_FALSE(meets::PrintGoalReport(userDb(), reports(), session(), shown, goals, "Goals - Yard Pools", "Y"));
+    EXPECT_FALSE(meets::PrintGoalReport(userDb(), reports(), session(), reportRunner(), shown, goals,
+                                        "Goals - Yard Pools", "Y"));
     EXPECT_EQ(script().messages(), (QStringList{"No Goals to report."}));
     EXPECT_EQ(reports().scalar("SELECT LAST FROM RMEETI").toString(), "Stale");
     EXPECT_TRUE(jobs.isEmpty());
@@ -143,7 +144,8 @@ TEST_F(GoalsTest, TheReportFollowsStrokeDistanceAndTime) {
     userDb().execute("UPDATE RESULT SET Split = 50 WHERE Result = ?", {back});
 
     script().clear();
-    ASSERT_TRUE(meets::PrintGoalReport(userDb(), reports(), session(), shown, goals, "Goals - Yard Pools", "Y"))
+    ASSERT_TRUE(meets::PrintGoalReport(userDb(), reports(), session(), reportRunner(), shown, goals,
+                                       "Goals - Yard Pools", "Y"))
         << script().messages().join("|").toStdString();
     EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join("|").toStdString();
     QStringList printed;
@@ -165,7 +167,8 @@ TEST_F(GoalsTest, TheReportFollowsStrokeDistanceAndTime) {
 
     // Upper-case reports: the stroke and the sort code follow; names stay as they are.
     session().gRptUcase = true;
-    ASSERT_TRUE(meets::PrintGoalReport(userDb(), reports(), session(), shown, goals, "Goals - Yard Pools", "Y"));
+    ASSERT_TRUE(meets::PrintGoalReport(userDb(), reports(), session(), reportRunner(), shown, goals,
+                                       "Goals - Yard Pools", "Y"));
     EXPECT_EQ(reports().scalar("SELECT STROKE FROM RMEETI WHERE INTSTROKE = 2").toString(), "BACK");
     EXPECT_EQ(reports().scalar("SELECT NAME FROM RMEETI WHERE INTSTROKE = 2").toString(), "Ann Reed");
     EXPECT_EQ(reports().scalar("SELECT SortBy FROM RPTWINRV").toString(), "YSM   ");
@@ -177,7 +180,8 @@ TEST_F(GoalsTest, AnEmptyFillSaysSo) {
     addResult({.athlete = swimmer, .kind = "G", .score = 6000, .meet = goals, .round = "G"});
     reports().execute("DROP TABLE RMEETI");
     script().answer(MsgResult::Cancel); // the error box
-    EXPECT_FALSE(meets::PrintGoalReport(userDb(), reports(), session(), shown, goals, "Goals - Yard Pools", "Y"));
+    EXPECT_FALSE(meets::PrintGoalReport(userDb(), reports(), session(), reportRunner(), shown, goals,
+                                        "Goals - Yard Pools", "Y"));
     EXPECT_EQ(script().messages().last(), "No Goals to Report.");
 }
 

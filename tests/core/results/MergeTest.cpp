@@ -252,7 +252,6 @@ TEST_F(MergeTest, AthleteMergeMovesEveryKindOfRowAndRanksAgain) {
     results::AddRank(*session().gDB, session().gUseLeadOff, nullptr);
     ASSERT_EQ(rankOf(kept), 1);
     ASSERT_EQ(rankOf(faster), 1);
-    session().gDBOpen = true; // the fixture's database, opened without the open sequence
     ASSERT_TRUE(workspace().setCurrentSwimmer(away));
 
     ASSERT_TRUE(results::MergeAthlete(session(), *session().gDB, away, keep));

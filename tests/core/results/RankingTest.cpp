@@ -532,19 +532,20 @@ TEST_F(RankingTest, FractionsOfTimesArePlacedByTheSameRules) {
 
 struct FailureCase {
     const char* name;
-    void (*run)();
+    void (*run)(db::Database&);
     const char* message;
 };
 
 const FailureCase kFailures[] = {
-    {"AddRank", [] { results::AddRank(*session().gDB, session().gUseLeadOff, nullptr); },
+    {"AddRank", [](db::Database& d) { results::AddRank(d, session().gUseLeadOff, nullptr); },
      "You fastest times may not be correct.  Run Repair."},
-    {"AddRankIndividualRelayLeg", [] { results::AddRankIndividualRelayLeg(*session().gDB, nullptr); },
+    {"AddRankIndividualRelayLeg", [](db::Database& d) { results::AddRankIndividualRelayLeg(d, nullptr); },
      "You fastest times may not be correct.  Run Repair."},
     {"AddRankForOne",
-     [] { results::AddRankForOne(*session().gDB, session().gUseLeadOff, 1, 1, 100, QStringLiteral("Y")); },
+     [](db::Database& d) { results::AddRankForOne(d, session().gUseLeadOff, 1, 1, 100, QStringLiteral("Y")); },
      "Your fastest times may not be correct.  Run Repair."},
-    {"AddRankForOneRelayLeg", [] { results::AddRankForOneRelayLeg(*session().gDB, 1, 1, 100, QStringLiteral("Y")); },
+    {"AddRankForOneRelayLeg",
+     [](db::Database& d) { results::AddRankForOneRelayLeg(d, 1, 1, 100, QStringLiteral("Y")); },
      "Your fastest times may not be correct.  Run Repair."},
 };
 
@@ -555,11 +556,8 @@ TEST_F(RankingTest, LeavingAfterAnErrorAsksForARepair) {
     for (const FailureCase& c : kFailures) {
         SCOPED_TRACE(c.name);
         script().clear();
-        const auto open = session().gDB;
-        session().gDB = closed;
         script().answer(MsgResult::Abort);
-        c.run();
-        session().gDB = open;
+        c.run(*closed);
         ASSERT_EQ(script().calls().size(), 2);
         EXPECT_EQ(script().calls()[0].title, QStringLiteral("Program Error"));
         EXPECT_TRUE(script().calls()[0].text.contains(QStringLiteral("basUtil.") + QLatin1String(c.name)));

@@ -53,8 +53,7 @@ class ResultsTest : public kvrtest::TempHomeTest {
 protected:
     void SetUp() override {
         kvrtest::TempHomeTest::SetUp();
-        ASSERT_TRUE(kvrtest::createUserDatabase(session(), path(QStringLiteral("Family.mdb"))));
-        ASSERT_TRUE(kvrtest::completeUserDatabase(session()));
+        ASSERT_TRUE(kvrtest::openNewDatabase(workspace(), path(QStringLiteral("Family.mdb"))));
         session().gUseLeadOff = true;
     }
     // What the test stored is sound: results under their own race, one event a number, whole numbers.

@@ -102,15 +102,15 @@ inline QStringList upperNames(const QStringList& names) {
     return out;
 }
 
-// A temporary home with an empty user database open in the session.
+// A temporary home with an empty database that the schema code builds on (no session holds it).
 class SchemaTest : public kvrtest::TempHomeTest {
 protected:
     void SetUp() override {
         kvrtest::TempHomeTest::SetUp();
-        session().gDBPath = path(QStringLiteral("Family.mdb"));
-        session().gDB = kvr::db::Database::create(session().gDBPath);
+        m_db = kvr::db::Database::create(path(QStringLiteral("Family.mdb")));
     }
-    kvr::db::Database& userDb() { return *session().gDB; }
+    kvr::db::Database& userDb() { return *m_db; }
+    std::shared_ptr<kvr::db::Database> m_db;
 };
 
 } // namespace schematest

@@ -12,7 +12,7 @@ namespace {
 class StandardsTablesTest : public SchemaTest {};
 
 TEST_F(StandardsTablesTest, AStandardsTableHasItsSeventyNineFieldsInOrder) {
-    ASSERT_TRUE(schema::CreateStandardsTable(*session().gDB, QStringLiteral("AG2024")));
+    ASSERT_TRUE(schema::CreateStandardsTable(*m_db, QStringLiteral("AG2024")));
     const QStringList layout = layoutOf(userDb(), QStringLiteral("AG2024"));
     ASSERT_EQ(layout.size(), 79);
     const std::pair<int, const char*> positions[] = {
@@ -30,7 +30,7 @@ TEST_F(StandardsTablesTest, AStandardsTableHasItsSeventyNineFieldsInOrder) {
 }
 
 TEST_F(StandardsTablesTest, OneRowPerEventAndAgeRangeWithDefaults) {
-    ASSERT_TRUE(schema::CreateStandardsTable(*session().gDB, QStringLiteral("AG2024")));
+    ASSERT_TRUE(schema::CreateStandardsTable(*m_db, QStringLiteral("AG2024")));
     const QVariantMap row{{"Distance", 100}, {"Stroke", 1}, {"Sex", "F"}, {"I_R", "I"}, {"Hi_age", 10}, {"Lo_Age", 9}};
     addRow(userDb(), QStringLiteral("AG2024"), row);
     EXPECT_EQ(errorOf([&] { addRow(userDb(), QStringLiteral("AG2024"), row); }), err::DuplicateKey);
@@ -51,9 +51,9 @@ TEST_F(StandardsTablesTest, OneRowPerEventAndAgeRangeWithDefaults) {
 }
 
 TEST_F(StandardsTablesTest, AnExistingNameIsReportedAndKept) {
-    ASSERT_TRUE(schema::CreateStandardsTable(*session().gDB, QStringLiteral("AG2024")));
+    ASSERT_TRUE(schema::CreateStandardsTable(*m_db, QStringLiteral("AG2024")));
     addRow(userDb(), QStringLiteral("AG2024"), {{"Distance", 50}});
-    EXPECT_FALSE(schema::CreateStandardsTable(*session().gDB, QStringLiteral("ag2024")));
+    EXPECT_FALSE(schema::CreateStandardsTable(*m_db, QStringLiteral("ag2024")));
     EXPECT_EQ(session().gErrSource, QStringLiteral("basUtil.CreateStandardsTable"));
     EXPECT_EQ(kvrtest::script().messages().size(), 1);
     EXPECT_EQ(rowCount(userDb(), QStringLiteral("AG2024")), 1);
@@ -69,7 +69,7 @@ TEST_F(StandardsTablesTest, TheDefaultsPassTreatsTextByteAndIntegerOnly) {
                 db::field(QStringLiteral("Key"), db::FieldType::Long)};
     userDb().createTable(t);
 
-    ASSERT_TRUE(schema::SetFieldDefaults(*session().gDB, QStringLiteral("LOOSE")));
+    ASSERT_TRUE(schema::SetFieldDefaults(*m_db, QStringLiteral("LOOSE")));
     const db::TableDef after = userDb().tableDef(QStringLiteral("Loose"));
     EXPECT_TRUE(after.fields.at(0).allowZeroLength);
     EXPECT_EQ(after.fields.at(1).defaultValue.toInt(), 0);
@@ -78,7 +78,7 @@ TEST_F(StandardsTablesTest, TheDefaultsPassTreatsTextByteAndIntegerOnly) {
     EXPECT_FALSE(after.fields.at(3).allowZeroLength);
     EXPECT_TRUE(after.fields.at(4).defaultValue.isNull());
     // Running it again changes nothing.
-    EXPECT_TRUE(schema::SetFieldDefaults(*session().gDB, QStringLiteral("Loose")));
+    EXPECT_TRUE(schema::SetFieldDefaults(*m_db, QStringLiteral("Loose")));
     EXPECT_EQ(layoutOf(userDb(), QStringLiteral("Loose")).size(), 5);
 }
 
@@ -92,11 +92,11 @@ TEST_F(StandardsTablesTest, TheDefaultsPassReachesTheSystemDatabase) {
     const db::TableDef after = session().gSysDB->tableDef(QStringLiteral("Extra"));
     EXPECT_TRUE(after.fields.at(0).allowZeroLength);
     EXPECT_EQ(after.fields.at(1).defaultValue.toInt(), 0);
-    EXPECT_FALSE(schema::SetFieldDefaults(*session().gDB, QStringLiteral("Extra"))); // not in the user database
+    EXPECT_FALSE(schema::SetFieldDefaults(*m_db, QStringLiteral("Extra"))); // not in the user database
 }
 
 TEST_F(StandardsTablesTest, TheDefaultsPassFailsSilentlyOnAMissingTable) {
-    EXPECT_FALSE(schema::SetFieldDefaults(*session().gDB, QStringLiteral("NOSUCH")));
+    EXPECT_FALSE(schema::SetFieldDefaults(*m_db, QStringLiteral("NOSUCH")));
     // A database that is not open.
     std::shared_ptr<db::Database> closed = db::Database::create(path(QStringLiteral("Closed.mdb")));
     closed->close();
@@ -105,10 +105,10 @@ TEST_F(StandardsTablesTest, TheDefaultsPassFailsSilentlyOnAMissingTable) {
 }
 
 TEST_F(StandardsTablesTest, TheStandardsRowIsAddedThenUpdated) {
-    ASSERT_TRUE(basSetup::CreateStdNameTable(*session().gDB));
+    ASSERT_TRUE(basSetup::CreateStdNameTable(*m_db));
     QStringList desig;
     for (const char* code : {"B", "BB", "A", "AA", "AAA", "AAAA", "", "", "", "", "", ""}) desig << QString::fromLatin1(code);
-    schema::AddstandardDefinitionr(*session().gDB, desig, QStringLiteral("AG2024"), QStringLiteral(" 2024 "),
+    schema::AddstandardDefinitionr(*m_db, desig, QStringLiteral("AG2024"), QStringLiteral(" 2024 "),
                                    QStringLiteral("  Age Group  "));
 
     auto readRow = [&] {
@@ -125,7 +125,7 @@ TEST_F(StandardsTablesTest, TheStandardsRowIsAddedThenUpdated) {
 
     userDb().execute(QStringLiteral("UPDATE STDNAME SET D1Des = 'Bronze'"));
     desig[0] = QStringLiteral("C");
-    schema::AddstandardDefinitionr(*session().gDB, desig, QStringLiteral("ag2024"), QStringLiteral("2025"),
+    schema::AddstandardDefinitionr(*m_db, desig, QStringLiteral("ag2024"), QStringLiteral("2025"),
                                    QStringLiteral("Renewed"));
     row = readRow();
     EXPECT_EQ(row.mid(0, 3), QStringList({"AG2024", "2025", "Renewed"}));
@@ -133,7 +133,7 @@ TEST_F(StandardsTablesTest, TheStandardsRowIsAddedThenUpdated) {
     EXPECT_EQ(row.at(15), QStringLiteral("Bronze"));
 
     // A quote mark in the name is just a character.
-    schema::AddstandardDefinitionr(*session().gDB, desig, QStringLiteral("O'Hare"), QStringLiteral("2024"), QString());
+    schema::AddstandardDefinitionr(*m_db, desig, QStringLiteral("O'Hare"), QStringLiteral("2024"), QString());
     EXPECT_EQ(rowCount(userDb(), QStringLiteral("STDNAME")), 2);
     EXPECT_EQ(kvrtest::script().messages(), QStringList());
 }

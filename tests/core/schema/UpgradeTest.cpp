@@ -17,8 +17,8 @@ class UpgradeTest : public schematest::SchemaTest {
 protected:
     void SetUp() override {
         SchemaTest::SetUp();
-        ASSERT_TRUE(basSetup::CreateMeetTable(*session().gDB, false));
-        ASSERT_TRUE(basSetup::CreateMtEventTable(*session().gDB));
+        ASSERT_TRUE(basSetup::CreateMeetTable(*m_db, false));
+        ASSERT_TRUE(basSetup::CreateMtEventTable(*m_db));
         // OPTIONS as a database made before versions were stamped has it.
         db::TableDef options = schema::optionsTableDef();
         options.fields.removeIf([](const db::FieldDef& f) { return f.name == QLatin1String("DbVersion"); });
@@ -29,7 +29,7 @@ protected:
     void addOptionsRow() { userDb().execute(QStringLiteral("INSERT INTO OPTIONS (Line1) VALUES ('')")); }
     void setVersion(const QString& version) {
         ASSERT_TRUE(
-            basSetup::AddFieldIfMissing(*session().gDB, QStringLiteral("Options"), 10, QStringLiteral("DbVersion"), 5));
+            basSetup::AddFieldIfMissing(*m_db, QStringLiteral("Options"), 10, QStringLiteral("DbVersion"), 5));
         userDb().execute(QStringLiteral("UPDATE OPTIONS SET DbVersion = ?"), {version});
     }
     QVariant version() { return userDb().scalar(QStringLiteral("SELECT DbVersion FROM OPTIONS")); }
@@ -112,7 +112,7 @@ TEST_F(UpgradeTest, OldDatabaseGetsItsVersionFieldStampAndGoalEventsOnce) {
 
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
-        EXPECT_TRUE(basSetup::UpgradeDatabase(*session().gDB));
+        EXPECT_TRUE(basSetup::UpgradeDatabase(*m_db));
         EXPECT_EQ(dbVersionFields(), 1);
         EXPECT_EQ(version().toString(), QStringLiteral("2.1Da"));
         EXPECT_EQ(events(yards), QStringList({"1 M 50 1 Y 99 I", "37 M 200 4 Y 99 I", "38 F 200 4 Y 99 I"}));
@@ -152,7 +152,7 @@ TEST_F(UpgradeTest, GoalEventsAreAddedOnlyWhereMissingWithFreeNumbers) {
             addEvent(meet, e);
         meets << meet;
     }
-    ASSERT_TRUE(basSetup::UpgradeDatabase(*session().gDB));
+    ASSERT_TRUE(basSetup::UpgradeDatabase(*m_db));
     for (int i = 0; i < meets.size(); ++i) {
         SCOPED_TRACE(i);
         QStringList added = events(meets[i]);
@@ -179,7 +179,7 @@ TEST_F(UpgradeTest, StoredVersionDecidesTheStepsAndIsNeverLowered) {
         SCOPED_TRACE(c.stored);
         userDb().execute(QStringLiteral("DELETE FROM MTEVENT"));
         setVersion(QString::fromLatin1(c.stored));
-        EXPECT_TRUE(basSetup::UpgradeDatabase(*session().gDB));
+        EXPECT_TRUE(basSetup::UpgradeDatabase(*m_db));
         EXPECT_EQ(version().toString(), QString::fromLatin1(c.after));
         EXPECT_EQ(events(goals).size(), c.eventsAdded ? 2 : 0);
     }
@@ -197,7 +197,7 @@ TEST_F(UpgradeTest, FailedStepKeepsTheOldVersionAndAddsNothingUntilTheNextStart)
         QStringLiteral("CREATE TRIGGER refuse_scm BEFORE INSERT ON MTEVENT WHEN NEW.Course = 'S' "
                        "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
 
-    EXPECT_FALSE(basSetup::UpgradeDatabase(*session().gDB));
+    EXPECT_FALSE(basSetup::UpgradeDatabase(*m_db));
     EXPECT_TRUE(script().calls().isEmpty());
     EXPECT_TRUE(version().isNull());
     EXPECT_EQ(events(yards), QStringList());
@@ -206,7 +206,7 @@ TEST_F(UpgradeTest, FailedStepKeepsTheOldVersionAndAddsNothingUntilTheNextStart)
     EXPECT_TRUE(log.readAll().contains("Error Source: basSetup.UpgradeDatabase"));
 
     userDb().execute(QStringLiteral("DROP TRIGGER refuse_scm"));
-    EXPECT_TRUE(basSetup::UpgradeDatabase(*session().gDB));
+    EXPECT_TRUE(basSetup::UpgradeDatabase(*m_db));
     EXPECT_EQ(version().toString(), QStringLiteral("2.1Da"));
     EXPECT_EQ(events(yards).size(), 2);
     EXPECT_EQ(events(shortCourse).size(), 2);
@@ -216,7 +216,7 @@ TEST_F(UpgradeTest, WithoutAnOptionsRowNothingIsStampedAndEventsAreNotRepeated) 
     const qint32 yards =
         addMeet(QStringLiteral("Goals - Yard Pools"), QStringLiteral("Y"), QStringLiteral("G"));
     for (int run = 0; run < 2; ++run) {
-        EXPECT_TRUE(basSetup::UpgradeDatabase(*session().gDB));
+        EXPECT_TRUE(basSetup::UpgradeDatabase(*m_db));
         EXPECT_EQ(schematest::rowCount(userDb(), QStringLiteral("OPTIONS")), 0);
         EXPECT_EQ(events(yards).size(), 2);
     }
@@ -226,7 +226,7 @@ TEST_F(UpgradeTest, MissingOptionsTableStopsAfterItsMessage) {
     userDb().dropTable(QStringLiteral("OPTIONS"));
     const qint32 yards =
         addMeet(QStringLiteral("Goals - Yard Pools"), QStringLiteral("Y"), QStringLiteral("G"));
-    EXPECT_FALSE(basSetup::UpgradeDatabase(*session().gDB));
+    EXPECT_FALSE(basSetup::UpgradeDatabase(*m_db));
     EXPECT_EQ(script().messages(),
               QStringList{QStringLiteral("Problem adding Field: DbVersion to Table: Options.")});
     EXPECT_EQ(events(yards), QStringList());

@@ -77,16 +77,32 @@ QStringList meetTypes(db::Database& database) {
 class UserDatabaseTest : public kvrtest::TempHomeTest {
 protected:
     QString dbPath(const char* name = "Smith.mdb") const { return path(QString::fromLatin1(name)); }
-    db::Database& userDb() { return *session().gDB; }
+    db::Database& userDb() { return *m_db; }
     QStringList tables() { return upperNames(userDb().tableNames()); }
+
+    // The database under test, made and checked by the schema code alone (no session holds it).
+    std::shared_ptr<db::Database> m_db;
+    QString m_dbPath;
+    // Creates a new user database at path with its core tables as m_db.
+    bool createUserDatabase(const QString& file) {
+        m_dbPath = file;
+        m_db = basSetup::CreateNewDatabase(file);
+        return m_db != nullptr;
+    }
+    // Opens (or creates) the file at m_dbPath into m_db and creates every missing user table.
+    bool completeUserDatabase() {
+        m_db = QFile::exists(m_dbPath) ? db::Database::open(m_dbPath, db::OpenMode::Exclusive)
+                                       : db::Database::create(m_dbPath);
+        return basSetup::CheckUserTables(*m_db);
+    }
 };
 
 // --- CreateNewDatabase ---
 
 TEST_F(UserDatabaseTest, ANewDatabaseHasTheCoreTablesAndFourCodes) {
-    ASSERT_TRUE(kvrtest::createUserDatabase(session(), dbPath()));
-    EXPECT_EQ(session().gDBPath, dbPath());
-    ASSERT_TRUE(session().gDB && session().gDB->isOpen());
+    ASSERT_TRUE(createUserDatabase(dbPath()));
+    EXPECT_EQ(m_db->path(), dbPath());
+    ASSERT_TRUE(m_db && m_db->isOpen());
     EXPECT_TRUE(QFile::exists(dbPath()));
 
     EXPECT_EQ(tables(), upperNames(kCoreTables));
@@ -100,9 +116,9 @@ TEST_F(UserDatabaseTest, ANewDatabaseHasTheCoreTablesAndFourCodes) {
 }
 
 TEST_F(UserDatabaseTest, AnExistingFileIsLeftToTheCaller) {
-    ASSERT_TRUE(kvrtest::createUserDatabase(session(), dbPath()));
-    session().gDB.reset();
-    EXPECT_THROW(kvrtest::createUserDatabase(session(), dbPath()), Error);
+    ASSERT_TRUE(createUserDatabase(dbPath()));
+    m_db.reset();
+    EXPECT_THROW(createUserDatabase(dbPath()), Error);
     EXPECT_EQ(kvrtest::script().messages(), QStringList());
 }
 
@@ -135,11 +151,11 @@ TEST_F(UserDatabaseTest, ADiskFullWhileCreatingNamesTheTableThatFailed) {
     bool created = true;
     {
         FileSizeLimit limit{static_cast<rlim_t>(emptySize)};
-        created = kvrtest::createUserDatabase(session(), dbPath());
+        created = createUserDatabase(dbPath());
     }
     EXPECT_FALSE(created);
     // The refused database is handed to no one; its file is left without the table.
-    EXPECT_FALSE(session().gDB);
+    EXPECT_FALSE(m_db);
     const std::shared_ptr<db::Database> left = db::Database::open(dbPath(), db::OpenMode::Exclusive);
     ASSERT_TRUE(left);
     EXPECT_FALSE(left->tableExists(QStringLiteral("CUSTOMAGEGROUP")));
@@ -155,9 +171,9 @@ TEST_F(UserDatabaseTest, ADiskFullWhileCreatingNamesTheTableThatFailed) {
 // --- CheckUserTables ---
 
 TEST_F(UserDatabaseTest, TheFirstOpenCompletesANewDatabase) {
-    ASSERT_TRUE(kvrtest::createUserDatabase(session(), dbPath()));
-    session().gDB.reset();
-    ASSERT_TRUE(kvrtest::completeUserDatabase(session()));
+    ASSERT_TRUE(createUserDatabase(dbPath()));
+    m_db.reset();
+    ASSERT_TRUE(completeUserDatabase());
 
     const QStringList after = tables();
     for (const QString& t : kCoreTables + kOpenTables) EXPECT_TRUE(after.contains(t)) << t.toStdString();
@@ -168,8 +184,8 @@ TEST_F(UserDatabaseTest, TheFirstOpenCompletesANewDatabase) {
 }
 
 TEST_F(UserDatabaseTest, NoFileMakesACompleteDatabaseWithTheRebuiltCodes) {
-    session().gDBPath = dbPath();
-    ASSERT_TRUE(kvrtest::completeUserDatabase(session()));
+    m_dbPath = dbPath();
+    ASSERT_TRUE(completeUserDatabase());
     EXPECT_TRUE(QFile::exists(dbPath()));
     const QStringList after = tables();
     for (const QString& t : kCoreTables + kOpenTables) EXPECT_TRUE(after.contains(t)) << t.toStdString();
@@ -182,44 +198,44 @@ TEST_F(UserDatabaseTest, AMissingTableComesBackAloneAndTheRestIsUntouched) {
     // Every table built by its own creator (CODE with the four codes of a new database), a meet
     // row to show that nothing else is rebuilt, and the workout tables.
     const QString full = dbPath("Full.mdb");
-    session().gDB = db::Database::create(full);
-    for (const Creator& c : kCreators) ASSERT_TRUE(c.create(*session().gDB));
+    m_db = db::Database::create(full);
+    for (const Creator& c : kCreators) ASSERT_TRUE(c.create(*m_db));
     addRow(userDb(), QStringLiteral("MEET"), {{"MName", "Kept"}});
-    ASSERT_TRUE(basDKUtil::CheckDKTables(*session().gDB));
+    ASSERT_TRUE(basDKUtil::CheckDKTables(*m_db));
     const QStringList complete = tables();
-    session().gDB.reset();
+    m_db.reset();
 
     for (const Creator& missing : kCreators) {
         SCOPED_TRACE(missing.table);
         const QString file = dbPath("Partial.mdb");
-        session().gDB.reset();
+        m_db.reset();
         QFile::remove(file);
         ASSERT_TRUE(QFile::copy(full, file));
-        session().gDBPath = file;
-        session().gDB = db::Database::open(file);
+        m_dbPath = file;
+        m_db = db::Database::open(file);
         userDb().dropTable(QString::fromLatin1(missing.table));
-        ASSERT_FALSE(basSetup::TableExists(*session().gDB, QString::fromLatin1(missing.table)));
+        ASSERT_FALSE(basSetup::TableExists(*m_db, QString::fromLatin1(missing.table)));
 
-        ASSERT_TRUE(kvrtest::completeUserDatabase(session()));
+        ASSERT_TRUE(completeUserDatabase());
         EXPECT_EQ(tables(), complete);
         const QLatin1String name(missing.table);
         EXPECT_EQ(rowCount(userDb(), QStringLiteral("MEET")), name == QLatin1String("MEET") ? 0 : 1);
         EXPECT_EQ(codeRows(userDb()).size(), name == QLatin1String("CODE") ? 2 : 4);
         EXPECT_TRUE(userDb().relationExists(QStringLiteral("ResultsSplits")));
     }
-    session().gDB.reset();
+    m_db.reset();
     EXPECT_EQ(kvrtest::script().messages(), QStringList());
 }
 
 TEST_F(UserDatabaseTest, ACompleteDatabaseOnlyPassesTheChecks) {
-    session().gDBPath = dbPath();
-    ASSERT_TRUE(kvrtest::completeUserDatabase(session()));
+    m_dbPath = dbPath();
+    ASSERT_TRUE(completeUserDatabase());
     addRow(userDb(), QStringLiteral("ATHLETE"), {{"Last", "Smith"}});
     const QStringList before = tables();
-    const auto firstHandle = session().gDB;
+    const auto firstHandle = m_db;
 
-    ASSERT_TRUE(kvrtest::completeUserDatabase(session()));
-    EXPECT_NE(session().gDB, firstHandle); // its own open of the file
+    ASSERT_TRUE(completeUserDatabase());
+    EXPECT_NE(m_db, firstHandle); // its own open of the file
     EXPECT_EQ(tables(), before);
     EXPECT_EQ(rowCount(userDb(), QStringLiteral("ATHLETE")), 1);
     EXPECT_EQ(codeRows(userDb()).size(), 2);
@@ -228,12 +244,12 @@ TEST_F(UserDatabaseTest, ACompleteDatabaseOnlyPassesTheChecks) {
 }
 
 TEST_F(UserDatabaseTest, AFailingCreatorIsReportedOnce) {
-    ASSERT_TRUE(kvrtest::createUserDatabase(session(), dbPath()));
+    ASSERT_TRUE(createUserDatabase(dbPath()));
     // Something that is not a table holds the name, so creating the table fails.
     userDb().execute(QStringLiteral("CREATE VIEW tblWebPages AS SELECT 1 AS x"));
-    session().gDB.reset();
+    m_db.reset();
 
-    EXPECT_FALSE(kvrtest::completeUserDatabase(session()));
+    EXPECT_FALSE(completeUserDatabase());
     const QStringList messages = kvrtest::script().messages();
     ASSERT_EQ(messages.size(), 2);
     EXPECT_EQ(kvrtest::script().calls().at(0).title, QStringLiteral("Program Error"));
@@ -245,22 +261,22 @@ TEST_F(UserDatabaseTest, AFailingCreatorIsReportedOnce) {
 }
 
 TEST_F(UserDatabaseTest, TableNamesAreTestedInUpperCase) {
-    session().gDB = db::Database::create(dbPath());
-    ASSERT_TRUE(basSetup::CreateAthleteTable(*session().gDB));
-    ASSERT_TRUE(basSetup::CreateWebPagesTable(*session().gDB));
-    EXPECT_TRUE(basSetup::TableExists(*session().gDB, QStringLiteral("ATHLETE")));
-    EXPECT_TRUE(basSetup::TableExists(*session().gDB, QStringLiteral("TBLWEBPAGES")));
-    EXPECT_FALSE(basSetup::TableExists(*session().gDB, QStringLiteral("athlete")));
-    EXPECT_FALSE(basSetup::TableExists(*session().gDB, QStringLiteral("Athlete")));
-    EXPECT_FALSE(basSetup::TableExists(*session().gDB, QStringLiteral("tblWebPages")));
+    m_db = db::Database::create(dbPath());
+    ASSERT_TRUE(basSetup::CreateAthleteTable(*m_db));
+    ASSERT_TRUE(basSetup::CreateWebPagesTable(*m_db));
+    EXPECT_TRUE(basSetup::TableExists(*m_db, QStringLiteral("ATHLETE")));
+    EXPECT_TRUE(basSetup::TableExists(*m_db, QStringLiteral("TBLWEBPAGES")));
+    EXPECT_FALSE(basSetup::TableExists(*m_db, QStringLiteral("athlete")));
+    EXPECT_FALSE(basSetup::TableExists(*m_db, QStringLiteral("Athlete")));
+    EXPECT_FALSE(basSetup::TableExists(*m_db, QStringLiteral("tblWebPages")));
 }
 
 // --- CODE rows ---
 
 TEST_F(UserDatabaseTest, CodesAreUniqueWithinTheirSet) {
-    session().gDB = db::Database::create(dbPath());
-    ASSERT_TRUE(basSetup::CreateCodeTable(*session().gDB, false));
-    ASSERT_TRUE(basSetup::PopulateCodeTable(*session().gDB));
+    m_db = db::Database::create(dbPath());
+    ASSERT_TRUE(basSetup::CreateCodeTable(*m_db, false));
+    ASSERT_TRUE(basSetup::PopulateCodeTable(*m_db));
     EXPECT_EQ(errorOf([&] { addRow(userDb(), QStringLiteral("CODE"), {{"ABBR", "HS"}, {"TYPE", 3}}); }),
               err::DuplicateKey);
     EXPECT_EQ(errorOf([&] { addRow(userDb(), QStringLiteral("CODE"), {{"ABBR", "hs"}, {"TYPE", 3}}); }),
@@ -274,18 +290,18 @@ TEST_F(UserDatabaseTest, CodesAreUniqueWithinTheirSet) {
 }
 
 TEST_F(UserDatabaseTest, DefaultCodesAreWrittenAllOrNothing) {
-    session().gDB = db::Database::create(dbPath());
-    ASSERT_TRUE(basSetup::CreateCodeTable(*session().gDB, false));
+    m_db = db::Database::create(dbPath());
+    ASSERT_TRUE(basSetup::CreateCodeTable(*m_db, false));
     addRow(userDb(), QStringLiteral("CODE"), {{"ABBR", "AG"}, {"TYPE", 3}, {"DESC", "Mine"}});
 
-    EXPECT_FALSE(basSetup::PopulateCodeTable(*session().gDB));
+    EXPECT_FALSE(basSetup::PopulateCodeTable(*m_db));
     EXPECT_EQ(session().gErrSource, QStringLiteral("basSetup.PopulateCodeTable"));
     EXPECT_EQ(kvrtest::script().messages().size(), 1);
     EXPECT_EQ(codeRows(userDb()), QStringList({"3 AG Mine"}));
 
     kvrtest::script().clear();
     addRow(userDb(), QStringLiteral("CODE"), {{"ABBR", "HS"}, {"TYPE", 3}, {"DESC", "Mine"}});
-    EXPECT_FALSE(basSetup::InsertDefaultCodeRows(*session().gDB));
+    EXPECT_FALSE(basSetup::InsertDefaultCodeRows(*m_db));
     EXPECT_EQ(kvrtest::script().messages(), QStringList());
     EXPECT_EQ(codeRows(userDb()).size(), 2);
 }
@@ -296,7 +312,7 @@ class ResultsSplitsTest : public UserDatabaseTest {
 protected:
     void SetUp() override {
         UserDatabaseTest::SetUp();
-        ASSERT_TRUE(kvrtest::createUserDatabase(session(), dbPath()));
+        ASSERT_TRUE(createUserDatabase(dbPath()));
     }
     qint32 addResult(int event) {
         addRow(userDb(), QStringLiteral("RESULT"),
@@ -319,10 +335,10 @@ TEST_F(ResultsSplitsTest, OrphanSplitsGoAndTheRelationCascades) {
     addSplit(gone, 2);
     userDb().execute(QStringLiteral("DELETE FROM RESULT WHERE RESULT = ?"), {gone}); // no relation yet
     addSplit(99999, 2);
-    const auto handle = session().gDB;
+    const auto handle = m_db;
 
-    ASSERT_TRUE(basSetup::AddResultsSplitsRelation(*session().gDB));
-    EXPECT_EQ(session().gDB, handle);
+    ASSERT_TRUE(basSetup::AddResultsSplitsRelation(*m_db));
+    EXPECT_EQ(m_db, handle);
     EXPECT_TRUE(handle->isOpen());
     EXPECT_TRUE(userDb().relationExists(QStringLiteral("ResultsSplits")));
     EXPECT_EQ(rowCount(userDb(), QStringLiteral("SPLITS")), 4);
@@ -336,7 +352,7 @@ TEST_F(ResultsSplitsTest, OrphanSplitsGoAndTheRelationCascades) {
     // Present already: nothing changes.
     const qint32 again = addResult(3);
     addSplit(again, 2);
-    ASSERT_TRUE(basSetup::AddResultsSplitsRelation(*session().gDB));
+    ASSERT_TRUE(basSetup::AddResultsSplitsRelation(*m_db));
     EXPECT_EQ(splitsOf(again), 1);
     EXPECT_EQ(userDb().relations().size(), 1);
     EXPECT_EQ(kvrtest::script().messages(), QStringList());
@@ -344,7 +360,7 @@ TEST_F(ResultsSplitsTest, OrphanSplitsGoAndTheRelationCascades) {
 
 TEST_F(ResultsSplitsTest, AFailureIsShownLoggedAndAnswered) {
     userDb().dropTable(QStringLiteral("SPLITS"));
-    EXPECT_FALSE(basSetup::AddResultsSplitsRelation(*session().gDB));
+    EXPECT_FALSE(basSetup::AddResultsSplitsRelation(*m_db));
     ASSERT_EQ(kvrtest::script().messages().size(), 1);
     EXPECT_EQ(kvrtest::script().last().title, QStringLiteral("KVR-E"));
     EXPECT_FALSE(kvrtest::script().last().text.isEmpty());
@@ -355,14 +371,14 @@ TEST_F(ResultsSplitsTest, AFailureIsShownLoggedAndAnswered) {
 // --- AddFieldIfMissing ---
 
 TEST_F(UserDatabaseTest, AddFieldIfMissingAddsOnlyWhatIsMissing) {
-    session().gDB = db::Database::create(dbPath());
+    m_db = db::Database::create(dbPath());
     session().gReportsDB = db::Database::create(dbPath("Reports.mdb"));
-    ASSERT_TRUE(basSetup::CreateOptionsTable(*session().gDB));
+    ASSERT_TRUE(basSetup::CreateOptionsTable(*m_db));
     ASSERT_TRUE(basSetup::CreateTeamTable(*session().gReportsDB, true));
 
     // Present in another letter case: nothing added.
     EXPECT_TRUE(
-        basSetup::AddFieldIfMissing(*session().gDB, QStringLiteral("Options"), 10, QStringLiteral("DBVERSION"), 5));
+        basSetup::AddFieldIfMissing(*m_db, QStringLiteral("Options"), 10, QStringLiteral("DBVERSION"), 5));
     EXPECT_EQ(userDb().fieldNames(QStringLiteral("OPTIONS")).size(), 33);
 
     // An older OPTIONS without the version field gets a Text 5 field that takes "".
@@ -371,14 +387,14 @@ TEST_F(UserDatabaseTest, AddFieldIfMissingAddsOnlyWhatIsMissing) {
     older.fields.removeLast();
     userDb().createTable(older);
     EXPECT_TRUE(
-        basSetup::AddFieldIfMissing(*session().gDB, QStringLiteral("OldOptions"), 10, QStringLiteral("DbVersion"), 5));
+        basSetup::AddFieldIfMissing(*m_db, QStringLiteral("OldOptions"), 10, QStringLiteral("DbVersion"), 5));
     const db::FieldDef added = userDb().tableDef(QStringLiteral("OLDOPTIONS")).fields.last();
     EXPECT_EQ(describe(added), QStringLiteral("DbVersion:T5"));
     EXPECT_TRUE(added.allowZeroLength);
     EXPECT_EQ(errorOf([&] { addRow(userDb(), QStringLiteral("OLDOPTIONS"), {{"DbVersion", ""}}); }), 0);
 
     // Other types take the engine's size; the reports database is kind 1.
-    EXPECT_TRUE(basSetup::AddFieldIfMissing(*session().gDB, QStringLiteral("OPTIONS"), 4, QStringLiteral("Extra"), 99));
+    EXPECT_TRUE(basSetup::AddFieldIfMissing(*m_db, QStringLiteral("OPTIONS"), 4, QStringLiteral("Extra"), 99));
     EXPECT_EQ(describe(userDb().tableDef(QStringLiteral("OPTIONS")).fields.last()), QStringLiteral("Extra:L"));
     EXPECT_TRUE(
         basSetup::AddFieldIfMissing(*session().gReportsDB, QStringLiteral("Team"), 10, QStringLiteral("Coach"), 30));
@@ -389,8 +405,8 @@ TEST_F(UserDatabaseTest, AddFieldIfMissingAddsOnlyWhatIsMissing) {
 }
 
 TEST_F(UserDatabaseTest, AddFieldIfMissingReportsWhatItCannotDo) {
-    session().gDB = db::Database::create(dbPath());
-    ASSERT_TRUE(basSetup::CreateOptionsTable(*session().gDB));
+    m_db = db::Database::create(dbPath());
+    ASSERT_TRUE(basSetup::CreateOptionsTable(*m_db));
     // A database that is not open, as the reports database before start-up has opened it.
     std::shared_ptr<db::Database> closed = db::Database::create(path(QStringLiteral("Closed.mdb")));
     closed->close();
@@ -399,8 +415,8 @@ TEST_F(UserDatabaseTest, AddFieldIfMissingReportsWhatItCannotDo) {
         const char* table;
         int type;
     };
-    const Case cases[] = {{session().gDB.get(), "Nope", 10}, {closed.get(), "Options", 10},
-                          {session().gDB.get(), "Options", 99}};
+    const Case cases[] = {{m_db.get(), "Nope", 10}, {closed.get(), "Options", 10},
+                          {m_db.get(), "Options", 99}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table);
         kvrtest::script().clear();

@@ -100,7 +100,7 @@ TEST_F(UserTablesTest, EveryTableHasItsFieldsIndexesAndDefaults) {
     for (const TableCase& c : kTables) {
         SCOPED_TRACE(c.table);
         const QString table = QString::fromLatin1(c.table);
-        ASSERT_TRUE(c.create(*session().gDB));
+        ASSERT_TRUE(c.create(*m_db));
         ASSERT_TRUE(userDb().tableExists(table));
         // Stored under the creator's own spelling.
         EXPECT_TRUE(userDb().tableNames().contains(table));
@@ -130,17 +130,17 @@ TEST_F(UserTablesTest, EveryTableHasItsFieldsIndexesAndDefaults) {
 }
 
 TEST_F(UserTablesTest, ACreatorFailsOnAnExistingTableAndKeepsIt) {
-    ASSERT_TRUE(basSetup::CreateMeetTable(*session().gDB, false));
+    ASSERT_TRUE(basSetup::CreateMeetTable(*m_db, false));
     addRow(userDb(), QStringLiteral("MEET"), {{"MName", "Spring Invite"}});
-    EXPECT_FALSE(basSetup::CreateMeetTable(*session().gDB, false));
+    EXPECT_FALSE(basSetup::CreateMeetTable(*m_db, false));
     EXPECT_EQ(session().gErrSource, QStringLiteral("basSetup.CreateMeetTable"));
     EXPECT_EQ(kvrtest::script().last().title, QStringLiteral("Program Error"));
     EXPECT_EQ(rowCount(userDb(), QStringLiteral("MEET")), 1);
 }
 
 TEST_F(UserTablesTest, ACreatorWithoutAnOpenDatabaseReportsAndFails) {
-    session().gDB->close();
-    EXPECT_FALSE(basSetup::CreateJournalTable(*session().gDB));
+    m_db->close();
+    EXPECT_FALSE(basSetup::CreateJournalTable(*m_db));
     EXPECT_EQ(session().gErrSource, QStringLiteral("basSetup.CreateJournalTable"));
     EXPECT_EQ(kvrtest::script().messages().size(), 1);
 }
@@ -173,7 +173,7 @@ TEST_F(UserTablesTest, ReportsVariantsBuildTheSameLayoutInTheReportsDatabaseOnly
 // --- Rows the tables accept and refuse ---
 
 TEST_F(UserTablesTest, AthleteRowsTakeTheirDefaultsAndNamesNeedNotBeUnique) {
-    ASSERT_TRUE(basSetup::CreateAthleteTable(*session().gDB));
+    ASSERT_TRUE(basSetup::CreateAthleteTable(*m_db));
     const QVariantMap swimmer{{"Last", "Smith"}, {"First", "Ann"}, {"Initial", ""}, {"ID_NO", ""}};
     addRow(userDb(), QStringLiteral("ATHLETE"), swimmer);
     EXPECT_EQ(errorOf([&] { addRow(userDb(), QStringLiteral("ATHLETE"), swimmer); }), 0);
@@ -189,8 +189,8 @@ TEST_F(UserTablesTest, AthleteRowsTakeTheirDefaultsAndNamesNeedNotBeUnique) {
 }
 
 TEST_F(UserTablesTest, OneInfoAndOneRecruitingRowPerSwimmer) {
-    ASSERT_TRUE(basSetup::CreateAthInfoTable(*session().gDB));
-    ASSERT_TRUE(basSetup::CreateAthRecrTable(*session().gDB, false));
+    ASSERT_TRUE(basSetup::CreateAthInfoTable(*m_db));
+    ASSERT_TRUE(basSetup::CreateAthRecrTable(*m_db, false));
     for (const char* table : {"ATHINFO", "ATHRECR"}) {
         SCOPED_TRACE(table);
         addRow(userDb(), QString::fromLatin1(table), {{"Athlete", 1}});
@@ -204,7 +204,7 @@ TEST_F(UserTablesTest, OneInfoAndOneRecruitingRowPerSwimmer) {
 }
 
 TEST_F(UserTablesTest, MeetNamesAreUniquePerStartDate) {
-    ASSERT_TRUE(basSetup::CreateMeetTable(*session().gDB, false));
+    ASSERT_TRUE(basSetup::CreateMeetTable(*m_db, false));
     const QDate d1(2024, 3, 1), d2(2024, 3, 8);
     addRow(userDb(), QStringLiteral("MEET"), {{"MName", "Spring Invite"}, {"Start", d1}});
     EXPECT_EQ(errorOf([&] {
@@ -217,8 +217,8 @@ TEST_F(UserTablesTest, MeetNamesAreUniquePerStartDate) {
 }
 
 TEST_F(UserTablesTest, EventNumbersAreUniquePerMeetAndLetter) {
-    ASSERT_TRUE(basSetup::CreateMtEventTable(*session().gDB));
-    ASSERT_TRUE(basSetup::CreateMtEventETable(*session().gDB));
+    ASSERT_TRUE(basSetup::CreateMtEventTable(*m_db));
+    ASSERT_TRUE(basSetup::CreateMtEventETable(*m_db));
     for (const char* table : {"MTEVENT", "MTEVENTE"}) {
         SCOPED_TRACE(table);
         const QString t = QString::fromLatin1(table);
@@ -235,7 +235,7 @@ TEST_F(UserTablesTest, EventNumbersAreUniquePerMeetAndLetter) {
 }
 
 TEST_F(UserTablesTest, OneResultPerMeetSwimmerKindEventAndRound) {
-    ASSERT_TRUE(basSetup::CreateResultTable(*session().gDB));
+    ASSERT_TRUE(basSetup::CreateResultTable(*m_db));
     const QVariantMap finals{{"MEET", 1}, {"ATHLETE", 2}, {"I_R", "I"}, {"MTEVENT", 3}, {"F_P", "F"}};
     addRow(userDb(), QStringLiteral("RESULT"), finals);
     EXPECT_EQ(errorOf([&] { addRow(userDb(), QStringLiteral("RESULT"), finals); }), err::DuplicateKey);
@@ -254,7 +254,7 @@ TEST_F(UserTablesTest, OneResultPerMeetSwimmerKindEventAndRound) {
 }
 
 TEST_F(UserTablesTest, AnEntryPerSwimmerEventAndKind) {
-    ASSERT_TRUE(basSetup::CreateEntryTable(*session().gDB));
+    ASSERT_TRUE(basSetup::CreateEntryTable(*m_db));
     const QVariantMap entry{{"Meet", 1}, {"Athlete", 2}, {"MtEvent", 3}, {"I_R", "I"}};
     addRow(userDb(), QStringLiteral("ENTRY"), entry);
     EXPECT_EQ(errorOf([&] { addRow(userDb(), QStringLiteral("ENTRY"), entry); }), err::DuplicateKey);
@@ -264,7 +264,7 @@ TEST_F(UserTablesTest, AnEntryPerSwimmerEventAndKind) {
 }
 
 TEST_F(UserTablesTest, SplitsAreKeyedByResultAndIndex) {
-    ASSERT_TRUE(basSetup::CreateSplitsTable(*session().gDB));
+    ASSERT_TRUE(basSetup::CreateSplitsTable(*m_db));
     addRow(userDb(), QStringLiteral("SPLITS"), {{"SplitID", 1}, {"SplitIndex", 4}, {"Split", 3010}});
     EXPECT_EQ(errorOf([&] {
                   addRow(userDb(), QStringLiteral("SPLITS"), {{"SplitID", 1}, {"SplitIndex", 4}, {"Split", 3020}});
@@ -275,7 +275,7 @@ TEST_F(UserTablesTest, SplitsAreKeyedByResultAndIndex) {
 }
 
 TEST_F(UserTablesTest, WebPagesNeedADistinctNonEmptyAddress) {
-    ASSERT_TRUE(basSetup::CreateWebPagesTable(*session().gDB));
+    ASSERT_TRUE(basSetup::CreateWebPagesTable(*m_db));
     addRow(userDb(), QStringLiteral("tblWebPages"), {{"URL", "https://example.org"}, {"Comment", ""}});
     EXPECT_EQ(errorOf([&] { addRow(userDb(), QStringLiteral("tblWebPages"), {{"URL", "https://example.org"}}); }),
               err::DuplicateKey);
@@ -289,9 +289,9 @@ TEST_F(UserTablesTest, WebPagesNeedADistinctNonEmptyAddress) {
 }
 
 TEST_F(UserTablesTest, OneCommentPerResultAndHealthKeyedByCalendarEntry) {
-    ASSERT_TRUE(basSetup::CreatetblComments(*session().gDB));
-    ASSERT_TRUE(basSetup::CreatetblHealth(*session().gDB));
-    ASSERT_TRUE(basSetup::CreatetblEvents(*session().gDB));
+    ASSERT_TRUE(basSetup::CreatetblComments(*m_db));
+    ASSERT_TRUE(basSetup::CreatetblHealth(*m_db));
+    ASSERT_TRUE(basSetup::CreatetblEvents(*m_db));
     addRow(userDb(), QStringLiteral("tblComments"), {{"Athlete", 1}, {"ResultID", 7}, {"Comment", "PB"}});
     EXPECT_EQ(errorOf([&] {
                   addRow(userDb(), QStringLiteral("tblComments"), {{"Athlete", 1}, {"ResultID", 7}, {"Comment", "x"}});
@@ -320,7 +320,7 @@ TEST_F(UserTablesTest, OneCommentPerResultAndHealthKeyedByCalendarEntry) {
 }
 
 TEST_F(UserTablesTest, OptionsStoredDefaultsAndSizes) {
-    ASSERT_TRUE(basSetup::CreateOptionsTable(*session().gDB));
+    ASSERT_TRUE(basSetup::CreateOptionsTable(*m_db));
     addRow(userDb(), QStringLiteral("OPTIONS"), {{"Line1", QString(40, 'x')}});
     db::TableCursor c = userDb().openTable(QStringLiteral("OPTIONS"));
     c.moveFirst();
@@ -341,10 +341,10 @@ TEST_F(UserTablesTest, OptionsStoredDefaultsAndSizes) {
 }
 
 TEST_F(UserTablesTest, CatalogueTablesHaveNoKeys) {
-    ASSERT_TRUE(basSetup::CreateFavoritesTable(*session().gDB));
-    ASSERT_TRUE(basSetup::CreateStdNameTable(*session().gDB));
-    ASSERT_TRUE(basSetup::CreateCustomRptsTable(*session().gDB));
-    ASSERT_TRUE(basSetup::CreateCustomAgeGroupTable(*session().gDB));
+    ASSERT_TRUE(basSetup::CreateFavoritesTable(*m_db));
+    ASSERT_TRUE(basSetup::CreateStdNameTable(*m_db));
+    ASSERT_TRUE(basSetup::CreateCustomRptsTable(*m_db));
+    ASSERT_TRUE(basSetup::CreateCustomAgeGroupTable(*m_db));
     for (int i = 0; i < 2; ++i) {
         addRow(userDb(), QStringLiteral("FAVORITES"), {{"FavName", "Fav"}});
         addRow(userDb(), QStringLiteral("STDNAME"), {{"StdFile", "AG2024"}});

@@ -55,9 +55,11 @@ class WorkoutTablesTest : public kvrtest::TempHomeTest {
 protected:
     void SetUp() override {
         TempHomeTest::SetUp();
-        session().gDB = db::Database::create(path(QStringLiteral("swimmer.mdb")));
+        m_db = db::Database::create(path(QStringLiteral("swimmer.mdb")));
     }
-    db::Database& db() { return *session().gDB; }
+    db::Database& db() { return *m_db; }
+    // The database the schema code builds on (no session holds it).
+    std::shared_ptr<db::Database> m_db;
     int count(const QString& table) {
         return db().scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table)).toInt();
     }
@@ -89,10 +91,11 @@ protected:
 };
 
 TEST_F(WorkoutTablesTest, NewDatabaseGetsEveryWorkoutTableWithItsLayoutAndCodes) {
-    ASSERT_TRUE(kvrtest::createUserDatabase(session(), path(QStringLiteral("new.mdb"))));
+    m_db = basSetup::CreateNewDatabase(path(QStringLiteral("new.mdb")));
+    ASSERT_TRUE(m_db);
     script().clear();
 
-    EXPECT_TRUE(basDKUtil::CheckDKTables(*session().gDB));
+    EXPECT_TRUE(basDKUtil::CheckDKTables(*m_db));
     EXPECT_TRUE(script().calls().isEmpty());
     for (const TableLayout& expected : kWorkoutTables) {
         const QString table = QString::fromLatin1(expected.table);
@@ -110,14 +113,14 @@ TEST_F(WorkoutTablesTest, NewDatabaseGetsEveryWorkoutTableWithItsLayoutAndCodes)
     EXPECT_FALSE(hasIndex(QStringLiteral("ATHLETE"), QStringLiteral("athDKgroup")));
 
     // A second open changes nothing.
-    EXPECT_TRUE(basDKUtil::CheckDKTables(*session().gDB));
+    EXPECT_TRUE(basDKUtil::CheckDKTables(*m_db));
     for (const auto& [table, rowCount] : kNewRowCounts)
         EXPECT_EQ(count(QString::fromLatin1(table)), rowCount) << table;
     EXPECT_TRUE(script().calls().isEmpty());
 }
 
 TEST_F(WorkoutTablesTest, DefaultCodesAreWrittenExactly) {
-    ASSERT_TRUE(basDKUtil::CheckDKTables(*session().gDB));
+    ASSERT_TRUE(basDKUtil::CheckDKTables(*m_db));
     EXPECT_EQ(rows(QStringLiteral("Energy")),
               QStringList({"1|REC|Warm-up/Recovery|0", "2|EN1|Aerobic Base|1", "3|EN2|Anaerobic Threshold|2",
                            "4|EN3|MaxVO2|6", "5|SP1|Lactate Tolerance|8", "6|SP2|Lactate Peak|10",
@@ -141,7 +144,7 @@ TEST_F(WorkoutTablesTest, OnlyMissingTablesAreCreatedAndOnlyNewCodeTablesGetCode
     foreign.name = QStringLiteral("energy");
     foreign.fields = {db::textField(QStringLiteral("other"), 5)};
     db().createTable(foreign);
-    ASSERT_TRUE(basDKUtil::CheckDKTables(*session().gDB));
+    ASSERT_TRUE(basDKUtil::CheckDKTables(*m_db));
     EXPECT_EQ(db().fieldNames(QStringLiteral("energy")), QStringList{QStringLiteral("other")});
     EXPECT_EQ(count(QStringLiteral("energy")), 0);
     EXPECT_EQ(count(QStringLiteral("StrokeCategory")), 12);
@@ -150,7 +153,7 @@ TEST_F(WorkoutTablesTest, OnlyMissingTablesAreCreatedAndOnlyNewCodeTablesGetCode
     db().execute(QStringLiteral("DELETE FROM StrokeCategory"));
     db().execute(QStringLiteral("DELETE FROM SetDescriptions WHERE set_name = 'Warm-up'"));
     db().dropTable(QStringLiteral("Workout"));
-    EXPECT_TRUE(basDKUtil::CheckDKTables(*session().gDB));
+    EXPECT_TRUE(basDKUtil::CheckDKTables(*m_db));
     EXPECT_TRUE(db().tableExists(QStringLiteral("Workout")));
     EXPECT_EQ(count(QStringLiteral("StrokeCategory")), 0);
     EXPECT_EQ(count(QStringLiteral("SetDescriptions")), 16);
@@ -160,7 +163,7 @@ TEST_F(WorkoutTablesTest, OnlyMissingTablesAreCreatedAndOnlyNewCodeTablesGetCode
 
 TEST_F(WorkoutTablesTest, FailedCreatorStopsTheCheckUntilTheNextOpen) {
     blockCreation(QStringLiteral("Workout"));
-    EXPECT_FALSE(basDKUtil::CheckDKTables(*session().gDB));
+    EXPECT_FALSE(basDKUtil::CheckDKTables(*m_db));
 
     ASSERT_EQ(script().messages().size(), 2);
     EXPECT_EQ(script().calls().at(0).title, QStringLiteral("Program Error"));
@@ -175,14 +178,14 @@ TEST_F(WorkoutTablesTest, FailedCreatorStopsTheCheckUntilTheNextOpen) {
 
     unblockCreation(QStringLiteral("Workout"));
     script().clear();
-    EXPECT_TRUE(basDKUtil::CheckDKTables(*session().gDB));
+    EXPECT_TRUE(basDKUtil::CheckDKTables(*m_db));
     EXPECT_TRUE(script().calls().isEmpty());
     for (const auto& [table, rowCount] : kNewRowCounts)
         EXPECT_EQ(count(QString::fromLatin1(table)), rowCount) << table;
 }
 
 TEST_F(WorkoutTablesTest, KeyIndexesRefuseDuplicatesWithoutRegardToCase) {
-    ASSERT_TRUE(basDKUtil::CheckDKTables(*session().gDB));
+    ASSERT_TRUE(basDKUtil::CheckDKTables(*m_db));
     struct Duplicate {
         const char* table;
         const char* field;
@@ -213,7 +216,7 @@ TEST_F(WorkoutTablesTest, KeyIndexesRefuseDuplicatesWithoutRegardToCase) {
 }
 
 TEST_F(WorkoutTablesTest, NewWorkoutRowsTakeTheNextKeyAndIntegerDefaults) {
-    ASSERT_TRUE(basDKUtil::CheckDKTables(*session().gDB));
+    ASSERT_TRUE(basDKUtil::CheckDKTables(*m_db));
     db::TableCursor cursor = db().openTable(QStringLiteral("WkParam"));
     QList<qint64> keys;
     for (int i = 0; i < 2; ++i) {
@@ -259,8 +262,8 @@ TEST_F(WorkoutTablesTest, GroupIndexGoesOnlyOnAnAthleteTableWithTheGroupFields) 
         db().createTable(athlete);
         const int before = int(db().tableDef(QStringLiteral("ATHLETE")).indexes.size());
 
-        EXPECT_EQ(basDKUtil::CreateAthleteDKGroupIndex(*session().gDB), c.result);
-        EXPECT_EQ(basDKUtil::CreateAthleteDKGroupIndex(*session().gDB), c.result); // a second run adds nothing more
+        EXPECT_EQ(basDKUtil::CreateAthleteDKGroupIndex(*m_db), c.result);
+        EXPECT_EQ(basDKUtil::CreateAthleteDKGroupIndex(*m_db), c.result); // a second run adds nothing more
 
         const db::TableDef after = db().tableDef(QStringLiteral("ATHLETE"));
         EXPECT_EQ(hasIndex(QStringLiteral("ATHLETE"), QStringLiteral("athDKgroup")), c.indexAfter);
@@ -271,27 +274,27 @@ TEST_F(WorkoutTablesTest, GroupIndexGoesOnlyOnAnAthleteTableWithTheGroupFields) 
         }
     }
     db().dropTable(QStringLiteral("ATHLETE"));
-    EXPECT_FALSE(basDKUtil::CreateAthleteDKGroupIndex(*session().gDB));
+    EXPECT_FALSE(basDKUtil::CreateAthleteDKGroupIndex(*m_db));
     EXPECT_TRUE(script().calls().isEmpty());
 }
 
 TEST_F(WorkoutTablesTest, EnergyDefaultsKeepALevelThatExists) {
-    ASSERT_TRUE(basDKUtil::CreateEnergyTable(*session().gDB));
+    ASSERT_TRUE(basDKUtil::CreateEnergyTable(*m_db));
     db().execute(QStringLiteral("INSERT INTO Energy (energy_no, energy_abbr, energy_name, stress_index) "
                                 "VALUES (3, 'MIN', 'Mine', 5)"));
-    basDKUtil::AddEnergyDefaults(*session().gDB);
+    basDKUtil::AddEnergyDefaults(*m_db);
     EXPECT_EQ(count(QStringLiteral("Energy")), 9);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT energy_name FROM Energy WHERE energy_no = 3")).toString(),
               QStringLiteral("Mine"));
 }
 
 TEST_F(WorkoutTablesTest, CodeRowsAreWrittenAllOrNothing) {
-    ASSERT_TRUE(basDKUtil::CreateStrokeCategoryTable(*session().gDB));
+    ASSERT_TRUE(basDKUtil::CreateStrokeCategoryTable(*m_db));
     // The third default code is already there: the routine fails there and keeps none of its rows.
     db().execute(
         QStringLiteral("INSERT INTO StrokeCategory (stroke_abbr, stroke_name) VALUES ('BR', 'Mine')"));
     try {
-        basDKUtil::AddStrokeCategoryDefaults(*session().gDB);
+        basDKUtil::AddStrokeCategoryDefaults(*m_db);
         ADD_FAILURE() << "duplicate code stored";
     } catch (const Error& e) {
         EXPECT_EQ(e.number(), err::DuplicateKey);

@@ -25,12 +25,8 @@ protected:
     void SetUp() override {
         kvrtest::TempHomeTest::SetUp();
         QDir().mkpath(dataDir());
-        // A database made by the schema code and opened as the program opens it at start.
-        ASSERT_TRUE(kvrtest::createUserDatabase(session(), dbPath()));
-        session().gDB->close();
-        session().gDB.reset();
-        session().gDBPath = dbPath();
-        ASSERT_TRUE(kvrtest::openUserDatabase(session()));
+        // A new database opened through the workspace as the program opens it at start.
+        ASSERT_TRUE(kvrtest::openNewDatabase(workspace(), dbPath()));
         sessions::LoadDatabaseSettings(session());
         session().gBackupCheck = 7;
         kvrtest::script().clear();

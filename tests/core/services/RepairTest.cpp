@@ -514,8 +514,8 @@ TEST(FreeDiskSpace, IsALongOrTwoThousandMillion) {
 TEST(RepairKillChild, RepairUntilKilled) {
     const QByteArray at = qgetenv("KVR_REPAIR_KILL_AT");
     if (at.isEmpty()) GTEST_SKIP() << "runs as the child of RepairKillTest";
-    kvr::session().gDBPath = QString::fromLocal8Bit(qgetenv("KVR_REPAIR_DB"));
-    ASSERT_TRUE(kvrtest::openUserDatabase(kvr::session()));
+    kvr::Workspace owner(kvr::session());
+    ASSERT_TRUE(owner.openDatabase(QString::fromLocal8Bit(qgetenv("KVR_REPAIR_DB"))));
     kvr::services::RepairHooks hooks;
     hooks.reached = [&](RepairStep step) {
         if (int(step) != at.toInt()) return;
@@ -523,7 +523,6 @@ TEST(RepairKillChild, RepairUntilKilled) {
         std::fflush(stdout);
         for (;;) ::pause();
     };
-    kvr::Workspace owner(kvr::session());
     hooks.database.owner = &owner;
     kvr::services::RepairDB(kvr::session(), hooks);
     ADD_FAILURE() << "the step was never reached";

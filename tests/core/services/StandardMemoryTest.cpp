@@ -23,7 +23,7 @@ protected:
     // A new database with one standard of that name, recorded in the recent list as an open does.
     QString databaseWith(Workspace& workspace, const QString& file, const QString& standard) {
         const QString full = path(file);
-        EXPECT_TRUE(kvrtest::createDatabaseFile(session(), full));
+        EXPECT_TRUE(workspace.createDatabase(full));
         EXPECT_TRUE(workspace.openDatabase(full));
         EXPECT_TRUE(schema::CreateStandardsTable(workspace.database(), standard));
         addRow(QStringLiteral("STDNAME"), {{"StdFile", standard}, {"Year", "2026"}, {"Descript", "Age Group"}});

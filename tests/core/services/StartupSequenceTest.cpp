@@ -92,13 +92,14 @@ protected:
     void rememberDatabase(const QString& file) {
         QDir().mkpath(QFileInfo(file).path());
         Session& s = session();
-        ASSERT_TRUE(kvrtest::createDatabaseFile(session(), file));
-        ASSERT_TRUE(kvrtest::openUserDatabase(session()));
+        // The workspace of an earlier run: the program's own starts fresh.
+        Workspace earlier(s);
+        ASSERT_TRUE(kvrtest::openNewDatabase(earlier, file));
         s.gDB->execute(QStringLiteral("INSERT INTO ATHLETE (Last, First, Sex, KVR2000) VALUES ('Smith', 'Anna', 'F', 1)"));
         ASSERT_TRUE(basSetup::OpenSystemDB(session()));
         sessions::StoreUserName(*s.gSysDB, QStringLiteral("Smith"));
         ASSERT_TRUE(sessions::SaveLastDatabase(session(), QString()));
-        kvrtest::closeUserDatabase(session());
+        earlier.closeDatabase();
         s.gSysDB->close();
         s.gSysDB.reset();
         resetSession();

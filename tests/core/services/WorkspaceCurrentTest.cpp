@@ -17,7 +17,7 @@ protected:
     void SetUp() override {
         sessiontest::SessionTest::SetUp();
         file = path(QStringLiteral("Family.mdb"));
-        ASSERT_TRUE(kvrtest::createDatabaseFile(session(), file));
+        ASSERT_TRUE(kvr::sessions::CreateDatabaseFile(file));
         workspace = std::make_unique<Workspace>(session());
         ASSERT_TRUE(workspace->openDatabase(file));
         connectSignals();

@@ -21,8 +21,8 @@ class WorkspaceTest : public sessiontest::SessionTest {};
 TEST_F(WorkspaceTest, TheCaptionFollowsOpeningAndClosingThroughTheSignal) {
     const QString family = path(QStringLiteral("Family.mdb"));
     const QString other = path(QStringLiteral("Other.mdb"));
-    ASSERT_TRUE(kvrtest::createDatabaseFile(session(), family));
-    ASSERT_TRUE(kvrtest::createDatabaseFile(session(), other));
+    ASSERT_TRUE(kvr::sessions::CreateDatabaseFile(family));
+    ASSERT_TRUE(kvr::sessions::CreateDatabaseFile(other));
 
     Workspace workspace(session());
     QStringList shown;
@@ -70,7 +70,7 @@ TEST_F(WorkspaceTest, ADatabaseOfANewerVersionIsRefusedAndLeftAsItWas) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.version);
         const QString file = path(QStringLiteral("Stamped %1.mdb").arg(QLatin1String(c.version)));
-        ASSERT_TRUE(kvrtest::createDatabaseFile(session(), file));
+        ASSERT_TRUE(kvr::sessions::CreateDatabaseFile(file));
         {
             auto stamped = db::Database::open(file, db::OpenMode::Exclusive);
             stamped->execute(QStringLiteral("INSERT INTO Options (DbVersion) VALUES (?)"),

@@ -1,6 +1,7 @@
 #include "SessionTestSupport.h"
 #include "support/SessionDatabase.h"
 
+#include "core/results/ResultCursor.h"
 #include "core/session/RecentDatabases.h"
 #include "core/schema/StandardsTables.h"
 #include "core/schema/SystemDatabase.h"
@@ -158,7 +159,7 @@ TEST_F(DatabaseSessionTest, ADamagedFileIsOfferedForRepair) {
         repaired << file;
         if (++attempts == 2) {
             QFile::remove(file);
-            EXPECT_TRUE(kvrtest::createDatabaseFile(session(), file));
+            EXPECT_TRUE(sessions::CreateDatabaseFile(file));
         }
         return true;
     };
@@ -177,14 +178,13 @@ TEST_F(DatabaseSessionTest, OpeningAnotherDatabaseClosesTheFirstWithItsValues) {
     openNew(QStringLiteral("First.mdb"));
     Session& s = session();
     const auto first = s.gDB;
-    s.gRsAthlete = std::make_shared<db::TableCursor>(s.gDB->openTable(QStringLiteral("ATHLETE")));
-    s.gRsResult = std::make_shared<db::TableCursor>(s.gDB->openTable(QStringLiteral("RESULT")));
+    results::resultCursor(s);
     s.gFavorite = QStringLiteral("Champs");
     s.gDB->execute(QStringLiteral("INSERT INTO ATHLETE (Last, First, Sex) VALUES ('Reed', 'Ann', 'F')"));
     ASSERT_TRUE(workspace().setCurrentSwimmer(s.gDB->scalar(QStringLiteral("SELECT Athlete FROM ATHLETE")).toInt()));
     workspace().setCurrentMeet(9);
     workspace().setSwimmerCount(2);
-    const std::weak_ptr<db::TableCursor> cursor = s.gRsAthlete;
+    const std::weak_ptr<db::TableCursor> cursor = s.gRsResult;
 
     openNew(QStringLiteral("Second.mdb"));
     EXPECT_FALSE(first->isOpen());
@@ -246,8 +246,8 @@ TEST_F(DatabaseSessionTest, ClosingWithNothingOpenIsHarmless) {
 }
 
 TEST_F(DatabaseSessionTest, AnEmptyPathOpensNothing) {
-    session().gDBPath.clear();
-    EXPECT_FALSE(kvrtest::openUserDatabase(session()));
+    workspace().nameClosedDatabase(QString());
+    EXPECT_FALSE(workspace().openDatabase(session().gDBPath));
     EXPECT_FALSE(session().gDBOpen);
     EXPECT_EQ(script().messages(), QStringList());
 }

@@ -124,15 +124,15 @@ TEST_F(RecentDatabasesTest, ASixthDatabasePushesTheOldestOut) {
         addSetting(files.last(), now.addDays(-10 + i)); // Db1 the oldest
     }
     Session& s = session();
-    s.gDBPath = touch(QStringLiteral("Sixth.mdb"));
-    s.gDBName = QStringLiteral("Sixth");
+    openNew(QStringLiteral("Sixth.mdb"));
     ASSERT_TRUE(sessions::SaveLastDatabase(session(), QStringLiteral("AG2024")));
 
     const QStringList expected{s.gDBPath, files[4], files[3], files[2], files[1]};
     EXPECT_EQ(recordedNewestFirst(), expected);
 
     // The list refill gives the same order and, with nothing open, the newest database and standard.
-    s.gDBPath.clear();
+    workspace().closeDatabase();
+    workspace().nameClosedDatabase(QString());
     const sessions::RecentDatabaseList list = sessions::GetLastDatabase(session());
     EXPECT_TRUE(list.showSeparator);
     EXPECT_EQ(list.files, expected);
@@ -143,9 +143,7 @@ TEST_F(RecentDatabasesTest, ASixthDatabasePushesTheOldestOut) {
 }
 
 TEST_F(RecentDatabasesTest, SavingTheSameDatabaseAgainUpdatesItsRow) {
-    Session& s = session();
-    s.gDBPath = touch(QStringLiteral("O'Brien.mdb")); // a quote mark is just a character
-    s.gDBName = QStringLiteral("O'Brien");
+    openNew(QStringLiteral("O'Brien.mdb")); // a quote mark is just a character
     ASSERT_TRUE(sessions::SaveLastDatabase(session(), QStringLiteral("STD1")));
     ASSERT_TRUE(sessions::SaveLastDatabase(session(), QStringLiteral("STD2")));
     EXPECT_EQ(sysDb().scalar(QStringLiteral("SELECT COUNT(*) FROM Settings")).toInt(), 1);
@@ -153,20 +151,19 @@ TEST_F(RecentDatabasesTest, SavingTheSameDatabaseAgainUpdatesItsRow) {
     EXPECT_EQ(script().messages(), QStringList());
 
     // A file whose name differs only in letter case is another file.
-    s.gDBPath = touch(QStringLiteral("o'brien.mdb"));
+    openNew(QStringLiteral("o'brien.mdb"));
     ASSERT_TRUE(sessions::SaveLastDatabase(session(), QStringLiteral("STD2")));
     EXPECT_EQ(sysDb().scalar(QStringLiteral("SELECT COUNT(*) FROM Settings")).toInt(), 2);
 }
 
 TEST_F(RecentDatabasesTest, APathTooLongToStoreIsNotRecorded) {
-    Session& s = session();
-    s.gDBPath = QStringLiteral("/") + QString(80, QLatin1Char('a')) + QStringLiteral(".mdb");
+    workspace().nameClosedDatabase(QStringLiteral("/") + QString(80, QLatin1Char('a')) + QStringLiteral(".mdb"));
     EXPECT_FALSE(sessions::SaveLastDatabase(session(), QString()));
     ASSERT_EQ(script().messages().size(), 1);
     EXPECT_TRUE(script().last().text.contains(QStringLiteral("80")));
     EXPECT_EQ(sysDb().scalar(QStringLiteral("SELECT COUNT(*) FROM Settings")).toInt(), 0);
 
-    s.gDBPath = QStringLiteral("  ");
+    workspace().nameClosedDatabase(QStringLiteral("  "));
     EXPECT_FALSE(sessions::SaveLastDatabase(session(), QString()));
 }
 
@@ -198,7 +195,7 @@ TEST_F(RecentDatabasesTest, AnOpenDatabaseKeepsItsPathWhenTheListIsRefilled) {
 }
 
 TEST_F(RecentDatabasesTest, ARecentItemWhoseFileIsGone) {
-    session().gDBPath = QStringLiteral("/current.mdb");
+    workspace().nameClosedDatabase(QStringLiteral("/current.mdb"));
     EXPECT_FALSE(sessions::CheckRecentFile(path(QStringLiteral("Gone.mdb"))));
     EXPECT_EQ(script().messages(), QStringList{QStringLiteral("That file no longer exists.")});
     EXPECT_EQ(session().gDBPath, QStringLiteral("/current.mdb"));
@@ -209,20 +206,20 @@ TEST_F(RecentDatabasesTest, CreatingADatabaseLeavesTheOpenOneAlone) {
     const QString family = openNew(QStringLiteral("Family.mdb"));
     const auto current = session().gDB;
     const QString created = path(QStringLiteral("New.mdb"));
-    ASSERT_TRUE(kvrtest::createDatabaseFile(session(), created));
+    ASSERT_TRUE(workspace().createDatabase(created));
     EXPECT_TRUE(QFile::exists(created));
     EXPECT_EQ(session().gDB, current);
     EXPECT_TRUE(current->isOpen());
     EXPECT_TRUE(session().gDBOpen);
-    EXPECT_EQ(session().gDBPath, created);
+    EXPECT_EQ(session().gDBPath, family);
 
     // A file that cannot be created is reported; the open database stays as it was.
     script().clear();
-    EXPECT_FALSE(kvrtest::createDatabaseFile(session(), path(QStringLiteral("no/such/folder/X.mdb"))));
+    EXPECT_FALSE(workspace().createDatabase(path(QStringLiteral("no/such/folder/X.mdb"))));
     EXPECT_EQ(script().messages().size(), 1);
     EXPECT_EQ(script().last().title, QStringLiteral("Program Error"));
     EXPECT_EQ(session().gDB, current);
-    EXPECT_EQ(session().gDBPath, created);
+    EXPECT_EQ(session().gDBPath, family);
     (void)family;
 }
 

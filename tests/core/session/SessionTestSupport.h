@@ -29,7 +29,7 @@ protected:
     // Creates the database file name in the home folder and opens it; returns its path.
     QString openNew(const QString& name) {
         const QString file = path(name);
-        EXPECT_TRUE(kvrtest::createDatabaseFile(session(), file));
+        EXPECT_TRUE(workspace().createDatabase(file));
         EXPECT_TRUE(open(file));
         return file;
     }

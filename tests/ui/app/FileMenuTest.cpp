@@ -40,8 +40,7 @@ const QString kRepairQuestion = QStringLiteral(
 
 TEST_F(FileMenuTest, RepairAsksFirstAndNoChangesNothing) {
     const QString file = path(QStringLiteral("Family.mdb"));
-    ASSERT_TRUE(kvrtest::createDatabaseFile(workspace().session(), file));
-    ASSERT_TRUE(kvrtest::openUserDatabase(workspace().session()));
+    ASSERT_TRUE(kvrtest::openNewDatabase(workspace(), file));
     script().answer(MsgResult::No);
     int openNew = 0;
 
@@ -57,8 +56,7 @@ TEST_F(FileMenuTest, RepairAsksFirstAndNoChangesNothing) {
 
 TEST_F(FileMenuTest, RepairYesRepairsAndNeedsNoOtherDatabase) {
     ASSERT_TRUE(kvr::AppPaths::installProgramFiles());
-    ASSERT_TRUE(kvrtest::createDatabaseFile(workspace().session(), path(QStringLiteral("Family.mdb"))));
-    ASSERT_TRUE(kvrtest::openUserDatabase(workspace().session()));
+    ASSERT_TRUE(kvrtest::openNewDatabase(workspace(), path(QStringLiteral("Family.mdb"))));
     script().answer(MsgResult::Yes);
     int openNew = 0;
 

@@ -87,9 +87,9 @@ protected:
 
 TEST_F(FirstHourTest, FromAnEmptyHomeToABackupByEventsAlone) {
     // This family's computer writes dates month first.
-    DateBox::setSystemOrder(0);
+    kvrtest::useDateOrder(0);
     struct Restore {
-        ~Restore() { DateBox::setSystemOrder(-1); }
+        ~Restore() { kvrtest::useDateOrder(-1); }
     } restore;
 
     // The first start, as the start procedure runs it once the window shows: no data folder yet.

@@ -72,9 +72,9 @@ protected:
 
 TEST_F(KeyboardFirstHourTest, AMeetAnEntryAResultWithSplitsAndAReportByKeysAlone) {
     // This family's computer writes dates month first.
-    DateBox::setSystemOrder(0);
+    kvrtest::useDateOrder(0);
     struct Restore {
-        ~Restore() { DateBox::setSystemOrder(-1); }
+        ~Restore() { kvrtest::useDateOrder(-1); }
     } restore;
     openNewDatabase(QStringLiteral("Rivera.mdb"));
     const qint32 ana = addSwimmer(QStringLiteral("Rivera"), QStringLiteral("Ana"));

@@ -163,9 +163,13 @@ TEST_F(KeyboardWalkTest, EveryWindowOfTheMenusIsWalkedAndClosedByKeys) {
     // The grids with editable or tick columns are walked too, and their ticks set by Space.
     EXPECT_GE(gridsWalked(), 3);
     EXPECT_GE(ticksSet(), 1);
+    // The keys in place of a drag or a click on a heading or a picture: the merges, the sorts, the
+    // planner's line moves.
+    EXPECT_GE(kvrtest::MouseKeys::pressed(), 9);
     std::cout << walked.size() << " windows, " << gridsWalked() << " grids walked, " << ticksSet()
               << " ticks set by Space, " << pressed - pressesLeft() << " buttons pressed by keys (" << pressesLeft()
-              << " left, changed by an earlier press)" << std::endl;
+              << " left, changed by an earlier press), " << kvrtest::MouseKeys::pressed()
+              << " keys in place of the mouse pressed" << std::endl;
     EXPECT_TRUE(problems.isEmpty()) << problems.size() << " problems\n" << problems.join('\n').toStdString();
 }
 

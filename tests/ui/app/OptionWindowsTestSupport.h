@@ -58,12 +58,6 @@ protected:
     }
 
     static void clickOn(QWidget* window, const QString& name) { click(find<QAbstractButton>(window, name)); }
-    // Text typed over the whole text of a line editor (or a date box's editor).
-    static void typeOver(QWidget* window, const QString& name, const QString& text) {
-        QWidget* box = find<QWidget>(window, name);
-        if (auto* date = qobject_cast<kvr::DateBox*>(box)) box = date->lineEdit();
-        WindowTest::typeOver(box, text);
-    }
     static bool checked(QWidget* window, const QString& name) {
         auto* button = find<QAbstractButton>(window, name);
         return button && button->isChecked();

@@ -83,15 +83,16 @@ protected:
     QString makeDatabaseAt(const QString& file, const QList<Swimmer>& swimmers, bool remember = true) {
         QDir().mkpath(QFileInfo(file).path());
         kvr::Session& s = session();
-        EXPECT_TRUE(kvrtest::createDatabaseFile(session(), file));
-        EXPECT_TRUE(kvrtest::openUserDatabase(session()));
+        // The workspace of an earlier run: the program's own starts fresh.
+        kvr::Workspace earlier(s);
+        EXPECT_TRUE(kvrtest::openNewDatabase(earlier, file));
         addSwimmers(swimmers);
         if (remember) {
             EXPECT_TRUE(kvr::basSetup::OpenSystemDB(session()));
             EXPECT_TRUE(kvr::sessions::SaveLastDatabase(session(), QString()));
         }
-        kvrtest::closeUserDatabase(session());
-        s.gDBPath.clear();
+        earlier.closeDatabase();
+        earlier.nameClosedDatabase(QString());
         if (s.gSysDB) s.gSysDB->close();
         s.gSysDB.reset();
         return file;

@@ -19,12 +19,12 @@ class frmReptPrefTest : public optionstest::OptionWindowTest {
 protected:
     void SetUp() override {
         OptionWindowTest::SetUp();
-        setInstalledPrinters(QList<PrinterId>{{QStringLiteral("Laser"), QStringLiteral("PCL"), QStringLiteral("LPT1:")},
-                                              {QStringLiteral("Laser"), QStringLiteral("PCL"), QStringLiteral("LPT2:")},
-                                              {QStringLiteral("Office"), QStringLiteral("PostScript"), QString()}});
+        knownPrinters(QList<PrinterId>{{QStringLiteral("Laser"), QStringLiteral("PCL"), QStringLiteral("LPT1:")},
+                                       {QStringLiteral("Laser"), QStringLiteral("PCL"), QStringLiteral("LPT2:")},
+                                       {QStringLiteral("Office"), QStringLiteral("PostScript"), QString()}});
     }
     void TearDown() override {
-        setInstalledPrinters(std::nullopt);
+        knownPrinters(std::nullopt);
         OptionWindowTest::TearDown();
     }
     void remember(const QByteArray& lines) {
@@ -169,7 +169,7 @@ TEST_F(frmReptPrefTest, CancelWritesNeitherOptionsNorPrinterMemory) {
 
 TEST_F(frmReptPrefTest, AnUnmatchedOrMissingPrinterIsWrittenBackUnchanged) {
     remember("Gone\r\nDriver\r\nPort\r\n");
-    setInstalledPrinters(QList<PrinterId>{}); // no printer installed
+    knownPrinters(QList<PrinterId>{}); // no printer installed
     inReportPreferences([&](QWidget* w) {
         EXPECT_EQ(printerBox(w)->count(), 0);
         clickOn(w, QStringLiteral("SSOKey(1)"));

@@ -22,10 +22,10 @@ class frmSystemTest : public optionstest::OptionWindowTest {
 protected:
     void SetUp() override {
         OptionWindowTest::SetUp();
-        DateBox::setSystemOrder(0); // date boxes read the system's order; these dates are typed month first
+        kvrtest::useDateOrder(0); // date boxes read the system's order; these dates are typed month first
     }
     void TearDown() override {
-        DateBox::setSystemOrder(-1);
+        kvrtest::useDateOrder(-1);
         OptionWindowTest::TearDown();
     }
     // System Preferences opened from the menu, action run in it.
@@ -176,9 +176,9 @@ TEST_F(frmSystemTest, TheFixedAgeUpDateIsCheckedFirst) {
 }
 
 TEST_F(frmSystemTest, TheAgeUpRuleAndDateAreStored) {
-    DateBox::setSystemOrder(0); // dates typed month first
+    kvrtest::useDateOrder(0); // dates typed month first
     struct Restore {
-        ~Restore() { DateBox::setSystemOrder(-1); }
+        ~Restore() { kvrtest::useDateOrder(-1); }
     } restore;
     inSystem([&](QWidget* w) {
         clickOn(w, QStringLiteral("SSODate(2)"));

@@ -24,6 +24,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
@@ -99,14 +100,6 @@ protected:
     static QAbstractButton* button(QWidget* window, const char* name) {
         return find<QAbstractButton>(window, QString::fromLatin1(name));
     }
-    // The text of a line edit replaced as the user does: a click into it, all selected, typed over.
-    static void typeInto(QWidget* window, const char* name, const QString& text) {
-        auto* edit = find<QLineEdit>(window, QString::fromLatin1(name));
-        ASSERT_NE(edit, nullptr);
-        click(edit);
-        key(Qt::Key_A, Qt::ControlModifier);
-        type(text);
-    }
     // Acts in the next modal window of that object name, which must show; Esc closes it afterwards
     // when it is still open.
     static void inModal(const char* name, const std::function<void(QWidget*)>& act) {
@@ -122,9 +115,9 @@ protected:
     // The record window, filled for a new swimmer and saved.
     static void fillAndSave(const QString& first, const char* sex = "SSOSex(1)") {
         inModal("frmAthMt", [first, sex](QWidget* w) {
-            typeInto(w, "txtFirst", first);
+            typeOver(w, "txtFirst", first);
             click(button(w, sex));
-            typeInto(w, "txtAddress(0)", "1 Pool Lane");
+            typeOver(w, "txtAddress(0)", "1 Pool Lane");
             click(button(w, "cmdSave(0)"));
         });
     }
@@ -150,7 +143,7 @@ protected:
         ui::ReportOutput pdf;
         pdf.destination = report::Destination::Pdf;
         pdf.pdfPath = file;
-        basReport::setReportRunner([this, pdf](const basReport::ReportJob& job) {
+        runReportsWith([this, pdf](const basReport::ReportJob& job) {
             jobs.append(job);
             return ui::ReportRunner::run(session(), job, pdf);
         });
@@ -252,9 +245,9 @@ TEST_F(AthleteWindowsTest, RecruitAndPictureHaveKeysBesideTheirCollidingAccessKe
 // goes through.
 TEST_F(AthleteWindowsTest, AnEmptyTimeBoxIsNamedAndTakesTheKeyboard) {
     inModal("frmAthMt", [this](QWidget* w) {
-        typeInto(w, "txtFirst", "Ann");
+        typeOver(w, "txtFirst", "Ann");
         click(button(w, "SSOSex(1)"));
-        typeInto(w, "TextTime(5)", QStringLiteral("7:3"));
+        typeOver(w, "TextTime(5)", QStringLiteral("7:3"));
         auto* box = find<QLineEdit>(w, QStringLiteral("TextTime(5)"));
         click(button(w, "cmdSave(0)"));
         EXPECT_TRUE(box->text().isEmpty());
@@ -279,13 +272,13 @@ TEST_F(AthleteWindowsTest, EditChangesTheRecordAndRefusesWithTheWindowOpen) {
     // A refused field keeps the window open with its message; then a good save closes it.
     bool closed = false;
     inModal("frmAthMt", [&](QWidget* w) {
-        typeInto(w, "txtFirst", "Annie");
-        typeInto(w, "TextTime(0)", "21:00");
+        typeOver(w, "txtFirst", "Annie");
+        typeOver(w, "TextTime(0)", "21:00");
         click(button(w, "cmdSave(0)"));
         EXPECT_EQ(QApplication::activeModalWidget(), w);
         EXPECT_EQ(script().messages().last(), "Visible Range Start Time must be less than Ending Time");
-        typeInto(w, "TextTime(0)", "7:00");
-        typeInto(w, "txtState(0)", "CA");
+        typeOver(w, "TextTime(0)", "7:00");
+        typeOver(w, "txtState(0)", "CA");
         click(button(w, "cmdSave(0)"));
         closed = QApplication::activeModalWidget() != w;
     });
@@ -305,7 +298,7 @@ TEST_F(AthleteWindowsTest, APreferredNameTypedWithBlanksShowsTrimmed) {
     ASSERT_NE(list, nullptr);
     clickCell(grid(list), rowOf(list, "Ann"), AthleteListModel::FirstName);
     inModal("frmAthMt", [](QWidget* w) {
-        typeInto(w, "txtPref", " Annie  Mae ");
+        typeOver(w, "txtPref", " Annie  Mae ");
         click(button(w, "cmdSave(0)"));
     });
     click(tool(list, 1));
@@ -402,12 +395,22 @@ TEST_F(AthleteWindowsTest, DeleteAsksAndLeavesAnExistingCurrentSwimmer) {
     EXPECT_FALSE(caption().contains("Reed")) << caption().toStdString();
 }
 
-TEST_F(AthleteWindowsTest, DragAndDropMergesAfterTheQuestion) {
-    const qint32 ann = addSwimmer("Ann");
-    const qint32 dup = addSwimmer("Anne");
-    addSwimmer("Bob", "M");
-    addRow("RESULT", {{"Athlete", dup}, {"Meet", 1}, {"MtEvent", 1}, {"I_R", "I"}, {"F_P", "F"}, {"Score", 3000}});
-    frmAthlete* list = openList();
+// Ann twice (as Ann and as Anne, who has a result) and Bob, in the list: the merges.
+class AthleteMergeTest : public AthleteWindowsTest {
+protected:
+    void SetUp() override {
+        AthleteWindowsTest::SetUp();
+        ann = addSwimmer("Ann");
+        dup = addSwimmer("Anne");
+        addSwimmer("Bob", "M");
+        addRow("RESULT", {{"Athlete", dup}, {"Meet", 1}, {"MtEvent", 1}, {"I_R", "I"}, {"F_P", "F"}, {"Score", 3000}});
+        list = openList();
+    }
+    qint32 ann = 0, dup = 0;
+    frmAthlete* list = nullptr;
+};
+
+TEST_F(AthleteMergeTest, DragAndDropMergesAfterTheQuestion) {
     ASSERT_NE(list, nullptr);
     QTableView* view = grid(list);
 
@@ -442,11 +445,78 @@ TEST_F(AthleteWindowsTest, DragAndDropMergesAfterTheQuestion) {
     EXPECT_EQ(listed(list)->rows().value(view->currentIndex().row()).key, ann);
 }
 
+// The merge by the keyboard alone: the arrows select the swimmer, Ctrl+M (shown in the menu as
+// "&Merge...") opens the chooser of the others with the keyboard in its list, the arrows choose the
+// target and Enter takes it; the drop's refusal and question follow, Esc leaves.
+TEST_F(AthleteMergeTest, MergeByKeysChoosesTheTargetAndAsksAsTheDrop) {
+    ASSERT_NE(list, nullptr);
+    auto* merge = list->findChild<QAction*>("mnuMerge");
+    ASSERT_NE(merge, nullptr);
+    EXPECT_EQ(merge->text(), "&Merge...");
+    EXPECT_EQ(merge->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
+    ASSERT_EQ(focused(), grid(list));
+
+    // Anne (the second row) merged onto the swimmer whose row text starts with target; the chooser's
+    // list and where its keyboard started.
+    const auto mergeAnne = [&](const QString& target, int finish, QString* start = nullptr) {
+        QStringList shown;
+        // Up to the first row, then down one, off the "Active" column (no swimmer becomes current).
+        for (int i = 0; i < 3; ++i) key(Qt::Key_Up);
+        key(Qt::Key_Down);
+        kvrtest::expectModal([&](QWidget* chooser) {
+            auto* targets = chooser->findChild<QListWidget*>();
+            if (!targets) return;
+            for (int i = 0; i < targets->count(); ++i) shown << targets->item(i)->text();
+            if (start) *start = focused() ? focused()->objectName() : QString();
+            key(Qt::Key_Home);
+            for (int i = 0; i < targets->count() && !targets->currentItem()->text().startsWith(target); ++i)
+                key(Qt::Key_Down);
+            key(finish);
+        });
+        key(Qt::Key_M, Qt::ControlModifier);
+        cancelModalWaits();
+        return shown;
+    };
+    struct Case {
+        QString target;
+        int finish;
+        MsgResult answer;
+        QStringList messages;
+    };
+    const QString question = "Operation is not reversible!  Backup is recommended first.\r\rMerge all Athlete info, "
+                             "results and entries for : \rAnne  Reed  \rinto : \rAnn  Reed  ?";
+    const QList<Case> refused = {
+        {"Bob", Qt::Key_Return, MsgResult::OK, {"Can't merge with swimmer of a different sex."}},
+        {"Ann ", Qt::Key_Return, MsgResult::No, {question}},
+        {"Ann ", Qt::Key_Escape, MsgResult::OK, {}},
+    };
+    for (const Case& c : refused) {
+        script().clear();
+        script().answer(c.answer);
+        QString start;
+        // The others only: the swimmer itself is no target.
+        EXPECT_EQ(mergeAnne(c.target, c.finish, &start), (QStringList{"Ann  Reed  ", "Bob  Reed  "}));
+        EXPECT_EQ(start, "lstTarget");
+        EXPECT_EQ(script().messages(), c.messages) << c.target.toStdString();
+        EXPECT_EQ(rows("ATHLETE"), 3);
+    }
+
+    script().clear();
+    script().answer(MsgResult::Yes);
+    mergeAnne("Ann ", Qt::Key_Return);
+    EXPECT_EQ(script().messages(), QStringList{question});
+    EXPECT_EQ(rows("ATHLETE"), 2);
+    EXPECT_EQ(rows("ATHLETE", "Athlete = ?", {dup}), 0);
+    EXPECT_EQ(rows("RESULT", "Athlete = ?", {ann}), 1);
+    EXPECT_EQ(workspace().currentSwimmer(), ann);
+    EXPECT_EQ(shown(list), 2);
+}
+
 TEST_F(AthleteWindowsTest, RecruitingReportPrintsTheSwimmersData) {
     // The birth date prints as the other reports' dates: numeric, in the user's order (here month first).
     struct MonthFirst {
-        MonthFirst() { DateBox::setSystemOrder(0); }
-        ~MonthFirst() { DateBox::setSystemOrder(-1); }
+        MonthFirst() { kvrtest::useDateOrder(0); }
+        ~MonthFirst() { kvrtest::useDateOrder(-1); }
     } monthFirst;
     const qint32 ann = addSwimmer("Ann", "F", QDate(2008, 6, 1));
     addRow("ATHINFO", {{"Athlete", ann}, {"City", "Riverton"}});
@@ -458,11 +528,11 @@ TEST_F(AthleteWindowsTest, RecruitingReportPrintsTheSwimmersData) {
     inModal("frmRecr", [&](QWidget* recr) {
         EXPECT_EQ(recr->windowTitle(), "Recruiting");
         EXPECT_EQ(find<QLabel>(recr, "lblAthlete")->text(), "Reed, Ann ");
-        typeInto(recr, "txtBio(0)", "Central High");
-        typeInto(recr, "txtBio(6)", "3.8");
-        typeInto(recr, "txtBio(22)", "Dolphins Aquatics");
-        typeInto(recr, "txtBio(27)", "5");
-        typeInto(recr, "txtBio(75)", "7");
+        typeOver(recr, "txtBio(0)", "Central High");
+        typeOver(recr, "txtBio(6)", "3.8");
+        typeOver(recr, "txtBio(22)", "Dolphins Aquatics");
+        typeOver(recr, "txtBio(27)", "5");
+        typeOver(recr, "txtBio(75)", "7");
         click(button(recr, "cmdSave(2)"));
         ASSERT_EQ(jobs.size(), 1) << script().messages().join("|").toStdString();
         EXPECT_EQ(jobs[0].ReportTitle, "Athlete Recruiting Report");
@@ -595,10 +665,10 @@ TEST_F(AthleteWindowsTest, TeamRecordSavedAndRefused) {
     bool closed = false;
     inModal("frmTeamMaint", [&](QWidget* team) {
         EXPECT_EQ(team->windowTitle(), "Team Maintenance");
-        typeInto(team, "txtCode", " nsc");
+        typeOver(team, "txtCode", " nsc");
         key(Qt::Key_Tab);
         EXPECT_EQ(find<QLineEdit>(team, "txtCode")->text(), " NSC");
-        typeInto(team, "txtName", " Northside ");
+        typeOver(team, "txtName", " Northside ");
         click(button(team, "SSComSave(0)"));
         closed = QApplication::activeModalWidget() != team;
     });
@@ -611,8 +681,8 @@ TEST_F(AthleteWindowsTest, TeamRecordSavedAndRefused) {
     inModal("frmTeamMaint", [&](QWidget* team) {
         EXPECT_EQ(find<QLineEdit>(team, "txtName")->text(), "Northside");
         find<QLineEdit>(team, "txtCode")->setMaxLength(10);
-        typeInto(team, "txtCode", "TOOLNG");
-        typeInto(team, "txtName", "Changed");
+        typeOver(team, "txtCode", "TOOLNG");
+        typeOver(team, "txtName", "Changed");
         script().clear();
         click(button(team, "SSComSave(0)"));
         EXPECT_FALSE(script().calls().isEmpty());
@@ -633,7 +703,7 @@ TEST_F(AthleteWindowsTest, MergeDialogAnswers) {
     QString title;
     bool stayed = false;
     inModal("frmAthMt", [&](QWidget* record) {
-        typeInto(record, "txtFirst", "Ann");
+        typeOver(record, "txtFirst", "Ann");
         inModal("frmMerge", [&](QWidget* dialog) {
             title = dialog->windowTitle();
             QTest::keyClick(dialog, Qt::Key_Escape);
@@ -717,8 +787,8 @@ TEST_F(AthleteWindowsTest, SiblingsAreListedByFirstNameAndAddressInTwoColumns) {
 TEST_F(AthleteWindowsTest, BirthDatesAreTypedAndOneToComeIsRefused) {
     // Date boxes read the system's order; these dates are typed month first.
     struct MonthFirst {
-        MonthFirst() { DateBox::setSystemOrder(0); }
-        ~MonthFirst() { DateBox::setSystemOrder(-1); }
+        MonthFirst() { kvrtest::useDateOrder(0); }
+        ~MonthFirst() { kvrtest::useDateOrder(-1); }
     } monthFirst;
     struct Case {
         QString typed;
@@ -732,7 +802,7 @@ TEST_F(AthleteWindowsTest, BirthDatesAreTypedAndOneToComeIsRefused) {
     };
     // The empty list's first showing opens the record window.
     inModal("frmAthMt", [&](QWidget* record) {
-        typeInto(record, "txtFirst", "Ann");
+        typeOver(record, "txtFirst", "Ann");
         click(button(record, "SSOSex(1)"));
         auto* birth = find<DateBox>(record, "SSDBirth");
         for (const Case& c : cases) {
@@ -760,11 +830,11 @@ TEST_F(AthleteWindowsTest, BirthDatesAreTypedAndOneToComeIsRefused) {
 // digits that make no date are refused in the words of the box's own hint.
 TEST_F(AthleteWindowsTest, ABirthDateTypedAsDigitsFollowsTheUsersOrder) {
     struct DayFirst {
-        DayFirst() { DateBox::setSystemOrder(1); }
-        ~DayFirst() { DateBox::setSystemOrder(-1); }
+        DayFirst() { kvrtest::useDateOrder(1); }
+        ~DayFirst() { kvrtest::useDateOrder(-1); }
     } dayFirst;
     inModal("frmAthMt", [&](QWidget* record) {
-        typeInto(record, "txtFirst", "Ann");
+        typeOver(record, "txtFirst", "Ann");
         click(button(record, "SSOSex(1)"));
         auto* birth = find<DateBox>(record, "SSDBirth");
         QLineEdit* edit = birth->lineEdit();
@@ -799,7 +869,7 @@ TEST_F(AthleteWindowsTest, ABirthDateTypedAsDigitsFollowsTheUsersOrder) {
 TEST_F(AthleteWindowsTest, ThePreviewOfTheRecruitingReportComesUpOverTheProfile) {
     addSwimmer("Ann");
     ui::ReportOutput preview; // the preview window
-    basReport::setReportRunner(
+    runReportsWith(
         [&](const basReport::ReportJob& job) { return ui::ReportRunner::run(session(), job, preview); });
     frmAthlete* list = openList();
     ASSERT_NE(list, nullptr);
@@ -829,7 +899,7 @@ TEST_F(AthleteWindowsTest, TheRecruitingReportLeavesEmptyValuesOut) {
     ASSERT_NE(list, nullptr);
     clickCell(grid(list), 0, AthleteListModel::FirstName);
     inModal("frmRecr", [](QWidget* recr) {
-        typeInto(recr, "txtBio(0)", "Central High");
+        typeOver(recr, "txtBio(0)", "Central High");
         click(button(recr, "cmdSave(2)"));
     });
     menuItem(list, "mnuRecruit");

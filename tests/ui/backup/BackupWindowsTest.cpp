@@ -45,7 +45,6 @@ protected:
     void SetUp() override {
         MenuDialogTest::SetUp();
         makeDatabase(dbPath(), QStringLiteral("open"));
-        session().gDataDir = dataDir();
         switchDatabase(dbPath());
         chooseSwimmer(addSwimmer(QStringLiteral("Smith"), QStringLiteral("Ann")));
         script().clear();
@@ -83,7 +82,7 @@ TEST_F(BackupWindowsTest, TheBackupWindowBacksUpIntoTheChosenFolder) {
         script().answerText(backups());
         click(find<QPushButton>(window, QStringLiteral("cmdBrowse")));
         EXPECT_EQ(find<QLineEdit>(window, QStringLiteral("RVDir"))->text(), backups());
-        typeInto(find<QLineEdit>(window, QStringLiteral("txtZipComment")), QStringLiteral("Before the season"));
+        typeOver(find<QLineEdit>(window, QStringLiteral("txtZipComment")), QStringLiteral("Before the season"));
         click(find<QPushButton>(window, QStringLiteral("cmdDoBackup(0)")));
         EXPECT_FALSE(window->isVisible());
     }));
@@ -120,12 +119,12 @@ TEST_F(BackupWindowsTest, TheRestoreWindowShowsTheBackupAndRestoresItUnderANewNa
         EXPECT_FALSE(find<QCheckBox>(window, QStringLiteral("chkRename"))->isEnabled());
         saveScreenshot(window, QStringLiteral("frmRestore"));
 
-        clickBox(find<QRadioButton>(window, QStringLiteral("optRestore(1)")));
+        click(find<QRadioButton>(window, QStringLiteral("optRestore(1)")));
         EXPECT_TRUE(script().messages().isEmpty()); // the archive lies in another folder
         auto* rename = find<QCheckBox>(window, QStringLiteral("chkRename"));
         ASSERT_TRUE(rename->isEnabled());
-        clickBox(rename);
-        typeInto(find<QLineEdit>(window, QStringLiteral("txtDBName")), QStringLiteral("Season"));
+        click(rename);
+        typeOver(find<QLineEdit>(window, QStringLiteral("txtDBName")), QStringLiteral("Season"));
         // The restored database is opened afterwards unless the user clears the box.
         EXPECT_TRUE(find<QCheckBox>(window, QStringLiteral("chkMakeCurrent"))->isChecked());
         // It has no swimmer yet: the program asks for one, and the user leaves that for later.
@@ -143,13 +142,13 @@ TEST_F(BackupWindowsTest, ANameWithASlashIsRefusedAndTheArchivedNameComesBack) {
     script().answerText(zip);
     QString shown;
     ASSERT_TRUE(withFileWindow(6, QStringLiteral("frmRestore"), [&](QWidget* window) {
-        clickBox(find<QRadioButton>(window, QStringLiteral("optRestore(1)")));
-        clickBox(find<QCheckBox>(window, QStringLiteral("chkRename")));
+        click(find<QRadioButton>(window, QStringLiteral("optRestore(1)")));
+        click(find<QCheckBox>(window, QStringLiteral("chkRename")));
         auto* name = find<QLineEdit>(window, QStringLiteral("txtDBName"));
-        typeInto(name, QStringLiteral("a/b"));
+        typeOver(name, QStringLiteral("a/b"));
         key(Qt::Key_Tab);
         shown = name->text();
-        clickBox(find<QCheckBox>(window, QStringLiteral("chkMakeCurrent"))); // the open database stays open
+        click(find<QCheckBox>(window, QStringLiteral("chkMakeCurrent"))); // the open database stays open
         click(find<QPushButton>(window, QStringLiteral("cmdDoBackup(0)")));
     }));
     EXPECT_EQ(shown, QStringLiteral("Family"));

@@ -39,7 +39,7 @@ protected:
             QStringLiteral("SELECT Athlete FROM ATHLETE WHERE First = 'Maya' AND Last = 'Wrenfield'"));
         ASSERT_FALSE(maya.isNull());
         chooseSwimmer(maya.toInt());
-        basReport::setReportRunner([this](const basReport::ReportJob& job) {
+        runReportsWith([this](const basReport::ReportJob& job) {
             jobs.append(job);
             return true;
         });
@@ -48,7 +48,7 @@ protected:
         script().clear();
     }
     void TearDown() override {
-        basReport::setReportRunner({});
+        runReportsWith({});
         CalendarWindowTest::TearDown();
     }
     // Writes a picture of the widget when KVR_SCREENSHOTS names a folder.

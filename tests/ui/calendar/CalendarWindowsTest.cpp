@@ -54,7 +54,7 @@ protected:
         b = addSwimmer(QStringLiteral("Wrenfield"), QStringLiteral("Maya"));
         session().gClock12 = true;
         chooseSwimmer(a);
-        basReport::setReportRunner([this](const basReport::ReportJob& job) {
+        runReportsWith([this](const basReport::ReportJob& job) {
             jobs.append(job);
             return true;
         });
@@ -63,8 +63,8 @@ protected:
     // The stored data is sound after every test.
     void TearDown() override {
         if (workspace().isOpen()) kvrtest::expectSoundData(workspace().database());
-        basReport::setReportRunner({});
-        setGraphWindows(nullptr);
+        runReportsWith({});
+        showGraphsWith(nullptr);
         CalendarWindowTest::TearDown();
     }
 
@@ -115,19 +115,6 @@ protected:
         ASSERT_TRUE(action->isEnabled()) << item.toStdString();
         action->trigger();
         settle();
-    }
-    // A list entry chosen from the keyboard: Home, then Down to it.
-    static void pick(QComboBox* list, int index) {
-        ASSERT_NE(list, nullptr);
-        list->setFocus(Qt::TabFocusReason);
-        key(Qt::Key_Home);
-        for (int i = 0; i < index; ++i) key(Qt::Key_Down);
-    }
-    // A date typed into a date box in the user's order of day and month, as the box shows it asks.
-    static void typeDate(DateBox* box, const QDate& date) {
-        ASSERT_NE(box, nullptr);
-        typeOver(box->lineEdit(), dates::numericText(date));
-        ASSERT_EQ(box->date(), date);
     }
     // Runs act in the modal window of that name that the next step opens (which must show).
     static void inModal(const QString& name, std::function<void(QWidget*)> act) {
@@ -580,7 +567,7 @@ TEST_F(CalendarWindowsTest, HealthLogEmptyRefusalsAndGraphOptions) {
         // The graph commands open the graph window.
         EXPECT_TRUE(tool(log, 7)->isEnabled());
         EXPECT_TRUE(find<QAction>(log, "mnuGraph")->isEnabled());
-        setGraphWindows(&recorded);
+        showGraphsWith(&recorded);
         script().clear();
         windowMenu(log, "mnuGraph");
         EXPECT_EQ(script().messages(), QStringList{"You mush select at least one Health item to graph."});
@@ -588,7 +575,7 @@ TEST_F(CalendarWindowsTest, HealthLogEmptyRefusalsAndGraphOptions) {
         click(find<QCheckBox>(log, "chkHealth(2)"));
         windowMenu(log, "mnuGraph");
         EXPECT_EQ(recorded.asked, (QList<QList<bool>>{{false, false, true, false}})); // weight alone
-        setGraphWindows(nullptr);
+        showGraphsWith(nullptr);
         // On an empty log the Graph button refuses as the other buttons do; the menu's Graph opens the
         // graph window, which says why it draws nothing and closes.
         script().clear();
@@ -616,7 +603,7 @@ TEST_F(CalendarWindowsTest, HealthLogEmptyRefusalsAndGraphOptions) {
         EXPECT_EQ(listed[0].date, QDate(2026, 11, 1));
         EXPECT_DOUBLE_EQ(listed[0].values[0].toDouble(), 56.0);
     });
-    setGraphWindows(nullptr);
+    showGraphsWith(nullptr);
 }
 
 TEST_F(CalendarWindowsTest, HealthLogPickersChangeAndDelete) {

@@ -30,8 +30,8 @@ namespace {
 
 // Dates are typed in one order of day, month and year for as long as this lives.
 struct TypedOrder {
-    explicit TypedOrder(int order) { DateBox::setSystemOrder(order); }
-    ~TypedOrder() { DateBox::setSystemOrder(-1); }
+    explicit TypedOrder(int order) { kvrtest::useDateOrder(order); }
+    ~TypedOrder() { kvrtest::useDateOrder(-1); }
 };
 
 // The refusal of a date box: the message naming it, then how a date is typed (month first here).
@@ -72,14 +72,6 @@ protected:
         EXPECT_TRUE(shown);
     }
 
-    // Text typed over a date box's own text as a user does (a click into it, Ctrl+A, the keys), then
-    // Tab to leave it.
-    static void typeDate(QWidget* window, const QString& box, const QString& text) {
-        auto* dateBox = find<QWidget>(window, box);
-        ASSERT_NE(dateBox, nullptr);
-        typeOver(dateBox->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly), text);
-        key(Qt::Key_Tab);
-    }
     static QString shownDate(QWidget* window, const QString& box) {
         return find<QWidget>(window, box)->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly)->text();
     }
@@ -100,7 +92,7 @@ protected:
                     // The keyboard starts in the date, the first box of a new record.
                     QWidget* date = find<QWidget>(editor, QStringLiteral("SSDateHealth"));
                     EXPECT_TRUE(focused() == date || date->isAncestorOf(focused()));
-                    typeDate(editor, QStringLiteral("SSDateHealth"), typed);
+                    typeOver(editor, QStringLiteral("SSDateHealth"), typed, Then::Tab);
                     EXPECT_EQ(focused(), find<QWidget>(editor, QStringLiteral("TextTime(0)"))); // the date comes first
                     click(find<QPushButton>(editor, QStringLiteral("SSCommSave")));
                     EXPECT_EQ(editor->isVisible(), !saves) << typed.toStdString();
@@ -156,16 +148,16 @@ TEST_F(HealthJournalWindowsTest, TheFilterBoxesFilterByTheDatesTyped) {
         auto* log = static_cast<frmHealth*>(window);
         const QString start = QStringLiteral("SSDateCombo1(0)"), end = QStringLiteral("SSDateCombo1(1)");
         ASSERT_EQ(log->rows().size(), 3);
-        typeDate(log, start, QStringLiteral("3/15/25"));
+        typeOver(log, start, QStringLiteral("3/15/25"), Then::Tab);
         EXPECT_EQ(log->sinceDate(), QDate(2025, 3, 15));
         EXPECT_EQ(shownDate(log, start), QStringLiteral("Mar 15, 2025"));
         ASSERT_EQ(log->rows().size(), 2);
         EXPECT_EQ(log->rows()[0].date, QDate(2025, 3, 15));
-        typeDate(log, end, QStringLiteral("03/31/2025"));
+        typeOver(log, end, QStringLiteral("03/31/2025"), Then::Tab);
         EXPECT_EQ(log->untilDate(), QDate(2025, 3, 31));
         EXPECT_EQ(log->rows().size(), 1);
 
-        typeDate(log, end, QStringLiteral("3/32/25"));
+        typeOver(log, end, QStringLiteral("3/32/25"), Then::Tab);
         EXPECT_EQ(script().messages(), QStringList{refusal("Invalid End Date")});
         EXPECT_EQ(log->untilDate(), QDate(2025, 3, 31));
         EXPECT_EQ(log->rows().size(), 1);
@@ -173,7 +165,7 @@ TEST_F(HealthJournalWindowsTest, TheFilterBoxesFilterByTheDatesTyped) {
         EXPECT_TRUE(find<QWidget>(log, end)->isAncestorOf(focused()));
 
         script().clear();
-        typeDate(log, end, QString());
+        typeOver(log, end, QString(), Then::Tab);
         EXPECT_FALSE(log->untilDate().has_value());
         EXPECT_EQ(log->rows().size(), 2);
         EXPECT_TRUE(script().messages().isEmpty());
@@ -187,7 +179,7 @@ TEST_F(HealthJournalWindowsTest, TheHealthReportTakesTheDatesTyped) {
         healthRecord(d, QStringLiteral("05:00"));
     addRow(QStringLiteral("OPTIONS"), {{"Line1", "Northside Swim Club"}}); // the report header reads it
     int runs = 0;
-    basReport::setReportRunner([&](const basReport::ReportJob&) { return ++runs > 0; });
+    runReportsWith([&](const basReport::ReportJob&) { return ++runs > 0; });
     const TypedOrder order(0);
     db::Database& reports = *session().gReportsDB;
     inHealthLog([&](QWidget* log) {
@@ -196,12 +188,12 @@ TEST_F(HealthJournalWindowsTest, TheHealthReportTakesTheDatesTyped) {
                 settle();
                 click(find<QCheckBox>(window, QStringLiteral("chkSince")));
                 click(find<QCheckBox>(window, QStringLiteral("chkUntil")));
-                typeDate(window, QStringLiteral("SSDateSince"), QStringLiteral("2/29/24"));
-                typeDate(window, QStringLiteral("SSDateUntil"), QStringLiteral("2/30/24"));
+                typeOver(window, QStringLiteral("SSDateSince"), QStringLiteral("2/29/24"), Then::Tab);
+                typeOver(window, QStringLiteral("SSDateUntil"), QStringLiteral("2/30/24"), Then::Tab);
                 click(find<QPushButton>(window, QStringLiteral("cmdOk")));
                 EXPECT_EQ(script().messages(), QStringList{refusal("Invalid Health Until Date")});
                 EXPECT_EQ(runs, 0);
-                typeDate(window, QStringLiteral("SSDateUntil"), QStringLiteral("3/20/24"));
+                typeOver(window, QStringLiteral("SSDateUntil"), QStringLiteral("3/20/24"), Then::Tab);
                 script().clear();
                 click(find<QPushButton>(window, QStringLiteral("cmdOk")));
                 EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join("|").toStdString();
@@ -211,7 +203,7 @@ TEST_F(HealthJournalWindowsTest, TheHealthReportTakesTheDatesTyped) {
             QStringLiteral("frmRptHealth"));
         click(find<QWidget>(log, QStringLiteral("SSCTool(5)")));
     });
-    basReport::setReportRunner({});
+    runReportsWith({});
     EXPECT_EQ(reports.scalar(QStringLiteral("SELECT COUNT(*) FROM HEALTH")).toInt(), 2);
     EXPECT_EQ(reports.scalar(QStringLiteral("SELECT date(MIN(\"DATE\")) FROM HEALTH")).toString(), "2024-02-29");
     const QString title = reports.scalar(QStringLiteral("SELECT Title FROM RPTWINRV ORDER BY rowid")).toString();
@@ -236,7 +228,7 @@ TEST_F(HealthJournalWindowsTest, AJournalEntryIsStoredOnTheDateTyped) {
                 const TypedOrder order(c.order);
                 script().clear();
                 click(find<QWidget>(journal, QStringLiteral("SSCTool(0)")));
-                typeDate(journal, QStringLiteral("SSDate"), QString::fromLatin1(c.typed));
+                typeOver(journal, QStringLiteral("SSDate"), QString::fromLatin1(c.typed), Then::Tab);
                 typeOver(find<QLineEdit>(journal, QStringLiteral("txtSubject")), QStringLiteral("Meet"));
                 click(find<QPushButton>(journal, QStringLiteral("cmdSave(0)")));
                 if (*c.stored) {
@@ -277,7 +269,7 @@ TEST_F(HealthJournalWindowsTest, TheDeleteQuestionGivesTheStartAsATimeOfDayWitho
 
 TEST_F(HealthJournalWindowsTest, HealthReportsKeepTheirSizeAndShowNoBarWithoutRecords) {
     healthRecord(QDate(2024, 1, 10), QStringLiteral("05:00"));
-    basReport::setReportRunner([](const basReport::ReportJob&) { return true; });
+    runReportsWith([](const basReport::ReportJob&) { return true; });
     QSize before, afterNone, afterRun;
     bool barAfterNone = true;
     QStringList messages;
@@ -294,7 +286,7 @@ TEST_F(HealthJournalWindowsTest, HealthReportsKeepTheirSizeAndShowNoBarWithoutRe
                 before = reports->size();
                 // Since a date after the only record: nothing to report.
                 tickBox(find<QCheckBox>(reports, QStringLiteral("chkSince")));
-                typeDate(reports, QStringLiteral("SSDateSince"), dates::numericText(QDate(2030, 1, 1)));
+                typeOver(reports, QStringLiteral("SSDateSince"), dates::numericText(QDate(2030, 1, 1)), Then::Tab);
                 click(find<QPushButton>(reports, QStringLiteral("cmdOk")));
                 settle();
                 afterNone = reports->size();

@@ -50,11 +50,11 @@ protected:
         auto fake = std::make_unique<FakeFamily>();
         fake->names = {QStringLiteral("FAMILY"), QStringLiteral("First")};
         m_family = fake.get();
-        setFamilySource(std::move(fake));
+        readFamilyWith(std::move(fake));
     }
     void TearDown() override {
         kvrtest::ConverterWindowTest::TearDown();
-        setFamilySource(nullptr);
+        readFamilyWith(nullptr);
     }
     static QString help(frmConvt& window) { return find<QLabel>(&window, QStringLiteral("lblHelp"))->text(); }
     static bool helpShown(frmConvt& window) { return !find<QLabel>(&window, QStringLiteral("lblHelp"))->isHidden(); }

@@ -99,11 +99,11 @@ protected:
         auto fake = std::make_unique<FakeFamily>();
         fake->names = {QStringLiteral("FAMILY"), QStringLiteral("First"), QString(), QStringLiteral("Second")};
         m_family = fake.get();
-        setFamilySource(std::move(fake));
+        readFamilyWith(std::move(fake));
     }
     void TearDown() override {
         kvrtest::ConverterWindowTest::TearDown();
-        setFamilySource(nullptr);
+        readFamilyWith(nullptr);
     }
     // A first edition in the normal location of the home folder.
     QString installFirstEdition() {

@@ -72,7 +72,7 @@ TEST_F(PalmExportWindowTest, ListsMeetsLimitsTheChoiceAndRunsTheExport) {
         EXPECT_EQ(list->selectedItems().size(), 5);
         EXPECT_FALSE(list->item(5)->isSelected());
         script().clear();
-        pickWithKeys(entries, 1);
+        pick(entries, 1);
         click(find<QPushButton>(w, "OKButton"));
         closeText = find<QPushButton>(w, "CancelButton")->text();
     }));
@@ -89,7 +89,7 @@ TEST_F(PalmExportWindowTest, ListsMeetsLimitsTheChoiceAndRunsTheExport) {
 
 TEST_F(PalmExportWindowTest, ACourseWithoutEntriesDisablesTheEntryList) {
     ASSERT_TRUE(withExportWindow([](QWidget* w) {
-        pickWithKeys(find<QComboBox>(w, "CSCboCourse"), 2);
+        pick(find<QComboBox>(w, "CSCboCourse"), 2);
         EXPECT_EQ(find<QListWidget>(w, "lstMeets")->count(), 0);
         EXPECT_FALSE(find<QComboBox>(w, "cboMeets")->isEnabled());
         EXPECT_EQ(find<QComboBox>(w, "cboMeets")->count(), 0);

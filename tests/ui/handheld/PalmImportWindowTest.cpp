@@ -158,18 +158,18 @@ TEST_F(PalmImportWindowTest, TheFolderWindowChecksLengthAndMarkerAndAsks) {
                 auto* dir = find<QLineEdit>(w, "Dir1");
                 auto* set = find<QPushButton>(w, "cmdDirectory");
                 script().clear();
-                typeInto(dir, "/" + QString(59, 'a'));
+                typeOver(dir, "/" + QString(59, 'a'));
                 click(set);
                 EXPECT_EQ(script().messages(),
                           QStringList{"Total path length can not exceed 60 characters.  \rPlease select a shorter path."});
                 script().clear();
-                typeInto(dir, path("Palm"));
+                typeOver(dir, path("Palm"));
                 click(set);
                 EXPECT_EQ(script().messages(), QStringList{"Quellin files not found in selected directory.\r"
                                                            "The directory must contain the file ZRB051700_KVRTIMES.PDB"});
                 script().clear();
                 userDb().execute("UPDATE OPTIONS SET PalmImportDir = ''");
-                typeInto(dir, backup);
+                typeOver(dir, backup);
                 script().answer(MsgResult::No);
                 click(set);
                 EXPECT_EQ(script().messages(), QStringList{"Set Palm Backup Directory to: \r" + backup});

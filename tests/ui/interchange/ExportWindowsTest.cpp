@@ -72,7 +72,7 @@ protected:
     }
     // The folder typed into the window, then OK.
     void exportInto(QWidget* window) {
-        typeInto(find<QLineEdit>(window, QStringLiteral("Dir1")), folder);
+        typeOver(find<QLineEdit>(window, QStringLiteral("Dir1")), folder);
         click(find<QPushButton>(window, QStringLiteral("OKButton")));
     }
     qint32 mary = 0, meet = 0;
@@ -106,12 +106,12 @@ TEST_F(ExportWindowsTest, ResultsWindowKindsAndCurrentMeet) {
         ASSERT_EQ(meets->count(), 2);
         EXPECT_EQ(meets->itemText(0), QStringLiteral("All Meets"));
         EXPECT_FALSE(find<QCheckBox>(window, QStringLiteral("chkSince"))->isVisibleTo(window));
-        pickWithKeys(meets, 1);
+        pick(meets, 1);
         saveScreenshot(window, QStringLiteral("frmExpRes-results"));
         exportInto(window);
         EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/ABC-XY-Results001.ZIP")));
         EXPECT_EQ(workspace().currentMeet(), meet);
-        pickWithKeys(meets, 0);
+        pick(meets, 0);
         click(find<QPushButton>(window, QStringLiteral("OKButton")));
         EXPECT_EQ(workspace().currentMeet(), 0);
     }));
@@ -121,13 +121,13 @@ TEST_F(ExportWindowsTest, ResultsWindowKindsAndCurrentMeet) {
         EXPECT_EQ(window->windowTitle(), QStringLiteral("Export Best Times"));
         QComboBox* courses = find<QComboBox>(window, QStringLiteral("ComboArray(3)"));
         EXPECT_EQ(courses->count(), 3);
-        pickWithKeys(courses, 2);
+        pick(courses, 2);
         EXPECT_EQ(label(window, QStringLiteral("lblBest")), QStringLiteral("Best Times LCM"));
         DateBox* date = find<DateBox>(window, QStringLiteral("SSDateSince"));
         EXPECT_FALSE(date->isEnabled());
         click(find<QCheckBox>(window, QStringLiteral("chkSince")));
         EXPECT_TRUE(date->isEnabled());
-        typeInto(date->lineEdit(), QStringLiteral("1/1/2004"));
+        typeOver(date->lineEdit(), QStringLiteral("1/1/2004"));
         key(Qt::Key_Tab);
         EXPECT_EQ(date->date(), QDate(2004, 1, 1));
         saveScreenshot(window, QStringLiteral("frmExpRes-best"));

@@ -124,13 +124,13 @@ protected:
         script().clear();
     }
     void TearDown() override {
-        basReport::setReportRunner({});
+        runReportsWith({});
         MenuDialogTest::TearDown();
     }
 
     // Reports are recorded instead of shown; the runner answers runnerAnswer.
     void recordReports() {
-        basReport::setReportRunner([this](const basReport::ReportJob& job) {
+        runReportsWith([this](const basReport::ReportJob& job) {
             jobs.append(job);
             return runnerAnswer;
         });

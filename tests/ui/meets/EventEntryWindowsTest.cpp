@@ -67,7 +67,6 @@ protected:
                 return b->objectName().mid(array.size() + 1).chopped(1).toInt();
         return -1;
     }
-    static void pick(QWidget* w, const QString& array, int i) { clickMark(option(w, array, i)); }
     // The editor's OK; true when it stored an event.
     bool save(QWidget* e) {
         const qint64 before = count("MTEVENTE") + count("MTEVENT");
@@ -153,8 +152,8 @@ TEST_F(EventEntryWindowsTest, EditorStepsThroughTheEventsListUnlessChangesAreUns
         click(next);
         EXPECT_EQ(script().messages(), QStringList{"You need to save your changes before changing to a new event."});
         EXPECT_EQ(text(e, "txtNumber"), "1");
-        typeInto(find<QLineEdit>(e, "txtAge(0)"), "9");
-        typeInto(find<QLineEdit>(e, "txtAge(1)"), "10");
+        typeOver(find<QLineEdit>(e, "txtAge(0)"), "9");
+        typeOver(find<QLineEdit>(e, "txtAge(1)"), "10");
         click(find<QPushButton>(e, "cmdSave(0)"));
         EXPECT_EQ(script().last().text, "Event Updated");
         // Saved, the changes no longer block stepping.
@@ -191,12 +190,12 @@ TEST_F(EventEntryWindowsTest, EditorKeepsItsHeldValuesBetweenAdds) {
         // A typed distance is not held: the next OK asks for a distance, and the number box shows the
         // next number again in place of a typed one.
         pick(e, "SSOptDist", 10);
-        typeInto(find<QLineEdit>(e, "txtDist"), "75");
+        typeOver(find<QLineEdit>(e, "txtDist"), "75");
         pick(e, "SSOptStroke", 4);
         EXPECT_TRUE(save(e));
         EXPECT_EQ(text(e, "txtNumber"), "4");
         script().clear();
-        typeInto(find<QLineEdit>(e, "txtNumber"), "40");
+        typeOver(find<QLineEdit>(e, "txtNumber"), "40");
         pick(e, "SSOptStroke", 3);
         EXPECT_FALSE(save(e));
         EXPECT_EQ(script().messages(), QStringList{"Please select a Distance for the event."});
@@ -216,8 +215,8 @@ TEST_F(EventEntryWindowsTest, EditorKeepsItsHeldValuesBetweenAdds) {
         for (const Case& c : cases) {
             script().clear();
             pick(e, "SSOAge", 11);
-            typeInto(find<QLineEdit>(e, "txtAge(0)"), c.low);
-            typeInto(find<QLineEdit>(e, "txtAge(1)"), c.high);
+            typeOver(find<QLineEdit>(e, "txtAge(0)"), c.low);
+            typeOver(find<QLineEdit>(e, "txtAge(1)"), c.high);
             pick(e, "SSOptDist", 2);
             const QString number = text(e, "txtNumber");
             EXPECT_EQ(save(e), c.message == nullptr) << c.low << "/" << c.high;
@@ -251,19 +250,19 @@ TEST_F(EventEntryWindowsTest, EditorChecksTheNumberBoxWhenItIsLeftAndEnterSaves)
                               {"12A", nullptr},
                               {"13", nullptr}};
         for (const Case& c : cases) {
-            typeInto(number, c.typed);
+            typeOver(number, c.typed);
             script().clear();
             key(Qt::Key_Tab); // the box is left
             EXPECT_EQ(script().messages(), c.message ? QStringList{c.message} : QStringList{}) << c.typed;
         }
         // Another window coming forward is no leaving of the box.
-        typeInto(number, "A12");
+        typeOver(number, "A12");
         script().clear();
         QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
         QApplication::sendEvent(number, &away);
         EXPECT_TRUE(script().messages().isEmpty());
         // Enter saves from inside the box without the box's own check.
-        typeInto(number, "0");
+        typeOver(number, "0");
         key(Qt::Key_Return);
         EXPECT_EQ(script().messages(), QStringList{"Event Number must be greater than 0"});
         EXPECT_EQ(number->text(), "13");
@@ -468,7 +467,7 @@ TEST_F(EventEntryWindowsTest, TypedTimesAreStoredWhenTheCellIsLeft) {
         QLineEdit* editor = openEditor(w);
         ASSERT_NE(editor, nullptr) << c.typed;
         EXPECT_EQ(grid->currentIndex(), cell(w, 0, EntryGridModel::CustomTime));
-        typeInto(editor, c.typed);
+        typeOver(editor, c.typed);
         key(Qt::Key_Down); // leaving the cell stores the time
         EXPECT_EQ(script().messages(), c.messages) << c.typed;
         EXPECT_EQ(entry(reed, event), c.stored) << c.typed;
@@ -486,7 +485,7 @@ TEST_F(EventEntryWindowsTest, TypedTimesAreStoredWhenTheCellIsLeft) {
     // A timed entry is removed only after the question.
     clickCell(grid, 0, EntryGridModel::MtEv);
     ASSERT_NE(openEditor(w), nullptr);
-    typeInto(openEditor(w), "1:10.00");
+    typeOver(openEditor(w), "1:10.00");
     key(Qt::Key_Return);
     EXPECT_EQ(grid->currentIndex(), cell(w, 0, EntryGridModel::CustomTime));
     script().clear();
@@ -511,7 +510,7 @@ TEST_F(EventEntryWindowsTest, ATimeTypedBeforeChangingSwimmerIsStoredForTheFirst
     clickCell(entryGrid(w), 0, EntryGridModel::Distance);
     QLineEdit* editor = openEditor(w);
     ASSERT_NE(editor, nullptr);
-    typeInto(editor, "59.99");
+    typeOver(editor, "59.99");
     // The edit ends by Tab and another swimmer is clicked at once, before either is handled.
     QTest::keyClick(editor, Qt::Key_Tab);
     auto* swimmers = find<QTableView>(w, "TDBGAthlete");

@@ -31,7 +31,7 @@ class MeetWindowTest : public kvrtest::WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        kvr::DateBox::setSystemOrder(0); // dates are typed month first here
+        kvrtest::useDateOrder(0); // dates are typed month first here
         openNewDatabase();
         chooseSwimmer(addSwimmer(QStringLiteral("Reed"), QStringLiteral("Ann")));
     }
@@ -39,7 +39,7 @@ protected:
     void TearDown() override {
         if (workspace().isOpen()) kvrtest::expectSoundData(workspace().database());
         WindowTest::TearDown();
-        kvr::DateBox::setSystemOrder(-1);
+        kvrtest::useDateOrder(-1);
     }
 
     kvr::db::Database& db() { return workspace().database(); }
@@ -130,34 +130,7 @@ protected:
         QApplication::sendEvent(view->viewport(), &drop);
         settle();
     }
-    // A click on an option or check box's mark (its middle may lie beyond its text, where a click does nothing).
-    static void clickMark(QAbstractButton* option) {
-        ASSERT_NE(option, nullptr);
-        QTest::mouseClick(option, Qt::LeftButton, Qt::NoModifier, QPoint(option->height() / 2, option->height() / 2));
-        settle();
-    }
-    // A click into a box, then its text replaced by keys.
-    static void typeInto(QWidget* widget, const QString& text) {
-        click(widget);
-        if (auto* edit = qobject_cast<QLineEdit*>(widget); edit && !edit->text().isEmpty()) {
-            key(Qt::Key_End);
-            key(Qt::Key_Home, Qt::ShiftModifier);
-            key(Qt::Key_Backspace);
-        }
-        type(text);
-    }
-    static void typeDate(QWidget* window, const QString& name, const QDate& date) {
-        typeInto(find<kvr::DateBox>(window, name)->lineEdit(), date.toString(QStringLiteral("M/d/yyyy")));
-    }
     static QDate dateIn(QWidget* window, const QString& name) { return find<kvr::DateBox>(window, name)->date(); }
-    // The item of a list box chosen with the keyboard: Home, then Down to it.
-    static void chooseItem(QComboBox* box, int index) {
-        box->setFocus(Qt::TabFocusReason);
-        settle();
-        key(Qt::Key_Home);
-        for (int i = 0; i < index; ++i) key(Qt::Key_Down);
-        EXPECT_EQ(box->currentIndex(), index) << box->objectName().toStdString();
-    }
 };
 
 } // namespace meetstest

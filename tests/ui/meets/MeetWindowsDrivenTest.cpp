@@ -171,10 +171,10 @@ TEST_F(MeetWindowsDrivenTest, EventCommandsActOnTheMeetShownWhenAnotherBecameCur
     // The event editor: another meet becomes current while it is open.
     onNextModal([this, other](QWidget* editor) {
         workspace().setCurrentMeet(other);
-        clickMark(find<QRadioButton>(editor, QStringLiteral("SSOAge(0)")));
-        clickMark(find<QRadioButton>(editor, QStringLiteral("SSOptDist(2)")));
-        clickMark(find<QRadioButton>(editor, QStringLiteral("SSOptStroke(2)")));
-        clickMark(find<QRadioButton>(editor, QStringLiteral("SSOSex(1)")));
+        click(find<QRadioButton>(editor, QStringLiteral("SSOAge(0)")));
+        click(find<QRadioButton>(editor, QStringLiteral("SSOptDist(2)")));
+        click(find<QRadioButton>(editor, QStringLiteral("SSOptStroke(2)")));
+        click(find<QRadioButton>(editor, QStringLiteral("SSOSex(1)")));
         click(find<QPushButton>(editor, QStringLiteral("cmdSave(0)")));
         click(find<QPushButton>(editor, QStringLiteral("cmdSave(1)")));
     }, QStringLiteral("frmEvntAdd"));
@@ -189,7 +189,7 @@ TEST_F(MeetWindowsDrivenTest, EventCommandsActOnTheMeetShownWhenAnotherBecameCur
     onNextModal([this, other](QWidget* copy) {
         workspace().setCurrentMeet(other);
         auto* meets = find<QComboBox>(copy, QStringLiteral("cboMeets"));
-        chooseItem(meets, meets->findText(QStringLiteral("Source"), Qt::MatchContains));
+        pick(meets, meets->findText(QStringLiteral("Source"), Qt::MatchContains));
         click(find<QPushButton>(copy, QStringLiteral("cmdDone(0)")));
         click(find<QPushButton>(copy, QStringLiteral("cmdDone(1)")));
     }, QStringLiteral("frmCopyEvents"));
@@ -270,7 +270,7 @@ TEST_F(MeetWindowsDrivenTest, TypedDatesAreTakenWhenCompleteAndRefusedWithTheirF
     const Case cases[] = {{"12/10/2024", QDate(2024, 12, 10)}, {"Jan 10, 2019", QDate(2019, 1, 10)}};
     for (const Case& c : cases) {
         onNextModal([&](QWidget* editor) {
-            typeInto(dateBox(editor, 0)->lineEdit(), QString::fromLatin1(c.start));
+            typeOver(dateBox(editor, 0)->lineEdit(), QString::fromLatin1(c.start));
             EXPECT_EQ(dateBox(editor, 1)->date(), c.taken) << c.start;
             EXPECT_EQ(dateBox(editor, 2)->date(), c.taken) << c.start;
             click(find<QPushButton>(editor, QStringLiteral("SSComSave(1)")));
@@ -280,20 +280,20 @@ TEST_F(MeetWindowsDrivenTest, TypedDatesAreTakenWhenCompleteAndRefusedWithTheirF
 
     // A date that is none says how a date is typed; an end before the start is refused.
     onNextModal([&](QWidget* editor) {
-        typeInto(find<QLineEdit>(editor, QStringLiteral("txtName")), QStringLiteral("Summer"));
+        typeOver(find<QLineEdit>(editor, QStringLiteral("txtName")), QStringLiteral("Summer"));
         auto* course = find<QComboBox>(editor, QStringLiteral("CSCboCourse"));
         course->setFocus();
         key(Qt::Key_Down);
-        typeInto(dateBox(editor, 0)->lineEdit(), QStringLiteral("3/5/2024"));
+        typeOver(dateBox(editor, 0)->lineEdit(), QStringLiteral("3/5/2024"));
         QLineEdit* end = dateBox(editor, 1)->lineEdit();
         end->selectAll();
-        typeInto(end, QStringLiteral("2/30/2024"));
+        typeOver(end, QStringLiteral("2/30/2024"));
         click(find<QPushButton>(editor, QStringLiteral("SSComSave(0)")));
         end->selectAll();
-        typeInto(end, QStringLiteral("3/4/2024"));
+        typeOver(end, QStringLiteral("3/4/2024"));
         click(find<QPushButton>(editor, QStringLiteral("SSComSave(0)")));
         end->selectAll();
-        typeInto(end, QStringLiteral("3/6/2024"));
+        typeOver(end, QStringLiteral("3/6/2024"));
         click(find<QPushButton>(editor, QStringLiteral("SSComSave(0)")));
     }, QStringLiteral("frmMeetMaint"));
     script().clear();
@@ -306,15 +306,15 @@ TEST_F(MeetWindowsDrivenTest, TypedDatesAreTakenWhenCompleteAndRefusedWithTheirF
 }
 
 TEST_F(MeetWindowsDrivenTest, EveryDateBoxReadsTheSystemsOrder) {
-    DateBox::setSystemOrder(1); // day first
+    kvrtest::useDateOrder(1); // day first
     addMeet(QStringLiteral("Early"), QStringLiteral("2020-01-04"));
     addMeet(QStringLiteral("Late"), QStringLiteral("2020-03-04"));
     frmMeets* browser = openBrowser();
-    clickMark(find<QCheckBox>(browser, QStringLiteral("chkSince")));
-    typeInto(find<DateBox>(browser, QStringLiteral("txtSince"))->lineEdit(), QStringLiteral("01/02/2020"));
+    click(find<QCheckBox>(browser, QStringLiteral("chkSince")));
+    typeOver(find<DateBox>(browser, QStringLiteral("txtSince"))->lineEdit(), QStringLiteral("01/02/2020"));
     EXPECT_EQ(column(fixedGrid(browser), 0), QStringList{QStringLiteral("Late")});
     onNextModal([&](QWidget* editor) {
-        typeInto(dateBox(editor, 0)->lineEdit(), QStringLiteral("10/12/2024"));
+        typeOver(dateBox(editor, 0)->lineEdit(), QStringLiteral("10/12/2024"));
         EXPECT_EQ(dateBox(editor, 0)->date(), QDate(2024, 12, 10));
         EXPECT_EQ(dateBox(editor, 0)->lineEdit()->placeholderText(), QStringLiteral("dd/mm/yyyy"));
         click(find<QPushButton>(editor, QStringLiteral("SSComSave(1)")));
@@ -329,10 +329,10 @@ TEST_F(MeetWindowsDrivenTest, AnAddedMeetBecomesTheCurrentMeet) {
     addMeet(QStringLiteral("Bravo"), QStringLiteral("2024-03-05"));
     frmMeets* browser = openBrowser();
     onNextModal([&](QWidget* editor) {
-        typeInto(find<QLineEdit>(editor, QStringLiteral("txtName")), QStringLiteral("Charlie"));
+        typeOver(find<QLineEdit>(editor, QStringLiteral("txtName")), QStringLiteral("Charlie"));
         find<QComboBox>(editor, QStringLiteral("CSCboCourse"))->setFocus();
         key(Qt::Key_Down);
-        typeInto(dateBox(editor, 0)->lineEdit(), QStringLiteral("2/1/2024"));
+        typeOver(dateBox(editor, 0)->lineEdit(), QStringLiteral("2/1/2024"));
         click(find<QPushButton>(editor, QStringLiteral("SSComSave(0)")));
     }, QStringLiteral("frmMeetMaint"));
     click(tool(browser, 0));
@@ -386,10 +386,10 @@ TEST_F(MeetWindowsDrivenTest, AnEmptyBrowserOffersTheEditorAndItsCommandsNeedAMe
     bool edited = false;
     onNextModal([&](QWidget* editor) {
         edited = true;
-        typeInto(find<QLineEdit>(editor, QStringLiteral("txtName")), QStringLiteral("Spring Open"));
+        typeOver(find<QLineEdit>(editor, QStringLiteral("txtName")), QStringLiteral("Spring Open"));
         find<QComboBox>(editor, QStringLiteral("CSCboCourse"))->setFocus();
         key(Qt::Key_Down);
-        typeInto(dateBox(editor, 0)->lineEdit(), QStringLiteral("3/3/2024"));
+        typeOver(dateBox(editor, 0)->lineEdit(), QStringLiteral("3/3/2024"));
         script().answer(MsgResult::No); // the default events offered to the first meet
         click(find<QPushButton>(editor, QStringLiteral("SSComSave(0)")));
     }, QStringLiteral("frmMeetMaint"));

@@ -108,17 +108,17 @@ TEST_F(MeetWindowsTest, FiltersRunTheQuery) {
     QTableView* fixed = fixedGrid(list);
     auto* course = find<QComboBox>(list, "cboCourse");
     ASSERT_EQ(course->count(), 4);
-    chooseItem(course, 1);
+    pick(course, 1);
     EXPECT_EQ(column(fixed, 0), (QStringList{"Yards only", "Yards"}));
     auto* type = find<QComboBox>(list, "cboMeetType");
     ASSERT_EQ(type->count(), 2);
-    chooseItem(type, 1);
+    pick(type, 1);
     EXPECT_EQ(column(fixed, 0), (QStringList{"Yards only"}));
-    chooseItem(type, 0);
-    chooseItem(course, 0);
+    pick(type, 0);
+    pick(course, 0);
     typeDate(list, "txtSince", QDate::currentDate().addDays(-2)); // not used until ticked
     EXPECT_EQ(column(fixed, 0).size(), 3);
-    clickMark(find<QCheckBox>(list, "chkSince"));
+    click(find<QCheckBox>(list, "chkSince"));
     EXPECT_EQ(column(fixed, 0), (QStringList{"Long"}));
 }
 
@@ -144,15 +144,15 @@ TEST_F(MeetWindowsTest, EmptyListOffersTheEditorAndCommandsNeedAMeet) {
         EXPECT_EQ(w->windowTitle(), "Meet Maintenance");
         auto* save = find<QPushButton>(w, "SSComSave(0)");
         click(save);
-        typeInto(find<QLineEdit>(w, "txtName"), "Spring Open");
+        typeOver(find<QLineEdit>(w, "txtName"), "Spring Open");
         click(save);
-        chooseItem(find<QComboBox>(w, "CSCboCourse"), 1); // YO
+        pick(find<QComboBox>(w, "CSCboCourse"), 1); // YO
         click(save);
         typeDate(w, "SSDateCbo(0)", QDate(2024, 3, 3));
         // The end date follows the start date while adding.
         EXPECT_EQ(dateIn(w, "SSDateCbo(1)"), QDate(2024, 3, 3));
         typeDate(w, "SSDateCbo(1)", QDate(2024, 3, 5));
-        clickMark(find<QCheckBox>(w, "SSChkSince"));
+        click(find<QCheckBox>(w, "SSChkSince"));
         click(save);
         typeDate(w, "SSDateCbo(3)", QDate(2023, 9, 1));
         script().answer(MsgResult::No); // the default events offered to the first meet
@@ -184,9 +184,9 @@ TEST_F(MeetWindowsTest, EditRefusesADuplicateAndSavesAChange) {
         EXPECT_EQ(dateIn(w, "SSDateCbo(0)"), QDate(2024, 1, 5));
         typeDate(w, "SSDateCbo(0)", QDate(2024, 3, 5));
         typeDate(w, "SSDateCbo(1)", QDate(2024, 3, 5));
-        typeInto(name, "bravo");
+        typeOver(name, "bravo");
         click(find<QPushButton>(w, "SSComSave(0)"));
-        typeInto(name, "Alpha Open");
+        typeOver(name, "Alpha Open");
         click(find<QPushButton>(w, "SSComSave(0)"));
     });
     click(tool(list, 1));
@@ -294,11 +294,11 @@ TEST_F(CodeWindowsTest, AddRefusesThenSaves) {
             EXPECT_EQ(e->windowTitle(), "Meet Type  Maintenance");
             auto* save = find<QPushButton>(e, "cmdSave(0)");
             click(save);
-            typeInto(find<QLineEdit>(e, "txtCode"), "hs");
+            typeOver(find<QLineEdit>(e, "txtCode"), "hs");
             click(save);
-            typeInto(find<QLineEdit>(e, "txtDesc"), "High School");
+            typeOver(find<QLineEdit>(e, "txtDesc"), "High School");
             click(save);
-            typeInto(find<QLineEdit>(e, "txtCode"), "USS");
+            typeOver(find<QLineEdit>(e, "txtCode"), "USS");
             click(save);
         }, "frmCodMt");
         click(tool(w, 0));
@@ -316,7 +316,7 @@ TEST_F(CodeWindowsTest, RenameAsksAndCarriesTheCodeIntoMeets) {
         script().answer(MsgResult::Yes);
         expectModal([](QWidget* e) {
             EXPECT_EQ(find<QLineEdit>(e, "txtCode")->text(), "HS");
-            typeInto(find<QLineEdit>(e, "txtCode"), "VAR");
+            typeOver(find<QLineEdit>(e, "txtCode"), "VAR");
             click(find<QPushButton>(e, "cmdSave(0)"));
         }, "frmCodMt");
         click(tool(w, 1));
@@ -367,8 +367,8 @@ protected:
     // Add, the name typed, the course chosen, then the frame's Save.
     static void addThroughFrame(QWidget* w, const QString& name, int course) {
         click(tool(w, 0));
-        typeInto(find<QLineEdit>(w, "txtFavorite"), name);
-        chooseItem(find<QComboBox>(w, "CSCboCourse"), course);
+        typeOver(find<QLineEdit>(w, "txtFavorite"), name);
+        pick(find<QComboBox>(w, "CSCboCourse"), course);
         click(find<QPushButton>(find<QGroupBox>(w, "SSFFav"), "cmdSave(0)"));
     }
     static QString defaultShown(QWidget* w) { return find<QLabel>(w, "lblFavorite")->text(); }
@@ -414,7 +414,7 @@ TEST_F(FavoriteWindowTest, EditOfTheDefaultFollowsAndDeleteAsks) {
         click(tool(w, 3));
         click(tool(w, 1));
         EXPECT_EQ(find<QLineEdit>(w, "txtFavorite")->text(), "Summer");
-        chooseItem(find<QComboBox>(w, "CSCboCourse"), 3);
+        pick(find<QComboBox>(w, "CSCboCourse"), 3);
         click(find<QPushButton>(find<QGroupBox>(w, "SSFFav"), "cmdSave(0)"));
         EXPECT_EQ(session().gFavCourse, "LCM");
         clickCell(grid, 1, 0);
@@ -487,7 +487,7 @@ TEST_F(EventWindowTest, EntryEventsGiveWayToResultEventsWhenTheMeetHasResults) {
         clickHeading(eventGrid(entries), 2);
         EXPECT_EQ(yellowHeading(eventGrid(entries)), 2);
         EXPECT_EQ(numbers(entries), (QStringList{"2", "1"}));
-        chooseItem(find<QComboBox>(entries, "cboSex"), 1);
+        pick(find<QComboBox>(entries, "cboSex"), 1);
         EXPECT_EQ(numbers(entries), QStringList{"1"});
         closeFrame(entries);
     }
@@ -529,7 +529,7 @@ TEST_F(EventWindowTest, ActivationOffersTheCopyOfEntryEvents) {
     ASSERT_TRUE(checked(w, "SSOType(0)"));
     script().clear();
     script().answer(MsgResult::Yes);
-    clickMark(find<QRadioButton>(w, "SSOType(1)"));
+    click(find<QRadioButton>(w, "SSOType(1)"));
     EXPECT_EQ(script().last().text, QStringLiteral("There are no Result Events defined for this Meet.\r\nDo you want to copy the Entry Events for use "
                                    "with Results?"));
     EXPECT_EQ(numbers(w), (QStringList{"1", "2"}));
@@ -574,13 +574,13 @@ TEST_F(EventWindowTest, CopyEventsFromAnotherMeet) {
         auto* copyButton = find<QPushButton>(copy, "cmdDone(0)");
         click(copyButton);
         EXPECT_EQ(script().messages(), QStringList{"You are trying to copy events from the current meet to itself."});
-        chooseItem(meets, 1);
+        pick(meets, 1);
         auto* includeEntries = find<QCheckBox>(copy, "chkIncludeEntries");
-        clickMark(find<QRadioButton>(copy, "SSOEvent(1)"));
+        click(find<QRadioButton>(copy, "SSOEvent(1)"));
         EXPECT_FALSE(includeEntries->isEnabled());
-        clickMark(find<QRadioButton>(copy, "SSOEvent(0)"));
+        click(find<QRadioButton>(copy, "SSOEvent(0)"));
         EXPECT_TRUE(includeEntries->isEnabled());
-        clickMark(find<QRadioButton>(copy, "SSOCopy(1)"));
+        click(find<QRadioButton>(copy, "SSOCopy(1)"));
         click(copyButton);
         EXPECT_EQ(find<QLabel>(copy, "lblCopied(0)")->text(), "1");
         EXPECT_FALSE(copyButton->isEnabled());
@@ -607,10 +607,10 @@ TEST_F(EventWindowTest, TheEditorAddsEventsOneAfterAnother) {
         auto* save = find<QPushButton>(e, "cmdSave(0)");
         click(save);
         EXPECT_EQ(script().messages(), QStringList{"Please set the age range."});
-        clickMark(find<QRadioButton>(e, "SSOAge(7)"));     // 11 - 12
-        clickMark(find<QRadioButton>(e, "SSOptDist(2)"));  // 100
-        clickMark(find<QRadioButton>(e, "SSOptStroke(4)")); // Fly
-        clickMark(find<QRadioButton>(e, "SSOSex(1)"));
+        click(find<QRadioButton>(e, "SSOAge(7)"));     // 11 - 12
+        click(find<QRadioButton>(e, "SSOptDist(2)"));  // 100
+        click(find<QRadioButton>(e, "SSOptStroke(4)")); // Fly
+        click(find<QRadioButton>(e, "SSOSex(1)"));
         EXPECT_EQ(find<QLabel>(e, "lblEvent")->text(), "Female 11 - 12 100 Fly");
         click(save);
         // The editor stays for the next event: the next number, the age group and sex kept.
@@ -619,8 +619,8 @@ TEST_F(EventWindowTest, TheEditorAddsEventsOneAfterAnother) {
             if (stroke->objectName().startsWith("SSOptStroke(")) {
                 EXPECT_FALSE(stroke->isChecked()) << stroke->objectName().toStdString();
             }
-        clickMark(find<QRadioButton>(e, "SSOptDist(1)"));
-        clickMark(find<QRadioButton>(e, "SSOptStroke(1)"));
+        click(find<QRadioButton>(e, "SSOptDist(1)"));
+        click(find<QRadioButton>(e, "SSOptStroke(1)"));
         click(save);
         click(find<QPushButton>(e, "cmdSave(1)"));
     }, "frmEvntAdd");
@@ -650,7 +650,7 @@ TEST_F(EventWindowTest, TheEditorChangesTheSelectedEventUnlessItHasResults) {
         EXPECT_TRUE(checked(e, "SSOAge(7)"));
         EXPECT_TRUE(checked(e, "SSOptStroke(2)"));
         EXPECT_TRUE(find<QCheckBox>(e, "chkRelay")->isVisibleTo(e));
-        clickMark(find<QRadioButton>(e, "SSOptStroke(3)"));
+        click(find<QRadioButton>(e, "SSOptStroke(3)"));
         click(find<QPushButton>(e, "cmdSave(0)"));
         click(find<QPushButton>(e, "cmdSave(1)"));
     }, "frmEvntAdd");

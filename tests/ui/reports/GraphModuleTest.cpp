@@ -37,7 +37,7 @@ protected:
         script().clear();
     }
     void TearDown() override {
-        setGraphWindows(nullptr);
+        showGraphsWith(nullptr);
         WindowTest::TearDown();
     }
     // Opens the results list and clicks its graph button on the first row.
@@ -54,7 +54,7 @@ protected:
 TEST_F(GraphModuleTest, TheFirstGraphLoadsTheModuleAndOpensTheWindowOnTheChosenEvent) {
     ASSERT_FALSE(kvrtest::libraryLoaded("libQt6Charts"));
     GraphModule module(QStringLiteral(KVR_GRAPH_MODULE_DIR));
-    setGraphWindows(&module);
+    showGraphsWith(&module);
     QString opened, footnote, view;
     onNextModal(
         [&](QWidget* dialog) {
@@ -77,7 +77,7 @@ TEST_F(GraphModuleTest, TheFirstGraphLoadsTheModuleAndOpensTheWindowOnTheChosenE
 TEST_F(GraphModuleTest, AMissingModuleIsNamedAndNoWindowOpens) {
     QTemporaryDir empty;
     GraphModule module(empty.path());
-    setGraphWindows(&module);
+    showGraphsWith(&module);
     bool opened = false;
     onNextModal([&](QWidget* dialog) {
         opened = true;

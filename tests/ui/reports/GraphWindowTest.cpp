@@ -44,7 +44,7 @@ class GraphWindowTest : public kvrtest::WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        DateBox::setSystemOrder(0); // the dates shown here are read month first
+        kvrtest::useDateOrder(0); // the dates shown here are read month first
         openNewDatabase();
         ann = addRow(QStringLiteral("ATHLETE"),
                      {{"Last", "Smith"}, {"First", "Ann"}, {"Initial", "B"}, {"Sex", "F"}, {"Birth", QDate(2011, 5, 4)}},
@@ -54,7 +54,7 @@ protected:
         script().clear();
     }
     void TearDown() override {
-        DateBox::setSystemOrder(-1);
+        kvrtest::useDateOrder(-1);
         WindowTest::TearDown();
     }
     qint32 meet(const QString& name, const QDate& start) {

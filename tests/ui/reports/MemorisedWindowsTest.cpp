@@ -208,9 +208,9 @@ TEST_F(MemorisedWindowsTest, ListFiltersSortsAndRenames) {
         EXPECT_EQ(gridColumn(w, 0), (QStringList{"Zeta", "Alpha", "Beta"}));
         clickHeading(w, 0);
         EXPECT_EQ(gridColumn(w, 0), (QStringList{"Alpha", "Beta", "Zeta"}));
-        tick(find<QRadioButton>(w, "optType(2)"));
+        click(find<QRadioButton>(w, "optType(2)"));
         EXPECT_EQ(gridColumn(w, 0), QStringList{"Alpha"});
-        tick(find<QRadioButton>(w, "optType(0)"));
+        click(find<QRadioButton>(w, "optType(0)"));
         EXPECT_EQ(gridColumn(w, 0), QStringList{"Zeta"});
         shot(w, "frmRptCustom");
         // Renaming the top-times row to a meet report's name is fine.
@@ -218,8 +218,8 @@ TEST_F(MemorisedWindowsTest, ListFiltersSortsAndRenames) {
         EXPECT_EQ(gridColumn(w, 0), QStringList{"Alpha"});
         EXPECT_TRUE(script().messages().isEmpty());
         save("Gamma", 0);
-        tick(find<QRadioButton>(w, "optType(2)"));
-        tick(find<QRadioButton>(w, "optType(0)"));
+        click(find<QRadioButton>(w, "optType(2)"));
+        click(find<QRadioButton>(w, "optType(0)"));
         ASSERT_EQ(gridColumn(w, 0), (QStringList{"Alpha", "Gamma"}));
         rename(w, 1, "alpha");
         EXPECT_EQ(gridColumn(w, 0), (QStringList{"Alpha", "Gamma"}));
@@ -365,7 +365,7 @@ TEST_F(MemorisedWindowsTest, RemoveAsksAndClosesWhenNoneRemain) {
     save("Two", 2);
     bool closed = false;
     ASSERT_TRUE(inList([&](QWidget* w) {
-        tick(find<QRadioButton>(w, "optType(2)"));
+        click(find<QRadioButton>(w, "optType(2)"));
         script().answer(MsgResult::No);
         click(tool(w, 2));
         EXPECT_EQ(script().messages(), QStringList{"Remove Two?"});

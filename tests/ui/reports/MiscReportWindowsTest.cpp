@@ -26,13 +26,13 @@ class MiscReportWindowsTest : public kvrtest::PdfReportWindowTest {
 protected:
     void SetUp() override {
         PdfReportWindowTest::SetUp();
-        DateBox::setSystemOrder(0); // dates are typed month first here
+        kvrtest::useDateOrder(0); // dates are typed month first here
         openFamilyDatabase();
         sessions::LoadDatabaseSettings(session());
         runReportsToPdf();
     }
     void TearDown() override {
-        DateBox::setSystemOrder(-1);
+        kvrtest::useDateOrder(-1);
         PdfReportWindowTest::TearDown();
     }
     report::Document layout() { return kvrtest::laidOut(ui::ReportRunner::request(session(), jobs.last(), m_output)); }
@@ -64,18 +64,18 @@ TEST_F(MiscReportWindowsTest, MeetListPrintsTheFilteredMeetsInOrder) {
         EXPECT_TRUE(find<QRadioButton>(w, "optSort(1)")->isChecked());
         auto* since = find<DateBox>(w, "SSDateSince");
         EXPECT_FALSE(since->isEnabled());
-        tick(find<QCheckBox>(w, "chkSince"));
+        click(find<QCheckBox>(w, "chkSince"));
         EXPECT_TRUE(since->isEnabled());
-        typeDate(since, "01/01/2024");
-        tick(find<QRadioButton>(w, "optSort(0)"));
-        tick(find<QCheckBox>(w, "chkRemarks"));
+        typeOver(since, "01/01/2024", Then::Tab);
+        click(find<QRadioButton>(w, "optSort(0)"));
+        click(find<QCheckBox>(w, "chkRemarks"));
         click(find<QPushButton>(w, "cmdOK"));
         EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join("|").toStdString();
         ASSERT_EQ(jobs.size(), 1);
         texts = layout().texts(0);
         shot(w, "frmRptMeets");
         // Nothing since 2030: the message, and the window stays.
-        typeDate(since, "01/01/2030");
+        typeOver(since, "01/01/2030", Then::Tab);
         click(find<QPushButton>(w, "cmdOK"));
         later = script().messages();
         printed = int(jobs.size());
@@ -113,7 +113,7 @@ TEST_F(MiscReportWindowsTest, OneSwimmerPrintsTheListedSwims) {
     EXPECT_EQ(w->windowTitle(), "Report for One Athlete");
     auto* fastest = find<QCheckBox>(w, "chkFastest");
     EXPECT_TRUE(fastest->isVisible());
-    tick(fastest);
+    click(fastest);
     click(find<QPushButton>(w, "SSCPrint(0)"));
     EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join("|").toStdString();
     ASSERT_EQ(jobs.size(), 1);

@@ -18,14 +18,14 @@ protected:
     void runReportsToPdf() {
         m_output.destination = kvr::report::Destination::Pdf;
         m_output.pdfPath = path(QStringLiteral("report.pdf"));
-        kvr::basReport::setReportRunner([this](const kvr::basReport::ReportJob& job) {
+        runReportsWith([this](const kvr::basReport::ReportJob& job) {
             jobs.append(job);
             return kvr::ui::ReportRunner::run(session(), job, m_output);
         });
         script().clear();
     }
     void TearDown() override {
-        kvr::basReport::setReportRunner({});
+        runReportsWith({});
         ReportWindowTest::TearDown();
     }
 

@@ -93,7 +93,7 @@ TEST_F(ReportErrorsTest, EveryReportMakesItsDroppedWorkTablesAgain) {
          }},
         {"mnuPerfRpt", Menu::Reports::TopTimes, "frmRptTopTimes", {"RMEETI", "RSPREAD", "RPTWINRV"},
          [](QWidget* w) {
-             tick(find<QRadioButton>(w, QStringLiteral("SSOCourse(3)")));
+             click(find<QRadioButton>(w, QStringLiteral("SSOCourse(3)")));
              click(find<QAbstractButton>(w, QStringLiteral("SSCPrint(0)")));
          }},
         {"mnuPerfRpt", Menu::Reports::MeetResults, "frmRptMeet", {"RMEETI", "RSPLITS", "RPTWINRV"},
@@ -181,7 +181,7 @@ TEST_F(ReportErrorsTest, CreateReportWithAnUnusableReportsDatabaseSaysSoAndOffer
     const auto topTimes = [this] {
         return inWindow(QStringLiteral("mnuPerfRpt"), Menu::Reports::TopTimes, QStringLiteral("frmRptTopTimes"),
                         [](QWidget* w) {
-                            tick(find<QRadioButton>(w, QStringLiteral("SSOCourse(3)")));
+                            click(find<QRadioButton>(w, QStringLiteral("SSOCourse(3)")));
                             click(find<QAbstractButton>(w, QStringLiteral("SSCPrint(0)")));
                         });
     };

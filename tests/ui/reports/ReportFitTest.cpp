@@ -51,7 +51,7 @@ namespace {
 class ReportFitTest : public kvrtest::ReportWindowTest {
 protected:
     void TearDown() override {
-        basReport::setReportRunner({});
+        runReportsWith({});
         ReportWindowTest::TearDown();
     }
     void SetUp() override {
@@ -62,7 +62,7 @@ protected:
         basDKUtil::gLoadDKEnergyArray(*s.gDB, s);
         basDKUtil::gLoadDKWorkStrokeArray(*s.gDB, s);
         script().clear();
-        basReport::setReportRunner([this](const basReport::ReportJob& job) {
+        runReportsWith([this](const basReport::ReportJob& job) {
             ui::ReportOutput output;
             output.destination = report::Destination::Pdf;
             report::ReportRequest request = ui::ReportRunner::request(session(), job, output);
@@ -134,8 +134,8 @@ protected:
             // Top times of all meets in every course, and of each meet, with splits.
             for (int course : {0, 1, 2})
                 EXPECT_TRUE(inTopTimes([course](QWidget* w) {
-                    tick(find<QRadioButton>(w, QStringLiteral("SSOCourse(%1)").arg(course)));
-                    tick(find<QRadioButton>(w, QStringLiteral("SSOSplits(1)")));
+                    click(find<QRadioButton>(w, QStringLiteral("SSOCourse(%1)").arg(course)));
+                    click(find<QRadioButton>(w, QStringLiteral("SSOSplits(1)")));
                     click(find<QPushButton>(w, QStringLiteral("SSCPrint(0)")));
                 }));
             int meets = 0;
@@ -143,7 +143,7 @@ protected:
             for (int m = 1; m < meets; ++m)
                 EXPECT_TRUE(inTopTimes([m](QWidget* w) {
                     pick(find<QComboBox>(w, QStringLiteral("cboMeets")), m);
-                    tick(find<QRadioButton>(w, QStringLiteral("SSOSplits(1)")));
+                    click(find<QRadioButton>(w, QStringLiteral("SSOSplits(1)")));
                     click(find<QPushButton>(w, QStringLiteral("SSCPrint(0)")));
                 }));
             const QList<basReport::ListedSwim> swims =
@@ -154,17 +154,17 @@ protected:
                 o.includeDQs = true;
                 o.showStandards = true;
                 o.standard = workspace().standard();
-                basReport::OneSwimmerReport(s, reportsDb(), swims, o);
+                basReport::OneSwimmerReport(s, reportRunner(), reportsDb(), swims, o);
             }
             const basUtil::SwimmerValues swimmer = workspace().swimmer();
             health::ReportSelection h;
-            health::HealthReport(u, s, swimmer.key, swimmer.name, h);
-            calendar::PrintCalendar(u, s, swimmer.key, swimmer.name, QDate(2026, 11, 1));
+            health::HealthReport(u, s, reportRunner(), swimmer.key, swimmer.name, h);
+            calendar::PrintCalendar(u, s, reportRunner(), swimmer.key, swimmer.name, QDate(2026, 11, 1));
             const qint32 goals = meets::GetGoalMeet(u, QStringLiteral("Y"));
             if (goals > 0)
-                meets::PrintGoalReport(u, reportsDb(), s, results::shownSwimmer(swimmer), goals,
+                meets::PrintGoalReport(u, reportsDb(), s, reportRunner(), results::shownSwimmer(swimmer), goals,
                                        QStringLiteral("Goals"), QStringLiteral("Y"));
-            athletes::RecruitingReport(s, athlete, athletes::LoadRecruitingBoxes(u, athlete));
+            athletes::RecruitingReport(s, reportRunner(), athlete, athletes::LoadRecruitingBoxes(u, athlete));
         }
         // Meet results and entries of every meet, in every order.
         for (bool entry : {false, true}) {
@@ -178,22 +178,23 @@ protected:
                         if (!entry && proof) continue;
                         EXPECT_TRUE(inWindow(QStringLiteral("mnuPerfRpt"), index, QStringLiteral("frmRptMeet"), [&](QWidget* w) {
                             pick(find<QComboBox>(w, QStringLiteral("cboMeets")), m);
-                            if (auto* o = w->findChild<QRadioButton*>(QStringLiteral("optSort(%1)").arg(sort))) tick(o);
+                            if (auto* o = w->findChild<QRadioButton*>(QStringLiteral("optSort(%1)").arg(sort)))
+                                click(o);
                             if (auto* c = w->findChild<QCheckBox*>(QStringLiteral("chkAllAthletes")); c && !c->isChecked())
-                                tick(c);
+                                click(c);
                             if (auto* c = find<QCheckBox>(w, QStringLiteral("chkNoTimes")); entry && c->isChecked() != proof)
-                                tick(c);
+                                click(c);
                             click(find<QPushButton>(w, QStringLiteral("SSCPrint(0)")));
                         }));
                     }
         }
         basReport::MeetListOptions meetList;
         meetList.remarks = true;
-        basReport::MeetReport(s, u, reportsDb(), meetList);
+        basReport::MeetReport(s, reportRunner(), u, reportsDb(), meetList);
         const QString standard = u.scalar(QStringLiteral("SELECT StdFile FROM STDNAME ORDER BY StdFile")).toString();
         EXPECT_FALSE(standard.isEmpty());
-        basReport::StandardsReport(s, standard, QStringLiteral("Y"), false);
-        basReport::StandardsReport(s, standard, QStringLiteral("L"), true);
+        basReport::StandardsReport(s, reportRunner(), standard, QStringLiteral("Y"), false);
+        basReport::StandardsReport(s, reportRunner(), standard, QStringLiteral("L"), true);
         // The log books in both layouts with every column, notes and analyses, and the statistics.
         basDKReports::LogbookRequest logbook;
         basDKUtil::gLoadDKUsers(u, s, 5, logbook.users);
@@ -202,7 +203,8 @@ protected:
         logbook.notes = logbook.analysis = true;
         for (int columns : {1, 2}) {
             logbook.layout.columns = columns;
-            EXPECT_TRUE(basDKReports::RunLogbook(u, reportsDb(), s, logbook)) << script().messages().join('|').toStdString();
+            EXPECT_TRUE(basDKReports::RunLogbook(u, reportsDb(), s, reportRunner(), logbook))
+                << script().messages().join('|').toStdString();
         }
         for (int type = 0; type <= 4; ++type) {
             basDKReports::StatsRequest stats;
@@ -210,7 +212,7 @@ protected:
             stats.startDate = QDate(2026, 1, 1);
             stats.endDate = QDate(2026, 12, 31);
             basDKUtil::gLoadDKUsers(u, s, 5, stats.users);
-            basDKReports::RunStats(u, reportsDb(), s, stats);
+            basDKReports::RunStats(u, reportsDb(), s, reportRunner(), stats);
         }
         // The file and exception report of an import, with every text as long as its field takes.
         import::ReportRow r;
@@ -236,7 +238,8 @@ protected:
         import::writeReportRows(reportsDb(), {r, r});
         basReport::FillReportHeader(s, QStringLiteral("Individual Results"), QStringLiteral("A"), QString(), QString(),
                                     QStringLiteral("/home/family/KVR-E-Data/exports/HFILE001.PX2"), QString());
-        basReport::RunCrystalReport(s, import::importReportFile(), QString(), QStringLiteral("Individual Results"), 0, 0, 0);
+        basReport::RunCrystalReport(s, reportRunner(), import::importReportFile(), QString(),
+                                    QStringLiteral("Individual Results"), 0, 0, 0);
     }
 
     QSet<QString> ran;

@@ -34,13 +34,13 @@ protected:
         sessions::LoadDatabaseSettings(session());
         swimmer = addSwimmer(QStringLiteral("Lake"), QStringLiteral("Robin"));
         chooseSwimmer(swimmer);
-        basReport::setReportRunner([this](const basReport::ReportJob& job) {
+        runReportsWith([this](const basReport::ReportJob& job) {
             jobs << job.ReportTitle;
             return true;
         });
     }
     void TearDown() override {
-        basReport::setReportRunner({});
+        runReportsWith({});
         WindowTest::TearDown();
     }
     void addStandard(const QString& name) {
@@ -74,11 +74,6 @@ protected:
             },
             QStringLiteral("frmRptCustom"));
         menu(QStringLiteral("mnuReport"), Menu::Reports::MemorizedReports);
-    }
-    // A click on a check box's square (a click beside its caption does not tick it).
-    static void tick(QWidget* box) {
-        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(6, box->height() / 2));
-        settle();
     }
     qint32 addResult(qint32 meet, int stroke, int distance, int score) {
         return addRow(QStringLiteral("RESULT"),
@@ -122,7 +117,7 @@ TEST_F(ReportWindowsEventsTest, AMemorisedMeetReportKeepsTheStandardItShowedAndR
         [this](QWidget* w) {
             auto* standards = find<QCheckBox>(w, QStringLiteral("chkStandards"));
             ASSERT_TRUE(standards->isEnabled());
-            tick(standards);
+            click(standards);
             ASSERT_TRUE(standards->isChecked());
             onNextModal(
                 [](QWidget* save) {

@@ -77,12 +77,12 @@ protected:
         script().clear();
     }
     void TearDown() override {
-        basReport::setReportRunner({});
+        runReportsWith({});
         WindowTest::TearDown();
     }
     void useOutput(const ui::ReportOutput& output) {
         m_output = output;
-        basReport::setReportRunner([this](const basReport::ReportJob& job) {
+        runReportsWith([this](const basReport::ReportJob& job) {
             jobs.append(job);
             return ui::ReportRunner::run(session(), job, m_output);
         });

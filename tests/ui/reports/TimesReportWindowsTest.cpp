@@ -46,13 +46,13 @@ namespace {
 class TimesWindowTest : public kvrtest::ReportWindowTest {
 protected:
     void TearDown() override {
-        basReport::setReportRunner({});
-        DateBox::setSystemOrder(-1);
+        runReportsWith({});
+        kvrtest::useDateOrder(-1);
         ReportWindowTest::TearDown();
     }
     void SetUp() override {
         ReportWindowTest::SetUp();
-        DateBox::setSystemOrder(0); // the dates printed here are read month first
+        kvrtest::useDateOrder(0); // the dates printed here are read month first
         openFamilyDatabase();
         if (userDb().scalar(QStringLiteral("SELECT COUNT(*) FROM OPTIONS")).toInt() == 0)
             addRow(QStringLiteral("OPTIONS"), {{"Line1", "Northside Swim Club"}});
@@ -88,7 +88,7 @@ protected:
         workspace().notifyMeetsChanged();
         output.destination = report::Destination::Pdf;
         output.pdfPath = path(QStringLiteral("report.pdf"));
-        basReport::setReportRunner([this](const basReport::ReportJob& job) {
+        runReportsWith([this](const basReport::ReportJob& job) {
             jobs.append(job);
             return ui::ReportRunner::run(session(), job, output);
         });
@@ -249,22 +249,22 @@ TEST_F(TimesWindowTest, ChronologicalImprovementAndTopNRules) {
         enter(topN, 2);
         EXPECT_FALSE(chkNT->isEnabled());
         EXPECT_FALSE(chrono->isEnabled());
-        tick(since);
+        click(since);
         EXPECT_TRUE(chrono->isEnabled());
         EXPECT_FALSE(tabs->isTabEnabled(1));
-        tick(chrono);
+        click(chrono);
         EXPECT_TRUE(tabs->isTabEnabled(1));
         EXPECT_EQ(topN->value(), 0);
         EXPECT_FALSE(topN->isEnabled());
         // The Improvement tab, from its access key.
         key(Qt::Key_I, Qt::AltModifier);
         ASSERT_EQ(tabs->currentIndex(), 1);
-        tick(find<QRadioButton>(w, QStringLiteral("optImprove(2)")));
+        click(find<QRadioButton>(w, QStringLiteral("optImprove(2)")));
         EXPECT_EQ(topN->value(), 1);
         EXPECT_TRUE(find<QCheckBox>(w, QStringLiteral("chkImprove"))->isChecked());
         key(Qt::Key_D, Qt::AltModifier);
         ASSERT_EQ(tabs->currentIndex(), 0);
-        tick(since);
+        click(since);
         EXPECT_FALSE(chrono->isChecked());
         EXPECT_FALSE(tabs->isTabEnabled(1));
     }));
@@ -273,10 +273,10 @@ TEST_F(TimesWindowTest, ChronologicalImprovementAndTopNRules) {
 // The improvement chosen goes into the settings a memorised report keeps.
 TEST_F(TimesWindowTest, SeasonalBestImprovementIsMemorised) {
     ASSERT_TRUE(inTopTimes([](QWidget* w) {
-        tick(find<QCheckBox>(w, QStringLiteral("chkSince")));
-        tick(find<QCheckBox>(w, QStringLiteral("chkChronological")));
+        click(find<QCheckBox>(w, QStringLiteral("chkSince")));
+        click(find<QCheckBox>(w, QStringLiteral("chkChronological")));
         key(Qt::Key_I, Qt::AltModifier);
-        tick(find<QRadioButton>(w, QStringLiteral("optImprove(2)")));
+        click(find<QRadioButton>(w, QStringLiteral("optImprove(2)")));
         onNextModal(
             [](QWidget* save) {
                 QTest::keyClicks(find<QComboBox>(save, QStringLiteral("cboReports"))->lineEdit(), QStringLiteral("Best"));
@@ -290,9 +290,9 @@ TEST_F(TimesWindowTest, SeasonalBestImprovementIsMemorised) {
 
 TEST_F(TimesWindowTest, TopTimesReportPrints) {
     ASSERT_TRUE(inTopTimes([](QWidget* w) {
-        tick(course(w, 0));
+        click(course(w, 0));
         enter(find<QSpinBox>(w, QStringLiteral("CSSpinTopN")), 1);
-        tick(find<QRadioButton>(w, QStringLiteral("SSOSplits(1)")));
+        click(find<QRadioButton>(w, QStringLiteral("SSOSplits(1)")));
         screenshot(w, QStringLiteral("frmRptTopTimes"));
         createReport(w);
     }));
@@ -320,7 +320,7 @@ TEST_F(TimesWindowTest, TopTimesReportPrints) {
 TEST_F(TimesWindowTest, ReportWindowsKeepTheirHeightThroughABuild) {
     int before = 0, after = 0;
     ASSERT_TRUE(inTopTimes([&](QWidget* w) {
-        tick(course(w, 0));
+        click(course(w, 0));
         before = w->height();
         createReport(w);
         after = w->height();
@@ -425,7 +425,7 @@ TEST_F(TimesWindowTest, CancellingABuildAsksFirst) {
                 QTest::mouseClick(cancel, Qt::LeftButton);
             });
             during->start(0);
-            if (w->objectName() == QLatin1String("frmRptTopTimes")) tick(course(w, 0));
+            if (w->objectName() == QLatin1String("frmRptTopTimes")) click(course(w, 0));
             createReport(w);
             during->stop();
             EXPECT_TRUE(seen);
@@ -536,8 +536,8 @@ TEST_F(TimesWindowTest, MeetResultsReportPrints) {
 
 TEST_F(TimesWindowTest, MeetEntriesReportPrintsWithProof) {
     ASSERT_TRUE(inMeetEntries([](QWidget* w) { // on the newest meet: the long-course one
-        tick(find<QCheckBox>(w, QStringLiteral("chkNoTimes")));
-        tick(find<QCheckBox>(w, QStringLiteral("chkShowConversion")));
+        click(find<QCheckBox>(w, QStringLiteral("chkNoTimes")));
+        click(find<QCheckBox>(w, QStringLiteral("chkShowConversion")));
         createReport(w);
     }));
     EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join('|').toStdString();
@@ -585,7 +585,7 @@ TEST_F(TimesWindowTest, ReportsPrintFromTheDemoDatabase) {
     openDemo();
     backToMain();
     ASSERT_TRUE(inTopTimes([](QWidget* w) {
-        tick(course(w, 3));
+        click(course(w, 3));
         enter(find<QSpinBox>(w, QStringLiteral("CSSpinTopN")), 3);
         createReport(w);
     }));
@@ -594,16 +594,16 @@ TEST_F(TimesWindowTest, ReportsPrintFromTheDemoDatabase) {
     EXPECT_TRUE(page.contains(QStringLiteral("Number of Top Times: 3  Convert To: Yards  Print: Yards     ")))
         << page.join('|').toStdString();
     ASSERT_TRUE(inMeetResults([this](QWidget* w) {
-        tick(find<QRadioButton>(w, QStringLiteral("optSort(1)")));
-        tick(find<QCheckBox>(w, QStringLiteral("chkAllAthletes")));
+        click(find<QRadioButton>(w, QStringLiteral("optSort(1)")));
+        click(find<QCheckBox>(w, QStringLiteral("chkAllAthletes")));
         chooseNewestWith(w, QStringLiteral("RESULT"), workspace());
         createReport(w);
     }));
     ASSERT_EQ(jobs.size(), 2) << script().messages().join('|').toStdString();
     EXPECT_TRUE(firstPage().contains(QStringLiteral("Meet Results")));
     ASSERT_TRUE(inMeetEntries([this](QWidget* w) {
-        tick(find<QRadioButton>(w, QStringLiteral("optSort(2)")));
-        tick(find<QCheckBox>(w, QStringLiteral("chkAllAthletes")));
+        click(find<QRadioButton>(w, QStringLiteral("optSort(2)")));
+        click(find<QCheckBox>(w, QStringLiteral("chkAllAthletes")));
         chooseNewestWith(w, QStringLiteral("ENTRY"), workspace());
         createReport(w);
     }));
@@ -632,7 +632,7 @@ TEST_F(TimesWindowTest, ReportsTakeTheirRowsFromTheFillNotTheWorkTable) {
     printed([&] { return inMeetEntries([](QWidget* w) { createReport(w); }); }); // the newest meet's entries
     printed([&] {
         return inTopTimes([](QWidget* w) {
-            tick(course(w, 0));
+            click(course(w, 0));
             createReport(w);
         });
     });

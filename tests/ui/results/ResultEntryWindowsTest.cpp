@@ -319,7 +319,7 @@ TEST_F(ResultEntryDrivenTest, RelayLegWindow) {
         EXPECT_TRUE(option("SSOptStroke", 1)->isChecked());
         EXPECT_FALSE(option("SSOptStroke", 2)->isEnabled());
         // A medley relay leaves it to the user.
-        chooseItem(relays, 1);
+        pick(relays, 1);
         for (int i = 1; i <= 4; ++i) {
             EXPECT_TRUE(option("SSOptStroke", i)->isEnabled()) << i;
             EXPECT_FALSE(option("SSOptStroke", i)->isChecked()) << i;
@@ -327,29 +327,29 @@ TEST_F(ResultEntryDrivenTest, RelayLegWindow) {
         // The checks in order.
         ok();
         EXPECT_EQ(script().messages().last(), "Please select Leadoff or Non-Leadoff");
-        clickMark(option("SSOptLeadOff", 1));
+        click(option("SSOptLeadOff", 1));
         ok();
         EXPECT_EQ(script().messages().last(), "Please select Final or Prelim");
-        clickMark(option("SSOptEvent", 0));
+        click(option("SSOptEvent", 0));
         ok();
         EXPECT_EQ(script().messages().last(), "Please select a stroke");
-        clickMark(option("SSOptStroke", 3));
+        click(option("SSOptStroke", 3));
         auto* time = find<QLineEdit>(d, "TTime");
-        typeInto(time, "7.99");
+        typeOver(time, "7.99");
         script().clear();
         key(Qt::Key_Return);
         EXPECT_EQ(script().messages(), (QStringList{"Invalid Time", "Please enter a valid time"}));
-        typeInto(time, "");
+        typeOver(time, "");
         script().clear();
         key(Qt::Key_Return);
         EXPECT_EQ(script().messages(), (QStringList{"Please enter a valid time"}));
         // Letters in the time box: said when the box is left, and the box keeps the keyboard.
-        typeInto(time, "1:02.5a");
+        typeOver(time, "1:02.5a");
         key(Qt::Key_Tab);
         settle();
         EXPECT_EQ(script().messages().last(), "Invalid characters in time.");
         EXPECT_EQ(focused(), time);
-        typeInto(time, " 1:02.5 ");
+        typeOver(time, " 1:02.5 ");
         key(Qt::Key_Tab);
         EXPECT_EQ(time->text(), "01:02.50");
         ok();
@@ -421,7 +421,7 @@ TEST_F(GoalWindowTest, TheGoalReportOfTheDemoDatabase) {
     pdf.destination = report::Destination::Pdf;
     pdf.pdfPath = path("goals.pdf");
     QStringList lines;
-    basReport::setReportRunner([&](const basReport::ReportJob& job) {
+    runReportsWith([&](const basReport::ReportJob& job) {
         report::ReportResult layoutResult;
         const std::optional<report::Document> doc =
             report::ReportRun::layout(ui::ReportRunner::request(session(), job, pdf), &layoutResult);
@@ -441,7 +441,7 @@ TEST_F(GoalWindowTest, TheGoalReportOfTheDemoDatabase) {
     EXPECT_NE(goalsMeet("Goals - Yard Pools"), 0);
     click(tool<QToolButton>(w, 5)); // "Print"
     if (const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS"); !folder.isEmpty()) QFile::copy(pdf.pdfPath, folder + "/KVRGoals.pdf");
-    basReport::setReportRunner({});
+    runReportsWith({});
     EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join("|").toStdString();
     EXPECT_TRUE(QFile::exists(pdf.pdfPath));
     const QString title = "Goals for " + workspace().swimmer().name + " for Goals - Yard Pools";

@@ -533,14 +533,14 @@ TEST_F(ResultsListTest, CommandsActOnTheSwimmerShown) {
     click(tool<QToolButton>(list, 3));
     auto* report = list->findChild<frmRptOneSwimmer*>();
     ASSERT_NE(report, nullptr);
-    basReport::setReportRunner([](const basReport::ReportJob&) { return true; }); // no preview
+    runReportsWith([](const basReport::ReportJob&) { return true; }); // no preview
     click(find<QAbstractButton>(report, QStringLiteral("SSCPrint(0)")));
     db::Database& reports = *session().gReportsDB;
     EXPECT_EQ(reports.scalar(QStringLiteral("SELECT COUNT(*) FROM RTT4ONE")).toInt(), 2);
     EXPECT_EQ(reports.scalar(QStringLiteral("SELECT COUNT(*) FROM RTT4ONE WHERE Split IN (?, ?)"), {bobFree, bobBack}).toInt(), 2);
     for (frmRptOneSwimmer* open : list->findChildren<frmRptOneSwimmer*>()) open->close();
     settle();
-    basReport::setReportRunner({});
+    runReportsWith({});
     backToMain();
 
     // Delete: the question names the swimmer shown; his swim goes, Ann's stays.

@@ -53,7 +53,7 @@ class ResultsListWindowTest : public kvrtest::WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        DateBox::setSystemOrder(0); // dates are typed month first here
+        kvrtest::useDateOrder(0); // dates are typed month first here
         openNewDatabase();
         Session& s = session();
         s.gUseLeadOff = true;
@@ -67,7 +67,7 @@ protected:
     void TearDown() override {
         if (workspace().isOpen()) kvrtest::expectSoundData(workspace().database());
         WindowTest::TearDown();
-        DateBox::setSystemOrder(-1);
+        kvrtest::useDateOrder(-1);
     }
 
     db::Database& userDb() { return workspace().database(); }
@@ -119,32 +119,11 @@ protected:
                        .toInt();
         return out;
     }
-    static void clickMark(QAbstractButton* option) {
-        ASSERT_NE(option, nullptr);
-        QTest::mouseClick(option, Qt::LeftButton, Qt::NoModifier, QPoint(option->height() / 2, option->height() / 2));
-        settle();
-    }
     static void clickHeading(QWidget* w, int c) {
         QHeaderView* header = grid(w)->horizontalHeader();
         const int x = header->sectionViewportPosition(c) + header->sectionSize(c) / 2;
         QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x, header->height() / 2));
         settle();
-    }
-    // The item of a list box chosen with the keyboard: Home, then Down to it.
-    static void chooseItem(QComboBox* box, int index) {
-        box->setFocus(Qt::TabFocusReason);
-        settle();
-        key(Qt::Key_Home);
-        for (int i = 0; i < index; ++i) key(Qt::Key_Down);
-        EXPECT_EQ(box->currentIndex(), index) << box->objectName().toStdString();
-    }
-    // A click into a box, then its text replaced by keys.
-    static void typeInto(QWidget* box, const QString& text) {
-        box->setFocus(Qt::MouseFocusReason);
-        settle();
-        key(Qt::Key_A, Qt::ControlModifier);
-        key(Qt::Key_Backspace);
-        type(text);
     }
     // An item of the window's View menu: the menu opened by a click, the item by its access key.
     static void viewMenu(QWidget* w, Qt::Key accessKey) {
@@ -197,7 +176,7 @@ TEST_F(ResultsListWindowTest, CellsAndColours) {
     userDb().execute("UPDATE RESULT SET Ex = 'X', Place = 3 WHERE Result = ?", {ex});
     QWidget* w = openList();
     ASSERT_NE(w, nullptr);
-    clickMark(child<QCheckBox>(w, "SSCFilter(5)")); // goals
+    click(child<QCheckBox>(w, "SSCFilter(5)")); // goals
     ASSERT_EQ(list(w)->rowCount(), 4);
     // goal 5800, lead-off 5900, exhibition 6234, DQ last
     EXPECT_EQ(background(w, 0, M::Distance).color(), QColor(255, 255, 0));
@@ -220,19 +199,19 @@ TEST_F(ResultsListWindowTest, ConvertedColumnFollowsCourseAndButtons) {
     ASSERT_NE(w, nullptr);
     auto* show = child<QCheckBox>(w, "SSCFilter(2)");
     EXPECT_FALSE(child<QPushButton>(w, "SSRibCvt(2)")->isEnabled());
-    clickMark(show);
+    click(show);
     EXPECT_FALSE(grid(w)->isColumnHidden(M::Converted));
     EXPECT_TRUE(list(w)->text(0, M::Converted).endsWith("L")); // gY2L off: metres to long course
     // The list read again (the converted column hidden and shown) after the option changed.
     session().gY2L = true;
-    clickMark(show);
-    clickMark(show);
+    click(show);
+    click(show);
     EXPECT_TRUE(list(w)->text(0, M::Converted).endsWith("Y"));
     click(child<QPushButton>(w, "SSRibCvt(1)")); // SCM pressed: no conversion
     EXPECT_EQ(list(w)->text(0, M::Converted), " 1:00.00S");
     userDb().execute("UPDATE RESULT SET Score = 0");
-    clickMark(show);
-    clickMark(show);
+    click(show);
+    click(show);
     EXPECT_EQ(list(w)->text(0, M::Converted), "");
 }
 
@@ -242,7 +221,7 @@ TEST_F(ResultsListWindowTest, ConvertedTimesFollowTheOptionsWhenTheListComesBack
     swim(6000, [] { Swim s; s.course = "S"; return s; }());
     QWidget* w = openList();
     ASSERT_NE(w, nullptr);
-    clickMark(child<QCheckBox>(w, "SSCFilter(2)"));
+    click(child<QCheckBox>(w, "SSCFilter(2)"));
     ASSERT_TRUE(list(w)->text(0, M::Converted).endsWith("L"));
     const auto backAfterAnotherWindow = [&](const std::function<void()>& meanwhile) {
         menu("mnuMeets");
@@ -291,16 +270,16 @@ TEST_F(ResultsListWindowTest, FiltersFromTheControls) {
     QWidget* w = openList();
     ASSERT_NE(w, nullptr);
     auto* distance = child<QComboBox>(w, "ComboArray(1)");
-    chooseItem(distance, 13);
+    pick(distance, 13);
     EXPECT_EQ(keys(w), QList<qint32>{dive});
-    chooseItem(distance, 0);
-    typeInto(child<QLineEdit>(w, "txtFastest"), "1");
-    clickMark(child<QCheckBox>(w, "SSCFilter(0)"));
+    pick(distance, 0);
+    typeOver(child<QLineEdit>(w, "txtFastest"), "1");
+    click(child<QCheckBox>(w, "SSCFilter(0)"));
     EXPECT_EQ(list(w)->rowCount(), 2); // the fastest free and the dive (places of one each)
     // "Use Since Date" with an empty box.
-    clickMark(child<QCheckBox>(w, "SSCFilter(4)"));
+    click(child<QCheckBox>(w, "SSCFilter(4)"));
     EXPECT_EQ(script().messages().value(script().messages().size() - 1), "Please select a date");
-    typeInto(child<DateBox>(w, "SSDateSince")->lineEdit(), QDate::currentDate().toString("M/d/yyyy"));
+    typeOver(child<DateBox>(w, "SSDateSince")->lineEdit(), QDate::currentDate().toString("M/d/yyyy"));
     EXPECT_EQ(list(w)->rowCount(), 0); // today is a valid since date
 }
 
@@ -315,27 +294,27 @@ TEST_F(ResultsListWindowTest, FilterClicksReadNothingUntilTheDataChanges) {
     QWidget* w = openList();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(list(w)->rowCount(), 3);
-    chooseItem(child<QComboBox>(w, "CSCboCourse"), 1); // yards
+    pick(child<QComboBox>(w, "CSCboCourse"), 1); // yards
     EXPECT_EQ(list(w)->rowCount(), 2);
     QList<int> counts;
     {
         kvrtest::StatementCount statements(userDb());
-        clickMark(child<QCheckBox>(w, "SSCFilter(5)")); // goals
+        click(child<QCheckBox>(w, "SSCFilter(5)")); // goals
         counts << list(w)->rowCount();
-        clickMark(child<QCheckBox>(w, "SSCFilter(0)")); // fastest: the placed swim and the goal
+        click(child<QCheckBox>(w, "SSCFilter(0)")); // fastest: the placed swim and the goal
         counts << list(w)->rowCount();
-        clickMark(child<QCheckBox>(w, "SSCFilter(0)"));
-        clickMark(child<QCheckBox>(w, "SSCFilter(5)"));
+        click(child<QCheckBox>(w, "SSCFilter(0)"));
+        click(child<QCheckBox>(w, "SSCFilter(5)"));
         counts << list(w)->rowCount();
         EXPECT_EQ(statements.count, 0) << statements.texts.join(QLatin1Char('\n')).toStdString();
     }
     EXPECT_EQ(counts, (QList<int>{3, 2, 2}));
-    clickMark(child<QCheckBox>(w, "SSCFilter(0)"));
+    click(child<QCheckBox>(w, "SSCFilter(0)"));
     EXPECT_FALSE(keys(w).contains(slower));
-    clickMark(child<QCheckBox>(w, "SSCFilter(0)"));
+    click(child<QCheckBox>(w, "SSCFilter(0)"));
     // A swim written elsewhere shows at the next click.
     const qint32 added = swim(6300);
-    clickMark(child<QCheckBox>(w, "SSCFilter(5)"));
+    click(child<QCheckBox>(w, "SSCFilter(5)"));
     EXPECT_EQ(list(w)->rowCount(), 4);
     EXPECT_TRUE(keys(w).contains(added));
 }
@@ -352,18 +331,18 @@ TEST_F(ResultsListWindowTest, ACourseChangeReadsNoMeetList) {
     QList<int> listed;
     {
         kvrtest::StatementCount statements(userDb());
-        chooseItem(course, 2); // SCM: All Meets and the cup
+        pick(course, 2); // SCM: All Meets and the cup
         listed << meets->count();
-        chooseItem(course, 3); // LCM: none
+        pick(course, 3); // LCM: none
         listed << meets->count();
-        chooseItem(course, 0);
+        pick(course, 0);
         listed << meets->count();
         EXPECT_EQ(statements.count, 0) << statements.texts.join(QLatin1Char('\n')).toStdString();
     }
     EXPECT_EQ(listed, (QList<int>{2, 1, 3}));
     EXPECT_EQ(meets->itemText(0), "All Meets");
     meetRow("Summer Open", QDate(2024, 7, 6), "ZQ");
-    chooseItem(course, 1); // yards: All Meets, the new meet and the Spring Open
+    pick(course, 1); // yards: All Meets, the new meet and the Spring Open
     EXPECT_EQ(meets->count(), 3);
     EXPECT_TRUE(meets->itemText(1).endsWith(" Summer Open")) << meets->itemText(1).toStdString();
 }
@@ -378,7 +357,7 @@ TEST_F(ResultsListWindowTest, ViewCommandsMeetChoiceAndStandards) {
     auto* meets = child<QComboBox>(w, "cboMeets");
     ASSERT_EQ(meets->count(), 3); // All Meets, then newest first
     EXPECT_EQ(meets->itemText(0), "All Meets");
-    chooseItem(meets, 1);
+    pick(meets, 1);
     EXPECT_EQ(list(w)->rowCount(), 1);
     EXPECT_EQ(workspace().currentMeet(), other); // the chosen meet becomes the current meet
     auto* filters = child<QWidget>(w, "vsEFilter");
@@ -394,8 +373,8 @@ TEST_F(ResultsListWindowTest, ViewCommandsMeetChoiceAndStandards) {
     EXPECT_FALSE(grid(w)->isColumnHidden(M::Meet));
     // The empty standards entry clears the current standard and disables "Show Standards".
     auto* standards = child<QComboBox>(w, "cboStandards");
-    if (standards->count() > 1) chooseItem(standards, 1);
-    chooseItem(standards, 0);
+    if (standards->count() > 1) pick(standards, 1);
+    pick(standards, 0);
     EXPECT_EQ(workspace().currentStandard(), "");
     EXPECT_FALSE(child<QCheckBox>(w, "chkStandards")->isEnabled());
     EXPECT_FALSE(child<QCheckBox>(w, "chkUseCurrentAge")->isVisible());
@@ -480,7 +459,7 @@ TEST_F(ResultsListWindowTest, CommentWindow) {
         EXPECT_EQ(child<QLabel>(c, "lblEvent")->text(), "Event: 1 [13-14 F 100 Free] - Time:  1:02.34Y  Finals");
         EXPECT_EQ(child<QLabel>(c, "lblMeet")->text(), ResultsGridModel::startText(QDate(2024, 3, 2)) + "   Meet: Spring Open");
         auto* comment = child<QLineEdit>(c, "txtComment");
-        typeInto(comment, fifty + "d");
+        typeOver(comment, fifty + "d");
         EXPECT_EQ(comment->text(), fifty);
         click(child<QPushButton>(c, "cmdSave(0)"));
     }, "frmComments");

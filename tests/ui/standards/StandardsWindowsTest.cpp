@@ -119,22 +119,6 @@ protected:
         settle();
     }
     static QAbstractButton* button(QWidget* window, const QString& name) { return find<QAbstractButton>(window, name); }
-    // The text of a line edit replaced as the user does: a click into it, all selected, typed over.
-    static void typeInto(QWidget* window, const QString& name, const QString& text) {
-        click(find<QLineEdit>(window, name));
-        key(Qt::Key_A, Qt::ControlModifier);
-        if (text.isEmpty()) key(Qt::Key_Delete);
-        else type(text);
-    }
-    // A list entry chosen from the keyboard: Home, then Down to the entry.
-    static void pick(QWidget* window, const QString& name, int index) {
-        auto* list = find<QComboBox>(window, name);
-        ASSERT_NE(list, nullptr);
-        list->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(list, Qt::Key_Home);
-        for (int i = 0; i < index; ++i) QTest::keyClick(list, Qt::Key_Down);
-        settle();
-    }
     // The row of the browser that shows the row of the standard with that key (-1 when none).
     static int rowOfKey(QWidget* browser, qint32 key) {
         StandardsModel* m = shownRows(browser);
@@ -291,14 +275,14 @@ TEST_F(StandardsWindowsTest, RowEditorAddsChecksAndRefusesDuplicates) {
 
         click(button(add, "SSOAge(11)"));
         EXPECT_TRUE(find<QLineEdit>(add, "txtAge(0)")->isEnabled());
-        typeInto(add, "txtAge(0)", "12");
-        typeInto(add, "txtAge(1)", "10");
+        typeOver(add, "txtAge(0)", "12");
+        typeOver(add, "txtAge(1)", "10");
         click(button(add, "SSOptDist(2)"));
         click(button(add, "SSOptStroke(3)"));
         script().clear();
         click(button(add, "cmdSave(0)"));
         EXPECT_EQ(script().messages(), QStringList({"High Age must be greater than Low Age."}));
-        typeInto(add, "txtAge(1)", "14");
+        typeOver(add, "txtAge(1)", "14");
         EXPECT_EQ(find<QLabel>(add, "lblAge")->text(), QStringLiteral("12 - 14"));
         screenshot(*add, "frmStanAdd");
         script().clear();
@@ -315,8 +299,8 @@ TEST_F(StandardsWindowsTest, RowEditorAddsChecksAndRefusesDuplicates) {
         // The same row again: refused.
         click(button(add, "SSOAge(7)"));
         click(button(add, "SSOAge(11)"));
-        typeInto(add, "txtAge(0)", "12");
-        typeInto(add, "txtAge(1)", "14");
+        typeOver(add, "txtAge(0)", "12");
+        typeOver(add, "txtAge(1)", "14");
         click(button(add, "SSOptDist(2)"));
         click(button(add, "SSOptStroke(3)"));
         click(button(add, "SSOSex(1)"));
@@ -360,17 +344,17 @@ TEST_F(StandardsWindowsTest, DefinitionWindowCreatesAndCopies) {
     frmStan* browser = openBrowser();
     ASSERT_NE(browser, nullptr);
     inModal("frmDesig", [](QWidget* create) {
-        typeInto(create, "txtStdName", " pac ");
-        typeInto(create, "txtYear", "2025");
-        typeInto(create, "txtStdDescript", "Pacific Champs");
+        typeOver(create, "txtStdName", " pac ");
+        typeOver(create, "txtYear", "2025");
+        typeOver(create, "txtStdDescript", "Pacific Champs");
         const char* codes[] = {"JO", "SR", "", "NAT"};
-        for (int i = 0; i < 4; ++i) typeInto(create, QStringLiteral("txtDesig(%1)").arg(i), codes[i]);
-        typeInto(create, "txtDescript(0)", "Junior Olympic");
+        for (int i = 0; i < 4; ++i) typeOver(create, QStringLiteral("txtDesig(%1)").arg(i), codes[i]);
+        typeOver(create, "txtDescript(0)", "Junior Olympic");
         click(button(create, "cmdDone(0)"));
         EXPECT_EQ(script().messages(), QStringList({"You can't skip any lines when adding designators."}));
         EXPECT_EQ(create->focusWidget(), find<QLineEdit>(create, "txtDesig(2)"));
         screenshot(*create, "frmDesig");
-        typeInto(create, "txtDesig(2)", "SEC");
+        typeOver(create, "txtDesig(2)", "SEC");
         script().clear();
         click(button(create, "cmdDone(0)"));
         EXPECT_TRUE(script().messages().isEmpty());
@@ -382,14 +366,14 @@ TEST_F(StandardsWindowsTest, DefinitionWindowCreatesAndCopies) {
     EXPECT_EQ(pac.texts[0], QStringLiteral("Junior Olympic"));
 
     inModal("frmDesig", [](QWidget* again) {
-        typeInto(again, "txtStdName", "team");
+        typeOver(again, "txtStdName", "team");
         click(button(again, "cmdDone(0)"));
         EXPECT_EQ(script().messages().last(), QStringLiteral("TEAM already exists."));
     });
     menuItem(browser, "mnuCreate");
 
     inModal("frmDesig", [](QWidget* copy) {
-        typeInto(copy, "txtStdName", "AG2");
+        typeOver(copy, "txtStdName", "AG2");
         pick(copy, "cboStandards", 1); // AG2024
         script().clear();
         script().answer(MsgResult::Yes);
@@ -408,10 +392,10 @@ TEST_F(StandardsWindowsTest, DefinitionWindowRenamesTheCurrentStandard) {
     inModal("frmDesig", [](QWidget* edit) {
         EXPECT_FALSE(find<QWidget>(edit, "ssfCopy")->isVisibleTo(edit));
         EXPECT_EQ(find<QLineEdit>(edit, "txtDesig(1)")->text(), QStringLiteral("AAA"));
-        typeInto(edit, "txtStdName", "options");
+        typeOver(edit, "txtStdName", "options");
         click(button(edit, "cmdDone(0)"));
         EXPECT_EQ(script().messages(), QStringList({"OPTIONS already exists."}));
-        typeInto(edit, "txtStdName", "ag25");
+        typeOver(edit, "txtStdName", "ag25");
         script().clear();
         click(button(edit, "cmdDone(0)"));
         EXPECT_TRUE(script().messages().isEmpty());
@@ -428,7 +412,7 @@ TEST_F(StandardsWindowsTest, ExportWindowAsksThenWritesTheFile) {
     const QString folder = path("out");
     QDir().mkpath(folder);
     inModal("frmExStd", [&](QWidget* w) {
-        typeInto(w, "Dir1", folder);
+        typeOver(w, "Dir1", folder);
         pick(w, "cboStandards", 1);
         script().answer(MsgResult::No);
         click(button(w, "OKButton"));
@@ -492,7 +476,7 @@ TEST_F(StandardsWindowsTest, ImportWindowPreviewsRenamesAndImports) {
         EXPECT_EQ(script().messages(), QStringList({"A time standard file by the name of AG2024 is already in the Family "
                                                     "database.\r\nDo you want to overwrite it?",
                                                     "User canceled import."}));
-        typeInto(w, "txtStdName", "team");
+        typeOver(w, "txtStdName", "team");
         script().clear();
         script().answer(MsgResult::Yes);
         click(button(w, "cmdImport(0)"));
@@ -501,7 +485,7 @@ TEST_F(StandardsWindowsTest, ImportWindowPreviewsRenamesAndImports) {
                                                     "TEAM is the name of a table of the database that is not a time "
                                                     "standard.  Please choose another name."}));
         EXPECT_TRUE(db().tableExists("TEAM"));
-        typeInto(w, "txtStdName", "my std.04");
+        typeOver(w, "txtStdName", "my std.04");
         script().clear();
         script().answer(MsgResult::Yes);
         click(button(w, "cmdImport(0)"));

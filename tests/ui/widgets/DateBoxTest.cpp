@@ -1,5 +1,6 @@
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/DateBox.h"
+#include "support/TestEnv.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -82,7 +83,7 @@ TEST(DateBoxTest, OnlyAWholeDateIsComplete) {
     EXPECT_EQ(DateBox::formText(2), QStringLiteral("yyyy/mm/dd"));
     EXPECT_EQ(DateBox::expectedForm(1), QStringLiteral("Type the date as dd/mm/yyyy or pick it from the calendar."));
     // Boxes read the system's order (its short date format) and show its form while empty.
-    DateBox::setSystemOrder(-1);
+    kvrtest::useDateOrder(-1);
     const QLocale before;
     const struct {
         QLocale::Language language;
@@ -105,8 +106,8 @@ TEST(DateBoxTest, OnlyAWholeDateIsComplete) {
 
 // Every box reads the program's one order of typed dates; these tests type month first.
 struct MonthFirst {
-    MonthFirst() { DateBox::setSystemOrder(0); }
-    ~MonthFirst() { DateBox::setSystemOrder(-1); }
+    MonthFirst() { kvrtest::useDateOrder(0); }
+    ~MonthFirst() { kvrtest::useDateOrder(-1); }
 };
 
 TEST(DateBoxTest, ATypedDateIsReportedWhenWholeOrWhenTheBoxIsLeft) {

@@ -79,15 +79,6 @@ protected:
     static void clickButton(QWidget* window, const char* name) {
         click(find<QAbstractButton>(window, QString::fromLatin1(name)));
     }
-    // Text typed over the whole text of a line editor.
-    static void typeOver(QWidget* window, const char* name, const QString& text) {
-        click(find<QWidget>(window, QString::fromLatin1(name)));
-        key(Qt::Key_A, Qt::ControlModifier);
-        if (text.isEmpty())
-            key(Qt::Key_Delete);
-        else
-            type(text);
-    }
 };
 
 TEST_F(PlannerCommandsTest, SaveAsCopiesLinesAndNotesUnderTheNextNumber) {

@@ -43,7 +43,7 @@ protected:
     static QTableView* lines(const QWidget* planner) { return find<QTableView>(planner, QStringLiteral("TDBGridWkLines")); }
     // "All Users" chosen in the planner's user list with the keyboard.
     static void listAllUsers(const QWidget* planner) {
-        pickWithKeys(find<QComboBox>(planner, QStringLiteral("cboUser")), 0);
+        pick(find<QComboBox>(planner, QStringLiteral("cboUser")), 0);
         EXPECT_EQ(find<QComboBox>(planner, QStringLiteral("cboUser"))->currentText(), QStringLiteral("All Users"));
     }
     static QTableView* grid(const QWidget* window, const char* name) { return find<QTableView>(window, QString::fromLatin1(name)); }
@@ -60,27 +60,13 @@ protected:
     static void clickButton(const QWidget* window, const char* name) {
         click(find<QAbstractButton>(window, QString::fromLatin1(name)));
     }
-    // Text typed over the whole text of the line editor of that object name (or of an editable combo).
-    static void typeOver(const QWidget* window, const char* name, const QString& text) {
-        QWidget* box = find<QWidget>(window, QString::fromLatin1(name));
-        if (auto* combo = qobject_cast<QComboBox*>(box)) box = combo->lineEdit();
-        click(box);
-        key(Qt::Key_A, Qt::ControlModifier);
-        if (text.isEmpty()) {
-            key(Qt::Key_Delete);
-            return;
-        }
-        type(text);
-        // A completion the box offered past the typed text is not taken.
-        if (auto* edit = qobject_cast<QLineEdit*>(box); edit && edit->hasSelectedText()) key(Qt::Key_Delete);
-    }
     // Fills the set editor that is open: repetitions, distance, interval and description, then OK.
     static void fillEditor(const QWidget* editor, const QString& reps, const QString& dist, const QString& interval,
                            const QString& desc) {
         typeOver(editor, "txtSet(0)", reps);
         typeOver(editor, "txtSet(1)", dist);
         typeOver(editor, "txtSet(2)", interval);
-        typeOver(editor, "cboSetDesc", desc);
+        typeOver(editor, "cboSetDesc", desc, Then::RefuseCompletion);
         clickButton(editor, "cmdSave(0)");
     }
 };

@@ -110,7 +110,7 @@ TEST_F(PlannerWindowsTest, ListsTheDemoWorkoutsAndLaysOutTheLatest) {
     clickHeading(list, WorkoutListModel::Start);
     EXPECT_EQ(cell(list, 0, WorkoutListModel::User), third);
     // One swimmer's workouts.
-    pickWithKeys(users(w), 1);
+    pick(users(w), 1);
     EXPECT_EQ(rows(list), 1);
     EXPECT_TRUE(find<QAction>(w, QStringLiteral("mnuSaveAs"))->isEnabled());
     EXPECT_TRUE(find<QPushButton>(w, QStringLiteral("cmdAddEdit(8)"))->isEnabled());

@@ -51,13 +51,13 @@ protected:
         script().clear();
         output.destination = report::Destination::Pdf;
         output.pdfPath = path(QStringLiteral("report.pdf"));
-        basReport::setReportRunner([this](const basReport::ReportJob& job) {
+        runReportsWith([this](const basReport::ReportJob& job) {
             jobs.append(job);
             return ui::ReportRunner::run(session(), job, output);
         });
     }
     void TearDown() override {
-        basReport::setReportRunner({});
+        runReportsWith({});
         resetChoices();
         WindowTest::TearDown();
     }
@@ -92,22 +92,6 @@ protected:
     void inUserList(QWidget* window, const std::function<void(QWidget*)>& action) {
         kvrtest::expectModal(action, QStringLiteral("frmWorkoutGroupsSelect"));
         click(find<QPushButton>(window, QStringLiteral("cmdGrpSubGrp(5)")));
-    }
-    // A date typed over the whole text of a date box (empty: the text deleted).
-    static void typeDate(QWidget* window, const char* name, const QDate& date) {
-        auto* box = find<DateBox>(window, QString::fromLatin1(name));
-        click(box->lineEdit());
-        key(Qt::Key_A, Qt::ControlModifier);
-        if (date.isValid())
-            type(date.toString(DateBox::formText().replace(QStringLiteral("mm"), QStringLiteral("MM"))));
-        else
-            key(Qt::Key_Delete);
-    }
-    // Text typed over the whole text of a line editor.
-    static void typeOver(QWidget* window, const char* name, const QString& text) {
-        click(find<QLineEdit>(window, QString::fromLatin1(name)));
-        key(Qt::Key_A, Qt::ControlModifier);
-        type(text);
     }
     // True when a window of that name showed while action ran.
     static bool showed(const QString& name, const std::function<void()>& action) {

@@ -88,9 +88,10 @@ void count(ImportState& s, ImportWindow& window, int index) {
     window.showImportedCount(index, s.gRecordCounts[index]);
 }
 
-bool runTemplate(ImportState& s, const Session& session, const QString& code, const QString& path) {
+bool runTemplate(ImportState& s, const Session& session, const basReport::ReportRunner& run, const QString& code,
+                 const QString& path) {
     basReport::FillReportHeader(session, s.gImportReportTitle, code, QString(), QString(), path, QString());
-    return basReport::RunCrystalReport(session, importReportFile(), QString(), s.gImportReportTitle, 0, 0, 0);
+    return basReport::RunCrystalReport(session, run, importReportFile(), QString(), s.gImportReportTitle, 0, 0, 0);
 }
 
 } // namespace
@@ -137,7 +138,8 @@ bool sdifReportRows(ImportState& s, const QStringList& lines, ImportWindow& wind
     return true;
 }
 
-bool SDIFReport(ImportState& s, const QStringList& lines, Session& session, ImportWindow& window) {
+bool SDIFReport(ImportState& s, const QStringList& lines, Session& session, const basReport::ReportRunner& run,
+                ImportWindow& window) {
     QString code = GetImportReportCode(session);
     if (!QFileInfo::exists(importReportFile())) {
         MsgBox(QStringLiteral("Couldn't find report file: ") + importReportFile());
@@ -160,7 +162,7 @@ bool SDIFReport(ImportState& s, const QStringList& lines, Session& session, Impo
     if (s.gEntriesFile) code[0] = QLatin1Char('E');
     SetReportTitles(s);
     window.setStatusText(QStringLiteral(" Report Build Successful "));
-    return runTemplate(s, session, code, s.fileName);
+    return runTemplate(s, session, run, code, s.fileName);
 }
 
 bool ov3ReportRows(ImportState& s, const QStringList& lines, ImportWindow& window, QList<ReportRow>& rows,
@@ -239,7 +241,8 @@ bool ov3ReportRows(ImportState& s, const QStringList& lines, ImportWindow& windo
     return true;
 }
 
-bool OV3Report(ImportState& s, const QStringList& lines, Session& session, ImportWindow& window) {
+bool OV3Report(ImportState& s, const QStringList& lines, Session& session, const basReport::ReportRunner& run,
+               ImportWindow& window) {
     writeImportLog(AppPaths::programFolder(), {});
     window.setFloodPercent(0);
     window.setProgressVisible(true);
@@ -258,13 +261,13 @@ bool OV3Report(ImportState& s, const QStringList& lines, Session& session, Impor
     QString code = GetImportReportCode(session);
     code[0] = s.gEntriesFile ? QLatin1Char('E') : QLatin1Char('R');
     window.setStatusText(QStringLiteral(" Report Successful "));
-    return runTemplate(s, session, code, s.fileName);
+    return runTemplate(s, session, run, code, s.fileName);
 }
 
-bool PrintExceptionReport(const ImportState& s, const Session& session) {
+bool PrintExceptionReport(const ImportState& s, const Session& session, const basReport::ReportRunner& run) {
     basReport::FillReportHeader(session, s.gImportReportTitle, GetImportReportCode(session), QString(), QString(),
                                 QString(), QString());
-    return basReport::RunCrystalReport(session, importReportFile(), QString(), s.gImportReportTitle, 0, 0, 0);
+    return basReport::RunCrystalReport(session, run, importReportFile(), QString(), s.gImportReportTitle, 0, 0, 0);
 }
 
 } // namespace kvr::import

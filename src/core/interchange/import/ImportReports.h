@@ -3,6 +3,7 @@
 #include "core/interchange/import/ImportRows.h"
 #include "core/interchange/import/ImportState.h"
 #include "core/interchange/import/ImportWindow.h"
+#include "core/reports/engine/ReportRun.h"
 
 #include <QStringList>
 
@@ -32,11 +33,13 @@ bool ov3ReportRows(ImportState& s, const QStringList& lines, ImportWindow& windo
 
 // Builds the report of the file and runs the template; false when it was not started (the caller
 // shows "Error creating report.").
-bool SDIFReport(ImportState& s, const QStringList& lines, Session& session, ImportWindow& window);
-bool OV3Report(ImportState& s, const QStringList& lines, Session& session, ImportWindow& window);
+bool SDIFReport(ImportState& s, const QStringList& lines, Session& session, const basReport::ReportRunner& run,
+                ImportWindow& window);
+bool OV3Report(ImportState& s, const QStringList& lines, Session& session, const basReport::ReportRunner& run,
+               ImportWindow& window);
 
 // Prints the exception report of the last import (its rows are in RPTISDIN): the file report's
 // template under the check pass's title.
-bool PrintExceptionReport(const ImportState& s, const Session& session);
+bool PrintExceptionReport(const ImportState& s, const Session& session, const basReport::ReportRunner& run);
 
 } // namespace kvr::import

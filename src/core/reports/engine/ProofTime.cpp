@@ -30,7 +30,7 @@ EntryProofRow EntryProofRowOf(const db::RowSet& row) {
 }
 
 QString GetEntryProofTime(Session& s, const EntryProofRow& row, results::BestTimeRec& best, bool ShowConversion,
-                          const QString& MeetType) {
+                          const QString& MeetType, const results::FastestLookup& fastest) {
     if (row.Misc == QLatin1String("N")) {
         best.CvtScore = 0;
         return QStringLiteral("NT");
@@ -72,7 +72,9 @@ QString GetEntryProofTime(Session& s, const EntryProofRow& row, results::BestTim
     }
 
     const results::BestTime found =
-        results::GetBest(s, athlete, distance, stroke, courseLetter, useSince, since, s.gNoDate, MeetType);
+        fastest ? results::GetBest(s.gConvert, fastest, athlete, distance, stroke, courseLetter, useSince, since,
+                                   s.gNoDate, MeetType)
+                : results::GetBest(s, athlete, distance, stroke, courseLetter, useSince, since, s.gNoDate, MeetType);
     best = results::BestTimeRec();
     best.Score = found.score;
     best.CvtScore = found.converted;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/results/CourseConversion.h"
 #include "core/results/Fastest.h"
 
 #include <QString>
@@ -40,9 +41,10 @@ EntryProofRow EntryProofRowOf(const db::RowSet& row);
 // the swimmer's best time that proves it (the meet's own course only for a meet that takes its own
 // course's times, else the best of the three courses converted, marked with an apostrophe when
 // converted and ShowConversion is set), or "NT". best carries the time reported in CvtScore. An
-// entry time under one second shows "Bad Score" and is printed all the same.
+// entry time under one second shows "Bad Score" and is printed all the same. fastest answers the
+// swimmer's fastest swim of each course for the best of the three (none: the session's results).
 QString GetEntryProofTime(Session& session, const EntryProofRow& row, results::BestTimeRec& best, bool ShowConversion,
-                          const QString& MeetType);
+                          const QString& MeetType, const results::FastestLookup& fastest = {});
 QString GetEntryProofTime(Session& session, const db::RowSet& row, results::BestTimeRec& best, bool ShowConversion,
                           const QString& MeetType);
 

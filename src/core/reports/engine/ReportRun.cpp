@@ -8,11 +8,6 @@ namespace kvr::basReport {
 
 namespace {
 
-ReportRunner& runner() {
-    static ReportRunner r;
-    return r;
-}
-
 std::shared_ptr<report::DataSource> sourceOf(const std::shared_ptr<db::Database>& database) {
     if (!database) return nullptr;
     return std::make_shared<report::DatabaseDataSource>(database);
@@ -47,20 +42,17 @@ report::TableResolver ReportTableResolver(const Session& s) {
     return report::resolveByLocation(sourceOf(s.gReportsDB), sourceOf(s.gDB));
 }
 
-void setReportRunner(ReportRunner r) {
-    runner() = std::move(r);
-}
-
-bool RunReportJob(const ReportJob& job) {
-    if (!runner()) {
+bool RunReportJob(const ReportRunner& runner, const ReportJob& job) {
+    if (!runner) {
         MsgBox(QStringLiteral("Error in Print Engine"), mb::OKOnly, kAppTitle);
         return false;
     }
-    return runner()(job);
+    return runner(job);
 }
 
-bool RunCrystalReport(const Session& s, const QString& ReportFile, const QString& SortCode, const QString& ReportTitle,
-                      int GroupHeader, int Group, int GroupMode, report::TableResolver resolver) {
+bool RunCrystalReport(const Session& s, const ReportRunner& runner, const QString& ReportFile, const QString& SortCode,
+                      const QString& ReportTitle, int GroupHeader, int Group, int GroupMode,
+                      report::TableResolver resolver) {
     ReportJob job;
     job.ReportFile = ReportFile;
     job.SortCode = SortCode;
@@ -70,11 +62,7 @@ bool RunCrystalReport(const Session& s, const QString& ReportFile, const QString
     job.GroupMode = GroupMode;
     job.settings = ReportRunSettings(s.gReportFormulas, SortCode, GroupHeader, Group, GroupMode);
     job.resolver = std::move(resolver);
-    if (!runner()) {
-        MsgBox(QStringLiteral("Error in Print Engine"), mb::OKOnly, kAppTitle);
-        return false;
-    }
-    return runner()(job);
+    return RunReportJob(runner, job);
 }
 
 } // namespace kvr::basReport

@@ -37,19 +37,18 @@ report::RunSettings ReportRunSettings(const QStringList& formulas, const QString
 // database, any other from the open user database.
 report::TableResolver ReportTableResolver(const Session& session);
 
-// What carries a job to the report engine (the windows install it at start); true when the report
-// was printed, shown or written.
+// What carries a job to the report engine: the workspace holds the program's (the windows pass it to
+// what they run); true when the report was printed, shown or written.
 using ReportRunner = std::function<bool(const ReportJob&)>;
-void setReportRunner(ReportRunner runner);
 
-// Runs a template with the session's sort formulas (gReportFormulas). True when the report was
-// printed, shown or written; a failure has been shown to the user.
-// Runs a job as it stands through the installed runner; false (after "Error in Print Engine") when
-// none is installed.
-bool RunReportJob(const ReportJob& job);
+// Runs a job as it stands through runner; false (after "Error in Print Engine") when there is none.
+bool RunReportJob(const ReportRunner& runner, const ReportJob& job);
 
+// Runs a template through runner with the session's sort formulas (gReportFormulas). True when the
+// report was printed, shown or written; a failure has been shown to the user.
 // resolver: where the tables are read (ReportTableResolver when empty).
-bool RunCrystalReport(const Session& session, const QString& ReportFile, const QString& SortCode, const QString& ReportTitle,
-                      int GroupHeader, int Group, int GroupMode, report::TableResolver resolver = {});
+bool RunCrystalReport(const Session& session, const ReportRunner& runner, const QString& ReportFile,
+                      const QString& SortCode, const QString& ReportTitle, int GroupHeader, int Group, int GroupMode,
+                      report::TableResolver resolver = {});
 
 } // namespace kvr::basReport

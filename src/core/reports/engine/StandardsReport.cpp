@@ -42,7 +42,8 @@ bool courseSwims(const QString& course, const QString& kind, int distance, int s
 
 } // namespace
 
-bool StandardsReport(Session& s, const QString& table, const QString& CourseCode, bool Portrait) {
+bool StandardsReport(Session& s, const basReport::ReportRunner& run, const QString& table, const QString& CourseCode,
+                     bool Portrait) {
     basErrors::ErrorExit exit(QStringLiteral("basReport.StandardsReport"));
     if (!basSetup::ReportTablesForRun(s)) return false;
     try {
@@ -139,7 +140,7 @@ bool StandardsReport(Session& s, const QString& table, const QString& CourseCode
             AppPaths::programFile(Portrait ? QStringLiteral("Reports/KVRStandardsUSS.RPT")
                                            : QStringLiteral("Reports/KVRStandards.RPT"));
         exit.step([&] { FillReportHeader(s, title, marker, QString(), QString(), QString(), QString()); });
-        return RunCrystalReport(s, templateFile, QString(), shortTitle, 0, 0, 0);
+        return RunCrystalReport(s, run, templateFile, QString(), shortTitle, 0, 0, 0);
     } catch (const basErrors::ErrorExit::LeaveProcedure&) {
         return false;
     } catch (const std::exception& e) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/reports/engine/ReportRun.h"
+
 #include <QString>
 
 namespace kvr {
@@ -14,6 +16,7 @@ namespace kvr::basReport {
 // KVRStandards.RPT. Shows "Standard File not found" when the catalogue has no such standard; a
 // standard without rows prints nothing. True when the report was printed or shown. A failure goes
 // to the error exit "basReport.StandardsReport".
-bool StandardsReport(Session& session, const QString& table, const QString& CourseCode, bool Portrait);
+bool StandardsReport(Session& session, const basReport::ReportRunner& run, const QString& table,
+                     const QString& CourseCode, bool Portrait);
 
 } // namespace kvr::basReport

@@ -86,7 +86,8 @@ int LoadMeetListTable(db::Database& user, db::Database& reports, const MeetListO
     return copied;
 }
 
-bool MeetReport(Session& s, db::Database& user, db::Database& reports, const MeetListOptions& o) {
+bool MeetReport(Session& s, const basReport::ReportRunner& run, db::Database& user, db::Database& reports,
+                const MeetListOptions& o) {
     if (LoadMeetListTable(user, reports, o) == 0) {
         MsgBox(QStringLiteral("No Meets for current selection criteria."));
         return false;
@@ -95,7 +96,8 @@ bool MeetReport(Session& s, db::Database& user, db::Database& reports, const Mee
     FillReportHeader(s, title, QString(), QString(), QString(), QString(), QString());
     s.gReportFormulas = {QString::fromLatin1(sortOf(o.sort).formula), QString()};
     const bool printed =
-        RunCrystalReport(s, AppPaths::programFolder() + QStringLiteral("/Reports/KVRMeet.RPT"), QString(), QString(), 0, 0, 0);
+        RunCrystalReport(s, run, AppPaths::programFolder() + QStringLiteral("/Reports/KVRMeet.RPT"), QString(),
+                         QString(), 0, 0, 0);
     // No later report inherits the sort.
     s.gReportFormulas = {QString()};
     return printed;

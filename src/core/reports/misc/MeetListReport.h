@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/reports/engine/ReportRun.h"
+
 #include <QDate>
 #include <QString>
 
@@ -34,6 +36,7 @@ int LoadMeetListTable(db::Database& user, db::Database& reports, const MeetListO
 
 // Builds and prints the list; no meet shows "No Meets for current selection criteria." and prints
 // nothing. The sort formula given to the run is cleared afterwards. True when printed or shown.
-bool MeetReport(Session& session, db::Database& user, db::Database& reports, const MeetListOptions& options);
+bool MeetReport(Session& session, const basReport::ReportRunner& run, db::Database& user, db::Database& reports,
+                const MeetListOptions& options);
 
 } // namespace kvr::basReport

@@ -155,7 +155,8 @@ void RemoveExtras(db::Database& reports) {
     for (qint64 id : extra) reports.execute(QStringLiteral("DELETE FROM RTT4ONE WHERE rowid = ?"), {id});
 }
 
-bool OneSwimmerReport(Session& session, db::Database& reports, const QList<ListedSwim>& swims, const OneSwimmerOptions& options) {
+bool OneSwimmerReport(Session& session, const basReport::ReportRunner& run, db::Database& reports,
+                      const QList<ListedSwim>& swims, const OneSwimmerOptions& options) {
     if (swims.isEmpty()) {
         MsgBox(QStringLiteral("No Results Available"));
         return false;
@@ -163,8 +164,8 @@ bool OneSwimmerReport(Session& session, db::Database& reports, const QList<Liste
     const QString title = LoadOneSwimmerTable(session, reports, swims, options);
     if (options.fastestOnly) RemoveExtras(reports);
     FillReportHeader(session, title, QString(), QString(), QString(), QString(), QString());
-    return RunCrystalReport(session, AppPaths::programFolder() + QStringLiteral("/Reports/KVRTT1Swimmer.rpt"), QString(),
-                            title, 0, 0, 0);
+    return RunCrystalReport(session, run, AppPaths::programFolder() + QStringLiteral("/Reports/KVRTT1Swimmer.rpt"),
+                            QString(), title, 0, 0, 0);
 }
 
 } // namespace kvr::basReport

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/standards/CurrentStandard.h"
+#include "core/reports/engine/ReportRun.h"
 
 #include <QDate>
 #include <QList>
@@ -69,6 +70,7 @@ void RemoveExtras(db::Database& reports);
 
 // Builds and prints the report. An empty list shows "No Results Available" and prints nothing.
 // True when the report was printed or shown.
-bool OneSwimmerReport(Session& session, db::Database& reports, const QList<ListedSwim>& swims, const OneSwimmerOptions& options);
+bool OneSwimmerReport(Session& session, const basReport::ReportRunner& run, db::Database& reports,
+                      const QList<ListedSwim>& swims, const OneSwimmerOptions& options);
 
 } // namespace kvr::basReport

@@ -87,6 +87,7 @@ void RmeetiWriter::add(const RmeetiRow& row) { add(RmeetiRow(row)); }
 
 void RmeetiWriter::add(RmeetiRow&& row) {
     if (m_keep) m_keep->add(row, m_types);
+    if (m_keep && m_keep->tableLater()) return;
     m_pending.push_back(std::move(row));
     if (int(m_pending.size()) == kRowsPerInsert) write(*m_insert);
 }
@@ -319,6 +320,22 @@ void RmeetiRows::readRows(const QString& table, const QStringList& columns,
         for (const auto& [place, first] : repeats) values[place] = values[first];
         add(values);
     }
+}
+
+void RmeetiRows::writeTable(db::Database& reports) {
+    if (!m_tableLater) return;
+    m_tableLater = false;
+    QStringList names;
+    for (const ColumnInfo& c : kColumns) names << QLatin1String(c.name);
+    db::Transaction tx(reports);
+    RmeetiWriter writer(reports);
+    readRows(QStringLiteral("RMEETI"), names, [&](const QVariantList& values) {
+        RmeetiRow row;
+        for (int i = 0; i < kRmeetiColumns; ++i) row.v[size_t(i)] = values[i];
+        writer.add(std::move(row));
+    });
+    writer.finish();
+    tx.commit();
 }
 
 report::TableResolver KeptRowsResolver(const Session& session, std::shared_ptr<RmeetiRows> rows) {

@@ -51,6 +51,13 @@ public:
     report::ReportTable readTable(const QString& table, const QStringList& columns) override;
     void readRows(const QString& table, const QStringList& columns,
                   const std::function<void(const QVariantList&)>& add) override;
+    // Rows kept for a table written later: a writer given these rows keeps them without writing
+    // RMEETI, and writeTable() writes them there once the report is shown.
+    void setTableLater(bool later) { m_tableLater = later; }
+    bool tableLater() const { return m_tableLater; }
+    // Writes the kept rows into RMEETI (emptied by their fill) in one transaction, once; nothing
+    // when the writer wrote them already.
+    void writeTable(db::Database& reports);
 
 private:
     char* room(size_t bytes); // that many bytes at the end of the rows, to write
@@ -60,11 +67,12 @@ private:
     size_t m_used = 0;            // the bytes of m_bytes the rows take
     std::vector<QVariant> m_rare; // values of the types not packed, by number
     qsizetype m_rows = 0;
+    bool m_tableLater = false;
 };
 
 // Writes rows into RMEETI, many rows to a statement; texts longer than their field are cut to it.
-// With keep, each row is also kept there as the table holds it. finish() writes the rows still
-// waiting; rows not finished are not written.
+// With keep, each row is also kept there as the table holds it (and only there while keep's table
+// is written later). finish() writes the rows still waiting; rows not finished are not written.
 class RmeetiWriter {
 public:
     explicit RmeetiWriter(db::Database& reports, RmeetiRows* keep = nullptr);

@@ -544,7 +544,7 @@ FillResult LoadReportTableTopTimes(db::Database& user, db::Database& reports, Se
 }
 
 TopTimesBuild BuildTopTimes(db::Database& user, db::Database& reports, Session& session,
-                            const TopTimesOptions& o, const FillProgress& progress) {
+                            const TopTimesOptions& o, const FillProgress& progress, bool tableLater) {
     TopTimesBuild b;
     if (o.Course < 0 || o.Course > 8) {
         b.status = TopTimesBuild::NoCourse;
@@ -568,6 +568,7 @@ TopTimesBuild BuildTopTimes(db::Database& user, db::Database& reports, Session& 
     AddIndexToReportTable(reports, o.chkChronological);
     int written = 0;
     auto kept = std::make_shared<RmeetiRows>();
+    kept->setTableLater(tableLater);
     const FillResult r = LoadReportTableTopTimes(user, reports, session, o, q, progress, &written, kept.get());
     if (r == FillResult::IndexMissing) {
         b.status = TopTimesBuild::FillFailed;

@@ -129,8 +129,9 @@ struct TopTimesBuild {
 };
 
 // Checks the options, ranks the window when the options need it, selects and fills the work
-// tables. The header record and the run are the caller's (they need the report engine).
+// tables. The header record and the run are the caller's (they need the report engine). With
+// tableLater the report runs from the kept rows and RMEETI is written by rows->writeTable().
 TopTimesBuild BuildTopTimes(db::Database& user, db::Database& reports, Session& session,
-                            const TopTimesOptions& o, const FillProgress& progress);
+                            const TopTimesOptions& o, const FillProgress& progress, bool tableLater = false);
 
 } // namespace kvr::times

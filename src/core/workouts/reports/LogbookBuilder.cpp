@@ -136,7 +136,8 @@ void WriteLogbookRows(db::Database& reportsDb, const QList<WorkRow>& rows) {
     t.commit();
 }
 
-bool RunLogbook(db::Database& userDb, db::Database& reportsDb, Session& s, const LogbookRequest& r) {
+bool RunLogbook(db::Database& userDb, db::Database& reportsDb, Session& s, const basReport::ReportRunner& run,
+                const LogbookRequest& r) {
     const int columns = r.layout.columns == 2 ? 2 : 1;
     const QString path = LogbookTemplate(columns);
     if (!QFileInfo::exists(path)) {
@@ -157,7 +158,7 @@ bool RunLogbook(db::Database& userDb, db::Database& reportsDb, Session& s, const
         return false;
     }
     FillWorkoutReportHeader(reportsDb, QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "));
-    return RunWorkoutReport(s, path, QStringLiteral("LogBooks"), r.onePerPage);
+    return RunWorkoutReport(s, run, path, QStringLiteral("LogBooks"), r.onePerPage);
 }
 
 } // namespace kvr::basDKReports

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app/Session.h"
+#include "core/reports/engine/ReportRun.h"
 #include "core/workouts/reports/LogbookText.h"
 #include "platform/grid/XArray.h"
 
@@ -58,7 +59,8 @@ QString LogbookTemplate(int columns);
 // The whole run: checks the template, writes the parameter row, fills DKLOGBOOK (in one
 // transaction), writes the header record and runs the report ("LogBooks"). Every refusal is shown
 // with an OK box. True when the report was shown, printed or written.
-bool RunLogbook(db::Database& userDb, db::Database& reportsDb, Session& s, const LogbookRequest& request);
+bool RunLogbook(db::Database& userDb, db::Database& reportsDb, Session& s, const basReport::ReportRunner& run,
+                const LogbookRequest& request);
 
 // Writes rows into DKLOGBOOK after emptying it.
 void WriteLogbookRows(db::Database& reportsDb, const QList<WorkRow>& rows);

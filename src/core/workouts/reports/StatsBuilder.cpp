@@ -294,7 +294,8 @@ StatsBuild BuildStats(db::Database& userDb, const Session& s, const StatsRequest
     return out;
 }
 
-bool RunStats(db::Database& userDb, db::Database& reportsDb, Session& s, const StatsRequest& r) {
+bool RunStats(db::Database& userDb, db::Database& reportsDb, Session& s, const basReport::ReportRunner& run,
+              const StatsRequest& r) {
     int cycles = 0;
     const QString refusal = CheckStats(userDb, r, cycles);
     if (!refusal.isEmpty()) {
@@ -326,7 +327,7 @@ bool RunStats(db::Database& userDb, db::Database& reportsDb, Session& s, const S
         return false;
     }
     FillWorkoutReportHeader(reportsDb, StatsTitle(r.type), StatsSubtitle(r), QStringLiteral(" "));
-    return RunWorkoutReport(s, path, QStringLiteral("Statistics"), false);
+    return RunWorkoutReport(s, run, path, QStringLiteral("Statistics"), false);
 }
 
 } // namespace kvr::basDKReports

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app/Session.h"
+#include "core/reports/engine/ReportRun.h"
 #include "platform/grid/XArray.h"
 
 #include <QDate>
@@ -71,6 +72,7 @@ StatsBuild BuildStats(db::Database& userDb, const Session& s, const StatsRequest
 
 // The whole run: checks, template, parameter row, DKSTATS (in one transaction), header and the
 // report ("Statistics"). Refusals are shown with an OK box. True when the report was printed.
-bool RunStats(db::Database& userDb, db::Database& reportsDb, Session& s, const StatsRequest& request);
+bool RunStats(db::Database& userDb, db::Database& reportsDb, Session& s, const basReport::ReportRunner& run,
+              const StatsRequest& request);
 
 } // namespace kvr::basDKReports

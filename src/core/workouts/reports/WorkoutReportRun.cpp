@@ -67,7 +67,8 @@ report::TableResolver WorkoutTableResolver(std::shared_ptr<report::DataSource> r
     };
 }
 
-bool RunWorkoutReport(const Session& s, const QString& templatePath, const QString& title, bool newPagePerGroup) {
+bool RunWorkoutReport(const Session& s, const basReport::ReportRunner& run, const QString& templatePath,
+                      const QString& title, bool newPagePerGroup) {
     basReport::ReportJob job;
     job.ReportFile = templatePath;
     job.ReportTitle = title;
@@ -79,7 +80,7 @@ bool RunWorkoutReport(const Session& s, const QString& templatePath, const QStri
         return std::make_shared<report::DatabaseDataSource>(d);
     };
     job.resolver = WorkoutTableResolver(source(s.gReportsDB), source(s.gDB));
-    return basReport::RunReportJob(job);
+    return basReport::RunReportJob(run, job);
 }
 
 QString WorkoutTemplatePath(const QString& fileName) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app/Session.h"
+#include "core/reports/engine/ReportRun.h"
 #include "platform/grid/XArray.h"
 #include "platform/report/DataSource.h"
 
@@ -39,7 +40,8 @@ report::TableResolver WorkoutTableResolver(std::shared_ptr<report::DataSource> r
 // Runs a workout template through the program's report runner with the title and, when asked, a
 // new page before every first-level group. The template's absence, a table that cannot be read
 // and printing failures are shown by the runner. True when the report was shown, printed or written.
-bool RunWorkoutReport(const Session& s, const QString& templatePath, const QString& title, bool newPagePerGroup);
+bool RunWorkoutReport(const Session& s, const basReport::ReportRunner& run, const QString& templatePath,
+                      const QString& title, bool newPagePerGroup);
 
 // Path of a workout template in the program folder's Reports folder.
 QString WorkoutTemplatePath(const QString& fileName);

@@ -10,9 +10,8 @@
 
 namespace kvr::ui {
 
-void ReportRunner::install(Session& session, const ReportOutput& output) {
-    basReport::setReportRunner(
-        [&session, output](const basReport::ReportJob& job) { return run(session, job, output); });
+basReport::ReportRunner ReportRunner::runner(Session& session, const ReportOutput& output) {
+    return [&session, output](const basReport::ReportJob& job) { return run(session, job, output); };
 }
 
 QString ReportRunner::reportPrinter(const Session& session) {

@@ -24,9 +24,9 @@ struct ReportOutput {
 // the report printer, or writes it as a PDF file. The system's default printer is never changed.
 class ReportRunner {
 public:
-    // Makes every RunCrystalReport of the program go through the engine with this output, on the
-    // program's session (which outlives the runner).
-    static void install(Session& session, const ReportOutput& output = ReportOutput());
+    // What carries a workspace's reports to the engine with this output, on the program's session
+    // (which outlives the runner).
+    static basReport::ReportRunner runner(Session& session, const ReportOutput& output = ReportOutput());
 
     // Runs one job; a failure is shown in a message box ("Report File: ... not found.", "Error in
     // Print Engine", "Error: ..."). True when the report was shown, printed or written; then

@@ -294,8 +294,8 @@ bool frmRptMeet::PrintMeetReports() {
         if (!built->message.trimmed().isEmpty()) MsgBox(built->message);
         return false;
     }
-    return basReport::RunCrystalReport(s, reportwindow::reportPath(built->titles.reportFile), QString(),
-                                       built->titles.windowTitle, built->titles.groupHeader ? 1 : 0,
+    return basReport::RunCrystalReport(s, m_ws.reportRunner(), reportwindow::reportPath(built->titles.reportFile),
+                                       QString(), built->titles.windowTitle, built->titles.groupHeader ? 1 : 0,
                                        o.forEntry ? 1 : 0, built->titles.groupMode, KeptRowsResolver(s, built->rows));
 }
 

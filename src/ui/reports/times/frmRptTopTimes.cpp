@@ -403,7 +403,7 @@ bool frmRptTopTimes::PrintTTReport() {
         [] { return false; });
     if (!header) return false;
     // The report takes the rows the fill wrote from memory.
-    return basReport::RunCrystalReport(s, file, QString(), build.titles.reportTitle, 0, 0, 0,
+    return basReport::RunCrystalReport(s, m_ws.reportRunner(), file, QString(), build.titles.reportTitle, 0, 0, 0,
                                        KeptRowsResolver(s, build.rows));
 }
 

@@ -252,8 +252,7 @@ protected:
     // A new database holding the family's two swimmers.
     std::shared_ptr<db::Database> newFamilyDatabase(const QString& name) {
         Session other;
-        EXPECT_TRUE(kvrtest::createUserDatabase(other, path(name)));
-        EXPECT_TRUE(kvrtest::completeUserDatabase(other));
+        EXPECT_TRUE(kvrtest::openNewDatabase(other, path(name)));
         swimmer(*other.gDB, "Worthington-Smythe", "Maximilian", "M");
         swimmer(*other.gDB, "Worthington-Smythe", "Mary", "F");
         swimmer(*other.gDB, "Worthington-Smythe", "Christabel-Ann", "F");

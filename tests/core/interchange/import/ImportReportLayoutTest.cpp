@@ -39,7 +39,7 @@ TEST_F(ImportReportLayoutTest, TheReportOfAFileSaysWhyAndKeepsItsColumnsApart) {
 
     auto laidOut = [&](bool upper) {
         session().gRptUcase = upper;
-        EXPECT_TRUE(import::PrintExceptionReport(s, session()));
+        EXPECT_TRUE(import::PrintExceptionReport(s, session(), reportRunner()));
         auto source = std::make_shared<report::DatabaseDataSource>(session().gReportsDB);
         const report::ReportData data(report::Template::load(import::importReportFile()),
                                       [source](const report::TableSpec&) { return source; });
@@ -92,7 +92,7 @@ TEST_F(ImportReportLayoutTest, TheReasonsAreTheWordsOfTheReasonsFile) {
     import::writeReportRows(*session().gReportsDB, {row, athlete});
     import::ImportState s;
     s.gImportReportTitle = QStringLiteral("Export/Import File Report - Individual Results");
-    ASSERT_TRUE(import::PrintExceptionReport(s, session()));
+    ASSERT_TRUE(import::PrintExceptionReport(s, session(), reportRunner()));
     auto source = std::make_shared<report::DatabaseDataSource>(session().gReportsDB);
     const report::ReportData data(report::Template::load(import::importReportFile()),
                                   [source](const report::TableSpec&) { return source; });

@@ -38,7 +38,7 @@ TEST_F(ImportReportsTest, SdifFileReport) {
     ASSERT_TRUE(AcceptSdifHeader(s, lines, false, true));
     RecordingWindow w;
     ASSERT_TRUE(SDIFCheck(s, lines, true, w));
-    ASSERT_TRUE(SDIFReport(s, lines, session(), w));
+    ASSERT_TRUE(SDIFReport(s, lines, session(), reportRunner(), w));
     EXPECT_EQ(reportColumn(QStringLiteral("LN")), QStringList({"SMITH", "DOE"}));
     EXPECT_EQ(reportColumn(QStringLiteral("ID_NO")), QStringList({"ABCDEF123456", "XYZ"}));
     EXPECT_EQ(reportColumn(QStringLiteral("F_TIME")), QStringList({"1:02.34", "DQ"}));
@@ -64,7 +64,8 @@ TEST_F(ImportReportsTest, Ov3FileReport) {
     BeginImportFile(s, john(), false, {}, QStringLiteral("r.ov3"));
     ASSERT_TRUE(CheckOV3Header(s, a1, true));
     RecordingWindow w;
-    ASSERT_TRUE(OV3Report(s, {a1, ov3(Line("B1", 130).put(3, "CITY MEET")), d1, e1, e2, e2, e2, e1}, session(), w));
+    ASSERT_TRUE(OV3Report(s, {a1, ov3(Line("B1", 130).put(3, "CITY MEET")), d1, e1, e2, e2, e2, e1}, session(),
+                          reportRunner(), w));
     EXPECT_EQ(reportColumn(QStringLiteral("LN")), QStringList({"DOE", "DOE"}));
     EXPECT_EQ(reportColumn(QStringLiteral("F_TIME")), QStringList({"31.20", "31.20"}));
     EXPECT_EQ(reportColumn(QStringLiteral("LO_HI")), QStringList({"9999", "9999"}));
@@ -75,7 +76,7 @@ TEST_F(ImportReportsTest, Ov3FileReport) {
 
     // An E2 right after a B1 stops the report.
     kvrtest::script().clear();
-    EXPECT_FALSE(OV3Report(s, {a1, ov3(Line("B1", 130)), e2}, session(), w));
+    EXPECT_FALSE(OV3Report(s, {a1, ov3(Line("B1", 130)), e2}, session(), reportRunner(), w));
     EXPECT_EQ(kvrtest::script().messages().first(), QStringLiteral("Processing error on Event Records."));
     EXPECT_TRUE(kvrtest::script().messages().last().startsWith(
         QStringLiteral("File processing error for file: r.ov3\rThe error is on line: 2\r")));
@@ -91,7 +92,7 @@ TEST_F(ImportReportsTest, ReportCodes) {
     ASSERT_TRUE(AcceptSdifHeader(s, lines, true, true));
     RecordingWindow w;
     ASSERT_TRUE(SDIFCheck(s, lines, true, w));
-    ASSERT_TRUE(SDIFReport(s, lines, session(), w));
+    ASSERT_TRUE(SDIFReport(s, lines, session(), reportRunner(), w));
     EXPECT_EQ(reportsDb().scalar(QStringLiteral("SELECT SortBy FROM RPTWINRV")).toString(), QStringLiteral("EN1R"));
     EXPECT_EQ(reportsDb().scalar(QStringLiteral("SELECT Title FROM RPTWINRV")).toString(),
               QStringLiteral("Export/Import File Report - Individual Meet Entries"));
@@ -102,7 +103,7 @@ TEST_F(ImportReportsTest, ReportCodes) {
     ImportState o;
     BeginImportFile(o, john(), false, {}, QStringLiteral("r.ov3"));
     ASSERT_TRUE(CheckOV3Header(o, a1, true));
-    ASSERT_TRUE(OV3Report(o, {a1, ov3(Line("B1", 130).put(3, "MEET"))}, session(), w));
+    ASSERT_TRUE(OV3Report(o, {a1, ov3(Line("B1", 130).put(3, "MEET"))}, session(), reportRunner(), w));
     EXPECT_EQ(reportsDb().scalar(QStringLiteral("SELECT SortBy FROM RPTWINRV")).toString(), QStringLiteral("RN1R"));
 }
 
@@ -112,9 +113,9 @@ TEST_F(ImportReportsTest, StrayAthleteLines) {
     BeginImportFile(s, john(), false, {}, QStringLiteral("r.ov3"));
     ASSERT_TRUE(CheckOV3Header(s, a1, true));
     RecordingWindow w;
-    EXPECT_TRUE(OV3Report(s, {a1, ov3(Line("B1", 130)), ov3(Line("D6", 130))}, session(), w));
+    EXPECT_TRUE(OV3Report(s, {a1, ov3(Line("B1", 130)), ov3(Line("D6", 130))}, session(), reportRunner(), w));
     kvrtest::script().clear();
-    EXPECT_FALSE(OV3Report(s, {a1, ov3(Line("B1", 130)), ov3(Line("D5", 130))}, session(), w));
+    EXPECT_FALSE(OV3Report(s, {a1, ov3(Line("B1", 130)), ov3(Line("D5", 130))}, session(), reportRunner(), w));
     EXPECT_EQ(kvrtest::script().messages().first(), QStringLiteral("Processing error on Athlete Records."));
 }
 
@@ -133,7 +134,7 @@ TEST_F(ImportReportsTest, ExceptionReportOfASecondImport) {
         outcome = SDIFImport(s, lines, userDb(), session(), w, {});
         ASSERT_TRUE(outcome.ok);
         if (outcome.exceptionReportWanted) {
-            EXPECT_TRUE(PrintExceptionReport(s, session()));
+            EXPECT_TRUE(PrintExceptionReport(s, session(), reportRunner()));
         }
     }
     EXPECT_TRUE(outcome.exceptionReportWanted);
@@ -158,7 +159,8 @@ TEST_F(ImportReportsTest, TheImportReportsMakeTheirDroppedWorkTablesAgain) {
         ASSERT_TRUE(AcceptSdifHeader(s, lines, false, true));
         RecordingWindow w;
         ASSERT_TRUE(SDIFCheck(s, lines, true, w));
-        ASSERT_TRUE(SDIFReport(s, lines, session(), w)) << kvrtest::script().messages().join('|').toStdString();
+        ASSERT_TRUE(SDIFReport(s, lines, session(), reportRunner(), w))
+            << kvrtest::script().messages().join('|').toStdString();
         EXPECT_EQ(reportColumn(QStringLiteral("LN")), QStringList{"SMITH"});
         EXPECT_EQ(jobs.size(), 1);
     }
@@ -179,7 +181,7 @@ TEST_F(ImportReportsTest, TheImportReportsMakeTheirDroppedWorkTablesAgain) {
         if (pass == 0) continue;
         ASSERT_TRUE(outcome.exceptionReportWanted) << kvrtest::script().messages().join('|').toStdString();
         EXPECT_EQ(reportColumn(QStringLiteral("REASON")), QStringList{"1"});
-        EXPECT_TRUE(PrintExceptionReport(s, session()));
+        EXPECT_TRUE(PrintExceptionReport(s, session(), reportRunner()));
         EXPECT_EQ(jobs.size(), 2);
     }
 }
@@ -218,7 +220,7 @@ TEST_F(ImportReportsTest, NamesAsTheFileWroteThem) {
     ASSERT_TRUE(AcceptSdifHeader(s, lines, false, true));
     RecordingWindow w;
     ASSERT_TRUE(SDIFCheck(s, lines, true, w));
-    ASSERT_TRUE(SDIFReport(s, lines, session(), w));
+    ASSERT_TRUE(SDIFReport(s, lines, session(), reportRunner(), w));
     EXPECT_EQ(reportColumn(QStringLiteral("LN")), QStringList({"Smith"}));
     EXPECT_EQ(reportColumn(QStringLiteral("FN")), QStringList({"John"}));
 }

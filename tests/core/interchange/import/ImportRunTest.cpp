@@ -408,8 +408,7 @@ TEST_F(ImportRunTest, KilledMidImportLeavesTheDatabaseAsBefore) {
     ASSERT_EQ(john, 1);
     const QString path = session().gDB->path();
     const QStringList before = snapshot();
-    session().gDB->close();
-    session().gDB.reset();
+    workspace().closeDatabase();
 
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -422,7 +421,7 @@ TEST_F(ImportRunTest, KilledMidImportLeavesTheDatabaseAsBefore) {
     EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
     EXPECT_TRUE(child.readAllStandardOutput().contains(kKillMarker));
 
-    session().gDB = db::Database::open(path);
+    ASSERT_TRUE(workspace().openDatabase(path));
     EXPECT_TRUE(userDb().integrityCheck());
     EXPECT_EQ(snapshot(), before);
     // And the same import runs to its end afterwards.

@@ -34,7 +34,7 @@ protected:
         request.startDate = QDate(2026, 12, 1);
         request.endDate = QDate(2026, 12, 31);
         output.destination = report::Destination::Pdf;
-        basReport::setReportRunner([this](const basReport::ReportJob& job) {
+        runReportsWith([this](const basReport::ReportJob& job) {
             jobs.append(job);
             return ui::ReportRunner::run(session(), job, output);
         });
@@ -61,7 +61,7 @@ TEST_F(WorkoutReportsRunTest, OneColumnLogbookOfTheSampleWorkouts) {
     output.pdfPath = path(QStringLiteral("logbook1.pdf"));
     request.notes = true;
     request.analysis = true;
-    ASSERT_TRUE(RunLogbook(*session().gDB, reportsDb(), session(), request))
+    ASSERT_TRUE(RunLogbook(*session().gDB, reportsDb(), session(), reportRunner(), request))
         << script().messages().join(" | ").toStdString();
     ASSERT_EQ(jobs.size(), 1);
     EXPECT_EQ(jobs[0].ReportTitle, "LogBooks");
@@ -103,7 +103,7 @@ TEST_F(WorkoutReportsRunTest, TwoColumnLogbookOneWorkoutPerPage) {
     output.pdfPath = path(QStringLiteral("logbook2.pdf"));
     request.layout.columns = 2;
     request.onePerPage = true;
-    ASSERT_TRUE(RunLogbook(*session().gDB, reportsDb(), session(), request));
+    ASSERT_TRUE(RunLogbook(*session().gDB, reportsDb(), session(), reportRunner(), request));
     EXPECT_EQ(jobs[0].settings.sectionFormats, QStringList{"GROUPHDR.0.0;X;T;X;X;X;X;X;X;255.255.255"});
     EXPECT_EQ(reportsDb().scalar(QStringLiteral("SELECT num_columns FROM parameters")).toInt(), 2);
     // Each workout starts a new page, not only a new column.
@@ -134,7 +134,7 @@ TEST_F(WorkoutReportsRunTest, StatisticsOfTheSampleWorkouts) {
     stats.endDate = QDate(2026, 12, 20);
     stats.cycleDays = 7;
     stats.users = request.users;
-    ASSERT_TRUE(RunStats(*session().gDB, reportsDb(), session(), stats))
+    ASSERT_TRUE(RunStats(*session().gDB, reportsDb(), session(), reportRunner(), stats))
         << script().messages().join(" | ").toStdString();
     ASSERT_EQ(jobs.size(), 1);
     EXPECT_EQ(jobs[0].ReportTitle, "Statistics");
@@ -163,7 +163,7 @@ TEST_F(WorkoutReportsRunTest, MissingTemplateIsNamedAndNothingChanges) {
     QFile::remove(LogbookTemplate(1));
     reportsDb().execute(QStringLiteral("DELETE FROM DKLOGBOOK"));
     reportsDb().execute(QStringLiteral("INSERT INTO DKLOGBOOK (text_line) VALUES ('old')"));
-    EXPECT_FALSE(RunLogbook(*session().gDB, reportsDb(), session(), request));
+    EXPECT_FALSE(RunLogbook(*session().gDB, reportsDb(), session(), reportRunner(), request));
     EXPECT_EQ(script().messages(),
               QStringList{QStringLiteral("Cannot find the report file named: ") + LogbookTemplate(1)});
     EXPECT_TRUE(jobs.isEmpty());
@@ -174,7 +174,7 @@ TEST_F(WorkoutReportsRunTest, RefusalEmptiesTheWorkTable) {
     reportsDb().execute(QStringLiteral("INSERT INTO DKLOGBOOK (text_line) VALUES ('old')"));
     request.startDate = QDate(2027, 1, 1);
     request.endDate = QDate(2027, 1, 2);
-    EXPECT_FALSE(RunLogbook(*session().gDB, reportsDb(), session(), request));
+    EXPECT_FALSE(RunLogbook(*session().gDB, reportsDb(), session(), reportRunner(), request));
     EXPECT_EQ(script().messages(), QStringList{"There are no workouts within the selected date range."});
     EXPECT_TRUE(jobs.isEmpty());
     EXPECT_EQ(count(reportsDb(), QStringLiteral("DKLOGBOOK")), 0);
