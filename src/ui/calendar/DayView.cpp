@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <algorithm>
 
 namespace kvr {
@@ -45,6 +46,15 @@ int DayView::addEntry(const Entry& entry) {
 void DayView::setSelectedIndex(int index) {
     m_selected = index >= 0 && index < m_entries.size() ? index : -1;
     update();
+}
+
+void DayView::showSelected() {
+    auto* area = parentWidget() ? qobject_cast<QScrollArea*>(parentWidget()->parentWidget()) : nullptr;
+    const QRect r = entryRect(m_selected);
+    if (!area || area->widget() != this || r.isEmpty()) return;
+    // The entry's top and as much of it as the visible hours hold.
+    const int half = std::min(r.height(), area->viewport()->height()) / 2;
+    area->ensureVisible(r.left(), r.top() + half, 0, half);
 }
 
 void DayView::setTimeRange(const QTime& first, const QTime& last) {
@@ -244,10 +254,12 @@ void DayView::keyPressEvent(QKeyEvent* e) {
                 end += step;
             }
             changeEntry(m_selected, timeOfMinutes(start), timeOfMinutes(end), entry.text);
+            showSelected();
             return;
         }
         if (n == 0) return;
         setSelectedIndex(m_selected < 0 ? 0 : std::clamp(m_selected + (step < 0 ? -1 : 1), 0, n - 1));
+        showSelected();
         return;
     }
     default: QWidget::keyPressEvent(e);

@@ -59,6 +59,8 @@ protected:
 
 private:
     int entryAt(const QPoint& pos) const;
+    // Scrolls the hours so that the selected entry shows (a selection moved by the keys).
+    void showSelected();
     int slotHeight() const;
     int gutter() const;
     void layoutColumns();

@@ -26,6 +26,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -99,7 +100,10 @@ frmCalendar::frmCalendar(Workspace& ws, QWidget* parent)
 
     auto* dayBox = new QWidget(this);
     auto* dayLayout = new QVBoxLayout(dayBox);
-    dayLayout->setContentsMargins(0, 0, 0, 0);
+    // Room around the hours for the frame that shows they have the keyboard.
+    const int ringX = style()->pixelMetric(QStyle::PM_FocusFrameHMargin);
+    const int ringY = style()->pixelMetric(QStyle::PM_FocusFrameVMargin);
+    dayLayout->setContentsMargins(ringX, 0, ringX, ringY);
     lblDayCaption = new QLabel(dayBox);
     lblDayCaption->setObjectName(QStringLiteral("lblDayCaption"));
     QFont bold = lblDayCaption->font();
@@ -112,6 +116,8 @@ frmCalendar::frmCalendar(Workspace& ws, QWidget* parent)
     m_dayScroll->setObjectName(QStringLiteral("dayScroll"));
     m_dayScroll->setWidget(SSDay1);
     m_dayScroll->setWidgetResizable(true);
+    // The day view inside takes the keyboard: the area around it is no Tab stop of its own.
+    m_dayScroll->setFocusPolicy(Qt::NoFocus);
     // The day shows across its whole width: only its hours scroll.
     m_dayScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_dayScroll->setMinimumWidth(SSDay1->minimumSizeHint().width() +

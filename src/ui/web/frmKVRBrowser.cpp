@@ -10,6 +10,7 @@
 #include "ui/backup/frmRestore.h"
 #include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/ControlArray.h"
+#include "ui/widgets/DialogKeys.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -39,41 +40,48 @@ frmKVRBrowser::frmKVRBrowser(Workspace& ws, update::UpdateTargets targets, QWidg
     m_toolBar = new QToolBar(this);
     m_toolBar->setObjectName(QStringLiteral("tbToolBar"));
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // Each button's caption, the caption with its access key, its key and its tip. No access key is
+    // shared in the window or with the main menus (but Web Browser's, which has nothing to do here);
+    // Close needs none: Alt+C closes the window, as in every window.
     struct Button {
         const char* caption;
+        const char* access;
         const char* key;
         const char* tip;
     };
-    const Button buttons[] = {{"Back", "Back", "Back"},
-                              {"Forward", "Forward", "Forward"},
-                              {"Stop", "Stop", "Stop"},
-                              {"Reload", "Refresh", "Refresh"},
-                              {"Print", "Print", "Print Current Page"},
-                              {"Favorites", "Favorites", "View Favorite Sites"},
-                              {"KVR-E Update", "KVR", "KVR Update Page"},
-                              {"Close", "Close", "Close Web Browser"}};
-    for (const Button& b : buttons) {
-        QAction* action = m_toolBar->addAction(QString::fromLatin1(b.caption));
-        const QString key = QString::fromLatin1(b.key);
-        action->setObjectName(key);
-        action->setToolTip(QString::fromLatin1(b.tip));
-        connect(action, &QAction::triggered, this, [this, key] { tbToolBar_ButtonClick(key); });
-    }
+    // The buttons of a tool bar in the Tab chain, each pressed by its access key as a click does.
+    const auto addButtons = [this](QToolBar* bar, const QString& prefix, std::initializer_list<Button> buttons,
+                                   void (frmKVRBrowser::*click)(const QString&)) {
+        for (const Button& b : buttons) {
+            QAction* action = bar->addAction(QString::fromLatin1(b.caption));
+            action->setIconText(QString::fromLatin1(b.access));
+            const QString key = QString::fromLatin1(b.key);
+            action->setObjectName(prefix + key);
+            action->setToolTip(QString::fromLatin1(b.tip));
+            connect(action, &QAction::triggered, this, [this, key, click] { (this->*click)(key); });
+            bar->widgetForAction(action)->setFocusPolicy(Qt::TabFocus);
+        }
+    };
+    addButtons(m_toolBar, QString(),
+               {{"Back", "&Back", "Back", "Back"},
+                {"Forward", "For&ward", "Forward", "Forward"},
+                {"Stop", "Sto&p", "Stop", "Stop"},
+                {"Reload", "Re&load", "Refresh", "Refresh"},
+                {"Print", "Pri&nt", "Print", "Print Current Page"},
+                {"Favorites", "Favor&ites", "Favorites", "View Favorite Sites"},
+                {"KVR-E Update", "K&VR-E Update", "KVR", "KVR Update Page"},
+                {"Close", "Close", "Close", "Close Web Browser"}},
+               &frmKVRBrowser::tbToolBar_ButtonClick);
     m_ui->layoutTools->addWidget(m_toolBar);
 
     m_favToolBar = new QToolBar(this);
     m_favToolBar->setObjectName(QStringLiteral("FavToolBar"));
     m_favToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    const Button favButtons[] = {{"Add", "Add", "Save Current Web Page to Favorites"},
-                                 {"Delete", "Delete", "Delete Selected Page from Favorites"},
-                                 {"Close", "Close", "Close Favorites"}};
-    for (const Button& b : favButtons) {
-        QAction* action = m_favToolBar->addAction(QString::fromLatin1(b.caption));
-        const QString key = QString::fromLatin1(b.key);
-        action->setObjectName(QStringLiteral("Fav") + key);
-        action->setToolTip(QString::fromLatin1(b.tip));
-        connect(action, &QAction::triggered, this, [this, key] { FavToolBar_ButtonClick(key); });
-    }
+    addButtons(m_favToolBar, QStringLiteral("Fav"),
+               {{"Add", "A&dd", "Add", "Save Current Web Page to Favorites"},
+                {"Delete", "Dele&te", "Delete", "Delete Selected Page from Favorites"},
+                {"Close", "Clos&e", "Close", "Close Favorites"}},
+               &frmKVRBrowser::FavToolBar_ButtonClick);
     m_ui->layoutFavTools->addWidget(m_favToolBar);
 
     m_view = new QWebEngineView(this);
@@ -115,6 +123,9 @@ frmKVRBrowser::frmKVRBrowser(Workspace& ws, update::UpdateTargets targets, QWidg
         })
         // Esc stops the page's loading, as in any browser; Alt+C and Close close the window.
         .onEscape([this] { tbToolBar_ButtonClick(QStringLiteral("Stop")); });
+    keyboardOrder();
+    // The keyboard starts in the address box.
+    startsAt(m_ui->cboAddress);
     m_ui->lblPages__1->setText(web::PagesOwnerText(m_ws.swimmer().first));
     loadFavorites();
     const QString first = web::OrvanePages().at(0);
@@ -130,12 +141,22 @@ void frmKVRBrowser::navigate(const QString& address) {
     m_view->setUrl(QUrl::fromUserInput(text));
 }
 
+void frmKVRBrowser::keyboardOrder() {
+    QList<QWidget*> chain;
+    for (QAction* a : m_toolBar->actions()) chain << m_toolBar->widgetForAction(a);
+    chain << m_ui->cboAddress << m_ui->picOrvane;
+    for (QAction* a : m_favToolBar->actions()) chain << m_favToolBar->widgetForAction(a);
+    chain << m_ui->TDBGFav;
+    for (int i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
 QString frmKVRBrowser::pageTitle() const { return m_view->title(); }
 
 QSize frmKVRBrowser::sizeHint() const { return QSize(900, 620).expandedTo(minimumSizeHint()); }
 
 void frmKVRBrowser::pageLoaded(bool) {
     m_ui->lblLoading->hide();
+    keyboardOrder();
     m_ws.setCaption(pageTitle());
     const QString address = m_view->url().toString();
     m_ui->cboAddress->setEditText(address);
@@ -173,6 +194,7 @@ void frmKVRBrowser::tbToolBar_ButtonClick(const QString& key) {
         m_view->print(printer);
     } else if (key == QLatin1String("Favorites")) {
         m_ui->FrameFav->show();
+        keyboardOrder();
     } else if (key == QLatin1String("KVR")) {
         m_ui->cboAddress->setEditText(web::OrvanePages().at(0));
         m_ui->cboAddress->setFocus();
@@ -221,6 +243,9 @@ void frmKVRBrowser::loadFavorites() {
         m_ui->TDBGFav->setItem(row, 0, new QTableWidgetItem(m_favorites.at(row).comment));
         m_ui->TDBGFav->setItem(row, 1, new QTableWidgetItem(m_favorites.at(row).url));
     }
+    // The first favourite is current, as the list is read: the keyboard entering the list goes to
+    // no other page, and Down picks the next one.
+    if (!m_favorites.isEmpty() && m_ui->TDBGFav->currentRow() < 0) m_ui->TDBGFav->setCurrentCell(0, 0);
 }
 
 void frmKVRBrowser::favoriteRowChanged(int row) {

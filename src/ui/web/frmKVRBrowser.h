@@ -51,6 +51,9 @@ private:
     // Fills the favourites list from the open database.
     void loadFavorites();
     void pageLoaded(bool ok);
+    // Tab along the tool bar, the address box and the favourites panel (again once the page has made
+    // its own controls, which would otherwise come between).
+    void keyboardOrder();
     void favoriteRowChanged(int row);
     void downloadRequested(QWebEngineDownloadRequest* download);
     void offerDownloadedUpdate();

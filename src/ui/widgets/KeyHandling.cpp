@@ -378,10 +378,46 @@ const char* const kRunKeys = "kvrRunKeys";
 const char* const kSortKeys = "kvrSortKeys";
 const char* const kSortView = "kvrSortView";
 
+// The keys of keyRuns stand aside while a menu or a list is open over the window: the open menu's own
+// keys (its items' access keys) win, as they would without them.
+class KeysUnderPopups : public QObject {
+public:
+    static KeysUnderPopups* instance() {
+        static QPointer<KeysUnderPopups> watcher;
+        if (!watcher && qApp) {
+            watcher = new KeysUnderPopups(qApp);
+            qApp->installEventFilter(watcher);
+        }
+        return watcher;
+    }
+    void add(QShortcut* key) {
+        m_keys.removeAll(nullptr);
+        m_keys << key;
+        if (QApplication::activePopupWidget()) key->setEnabled(false);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Show && event->type() != QEvent::Hide) return false;
+        auto* popup = qobject_cast<QWidget*>(watched);
+        if (!popup || !popup->isWindow() || popup->windowType() != Qt::Popup) return false;
+        QWidget* open = QApplication::activePopupWidget();
+        const bool stands = event->type() == QEvent::Show || (open && open != popup);
+        for (const QPointer<QShortcut>& key : std::as_const(m_keys))
+            if (key) key->setEnabled(!stands);
+        return false;
+    }
+
+private:
+    using QObject::QObject;
+    QList<QPointer<QShortcut>> m_keys;
+};
+
 // A shortcut of scope and its children that runs run.
 void shortcutIn(QWidget* scope, const QKeySequence& key, std::function<void()> run) {
     auto* shortcut = new QShortcut(key, scope);
     shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    if (KeysUnderPopups* watcher = KeysUnderPopups::instance()) watcher->add(shortcut);
     QObject::connect(shortcut, &QShortcut::activated, scope, std::move(run));
 }
 
@@ -411,6 +447,7 @@ void spaceToggles(QAbstractItemView* grid, std::function<bool(const QModelIndex&
 }
 
 bool spaceTogglesTicks(const QAbstractItemView* grid) { return grid && grid->property(kSpaceToggles).toBool(); }
+
 
 void keyRuns(QWidget* scope, const QKeySequence& key, std::function<void()> run) {
     if (!scope) return;

@@ -3,11 +3,19 @@
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QFocusFrame>
 #include <QHash>
 #include <QKeyEvent>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
+#include <QScrollArea>
 #include <QShortcut>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QWindow>
 
 namespace kvr {
 
@@ -93,7 +101,98 @@ private:
     QFocusFrame* m_frame;
 };
 
+// The control the frame goes around for control: one that fills a scroll area (a drawn view) or a
+// page of stacked pages (a tab) leaves no room around it, so the frame marks what holds it.
+QWidget* framedControl(QWidget* control) {
+    QWidget* target = control;
+    for (int depth = 0; depth < 4 && target; ++depth) {
+        QWidget* parent = target->parentWidget();
+        if (!parent || target->isWindow() || parent->isWindow()) break;
+        auto* area = qobject_cast<QScrollArea*>(parent->parentWidget());
+        if (area && area->viewport() == parent && area->widget() == target &&
+            area->objectName() != QLatin1String("kvrWindowBody") && !area->isWindow() &&
+            !area->parentWidget()->isWindow())
+            target = area;
+        else if (qobject_cast<QStackedWidget*>(parent) && target->geometry() == parent->rect() &&
+                 !parent->parentWidget()->isWindow())
+            target = parent;
+        else
+            break;
+    }
+    return target ? target : control;
+}
+
+// The window the keyboard goes to when a window of the program closed and left none active: the
+// modal window still open, else the main window the closed one belonged to. Another window that
+// stays open is left to the platform.
+QWidget* windowAfterClose(QWidget* owner) {
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible()) return modal;
+    if (owner) return owner->isVisible() && qobject_cast<QMainWindow*>(owner) ? owner : nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && qobject_cast<QMainWindow*>(top)) return top;
+    return nullptr;
+}
+
+// Gives the keyboard back once a window of the program closed and left none active (a dialog that a
+// message box closed with it, a wait window): the window it leaves takes it, as if clicked. The
+// platform may take the activation away a little after the close: that is watched for a moment too.
+class KeyboardReturn : public QObject {
+public:
+    explicit KeyboardReturn(QObject* parent) : QObject(parent) {
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) {
+            if (!now && !m_watch.hasExpired()) QTimer::singleShot(0, this, [this] { giveBack(); });
+        });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Hide) return false;
+        auto* closed = qobject_cast<QWidget*>(watched);
+        if (!closed || !closed->isWindow() || closed->windowType() == Qt::Popup ||
+            closed->windowType() == Qt::ToolTip || closed->windowType() == Qt::SplashScreen)
+            return false;
+        m_owner = closed->parentWidget() ? closed->parentWidget()->window() : nullptr;
+        m_watch = QDeadlineTimer(500);
+        QTimer::singleShot(0, this, [this] { giveBack(); });
+        return false;
+    }
+
+private:
+    void giveBack() {
+        if (QWidget* active = QApplication::activeWindow(); active && active->isVisible()) return;
+        if (QApplication::activePopupWidget()) return;
+        QWidget* target = windowAfterClose(m_owner);
+        if (!target) return;
+        // Activation gives the keyboard to the control that last had it in that window; in the main
+        // window, that of the child window the workspace has made active meanwhile.
+        auto* main = qobject_cast<QMainWindow*>(target);
+        auto* area = main ? qobject_cast<QMdiArea*>(main->centralWidget()) : nullptr;
+        if (QMdiSubWindow* sub = area ? area->activeSubWindow() : nullptr; sub && sub->widget())
+            if (QWidget* last = sub->widget()->focusWidget(); last && last->isVisible())
+                last->setFocus(Qt::ActiveWindowFocusReason);
+        target->activateWindow();
+    }
+
+    QPointer<QWidget> m_owner;
+    QDeadlineTimer m_watch;
+};
+
 } // namespace
+
+void keepFocusInView(QScrollArea* area) {
+    if (!area || !qApp) return;
+    QObject::connect(qApp, &QApplication::focusChanged, area, [area](QWidget*, QWidget* now) {
+        QWidget* body = area->widget();
+        if (!now || !body || !body->isAncestorOf(now) || !area->isVisible()) return;
+        // The whole control where the view holds it (a text box's cursor alone is not enough), else its
+        // cursor or top.
+        const QRect rect(now->mapTo(body, QPoint(0, 0)), now->size());
+        if (rect.height() <= area->viewport()->height() && rect.width() <= area->viewport()->width())
+            area->ensureVisible(rect.center().x(), rect.center().y(), rect.width() / 2 + 1, rect.height() / 2 + 1);
+        else
+            area->ensureWidgetVisible(now);
+    });
+}
 
 void frameKeyboardFocus() {
     static QObject* follower = nullptr;
@@ -107,7 +206,7 @@ void frameKeyboardFocus() {
         QWidget* top = now ? now->window() : nullptr;
         if (!top || top->windowType() == Qt::Popup || top->windowType() == Qt::ToolTip) return;
         QAbstractItemView* grid = editingGrid(now);
-        QWidget* target = grid ? grid : now;
+        QWidget* target = grid ? grid : framedControl(now);
         QPointer<QFocusFrame>& frame = (*frames)[top];
         if (target->isWindow()) {
             if (frame) frame->setWidget(nullptr);
@@ -134,6 +233,7 @@ void frameKeyboardFocus() {
         for (auto it = frames->begin(); it != frames->end();) it = it.value() ? std::next(it) : frames->erase(it);
     });
     follow(QApplication::focusWidget());
+    qApp->installEventFilter(new KeyboardReturn(follower));
 }
 
 void showKeyboardFocus(QWidget* window) {

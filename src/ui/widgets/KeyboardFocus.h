@@ -3,6 +3,7 @@
 #include <QList>
 
 class QAbstractItemView;
+class QScrollArea;
 class QWidget;
 
 namespace kvr {
@@ -21,9 +22,15 @@ void commitCellEdit(QAbstractItemView* view);
 void setKeyboardOrder(const QList<QWidget*>& controls, const QWidget* toolbar = nullptr);
 
 // A frame around the control that has the keyboard, in every window of the program (around a grid
-// also while one of its cells is being edited), so that where the keys go is seen whatever the style
-// shows of it. Installed once; later calls do nothing.
+// also while one of its cells is being edited; around the scroll area or the tab of a drawn view that
+// fills it), so that where the keys go is seen whatever the style shows of it. Also, once a window of
+// the program closes and leaves none active, the keyboard goes to the window it leaves (in the main
+// window, its active child window). Installed once; later calls do nothing.
 void frameKeyboardFocus();
+// A control inside area's widget that takes the keyboard (by Tab, Shift+Tab, an access key or a
+// click) is scrolled into view.
+void keepFocusInView(QScrollArea* area);
+
 // The same frame, asked for by window.
 void showKeyboardFocus(QWidget* window);
 

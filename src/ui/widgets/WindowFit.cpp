@@ -2,6 +2,7 @@
 
 #include "ui/widgets/BoxFit.h"
 #include "ui/widgets/GridFit.h"
+#include "ui/widgets/KeyboardFocus.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -228,6 +229,7 @@ bool scrollWindowBody(QWidget* window) {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
+    keepFocusInView(scroll);
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("kvrWindowBodyWidget"));
     // The body is in the window before the widgets move in: they keep their place in its tab order.

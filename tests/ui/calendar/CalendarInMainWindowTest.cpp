@@ -11,6 +11,7 @@
 #include "core/calendar/Health.h"
 #include "support/DataCheck.h"
 
+#include <QFocusFrame>
 #include <QPointer>
 #include <QLineEdit>
 #include <QPushButton>
@@ -89,6 +90,60 @@ TEST_F(CalendarInMainWindowTest, TheDayViewScrollsToAnEventAfterTheHoursItShowed
     const QRect shown(find<DayView>(cal, "SSDay1")->mapTo(scroll->viewport(), entry.topLeft()), entry.size());
     EXPECT_TRUE(scroll->viewport()->rect().intersects(shown))
         << "entry at " << shown.y() << ", viewport height " << scroll->viewport()->height();
+}
+
+// The month, year and day views show the keyboard's frame when they have it, with room around it; Up
+// and Down in the day view bring the entry they select into view, where Delete or Enter would act on it.
+TEST_F(CalendarInMainWindowTest, TheViewsShowTheKeyboardFrameAndDownScrollsToTheSelectedEntry) {
+    const QDate day = daysThisMonth(1).first();
+    event(ann, day, calendar::Meeting, "05:30", "06:00", "Early swim");
+    event(ann, day, calendar::Meeting, "20:00", "20:30", "Evening meeting");
+    chooseSwimmer(ann);
+    frmCalendar* cal = openCalendar();
+    ASSERT_NE(cal, nullptr);
+    keyToDay(cal, day);
+    ASSERT_EQ(entryTexts(cal), QStringList({"Early swim", "Evening meeting"}));
+    // The frame is around the view or what holds it, and none of its ring is cut off.
+    const auto framed = [&](const QString& view) {
+        auto* frame = main().findChild<QFocusFrame*>(QStringLiteral("keyboardFocusFrame"));
+        ASSERT_NE(frame, nullptr) << view.toStdString();
+        EXPECT_TRUE(frame->isVisible()) << view.toStdString();
+        QWidget* around = frame->widget();
+        ASSERT_NE(around, nullptr) << view.toStdString();
+        EXPECT_TRUE(around == focused() || around->isAncestorOf(focused())) << view.toStdString();
+        EXPECT_TRUE(frame->parentWidget()->rect().contains(frame->geometry()))
+            << view.toStdString() << " framed by " << around->objectName().toStdString() << " in "
+            << frame->parentWidget()->objectName().toStdString();
+    };
+    const auto tabTo = [&](const QString& name) {
+        for (int i = 0; i < 30 && focused()->objectName() != name; ++i) key(Qt::Key_Tab);
+        return focused()->objectName() == name;
+    };
+    ASSERT_EQ(focused()->objectName(), QStringLiteral("SSMonth1"));
+    framed(QStringLiteral("month"));
+    key(Qt::Key_Y, Qt::AltModifier);
+    ASSERT_TRUE(tabTo(QStringLiteral("SSYear1")));
+    framed(QStringLiteral("year"));
+    ASSERT_TRUE(tabTo(QStringLiteral("SSDay1")));
+    framed(QStringLiteral("day"));
+
+    auto* dayView = find<DayView>(cal, QStringLiteral("SSDay1"));
+    auto* scroll = cal->findChild<QScrollArea*>(QStringLiteral("dayScroll"));
+    ASSERT_NE(scroll, nullptr);
+    const auto inView = [&](int index) {
+        const QRect entry = dayView->entryRect(index);
+        const QRect shown(dayView->mapTo(scroll->viewport(), entry.topLeft()), entry.size());
+        return scroll->viewport()->rect().contains(shown);
+    };
+    ASSERT_FALSE(inView(0) && inView(1)) << "the day's hours all show: nothing to scroll";
+    key(Qt::Key_Up);
+    ASSERT_EQ(dayView->selectedIndex(), 0);
+    key(Qt::Key_Down);
+    ASSERT_EQ(dayView->selectedIndex(), 1);
+    EXPECT_TRUE(inView(1)) << "Down";
+    key(Qt::Key_Up);
+    ASSERT_EQ(dayView->selectedIndex(), 0);
+    EXPECT_TRUE(inView(0)) << "Up";
 }
 
 TEST_F(CalendarInMainWindowTest, TheMenusOpenTheWindowsAndTheExitButtonClosesTheCalendar) {

@@ -8,12 +8,15 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFrame>
+#include <QHash>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolBar>
 #include <QWebEngineView>
+#include <functional>
 
 using namespace kvr;
 using namespace backuptest;
@@ -138,6 +141,81 @@ TEST_F(BrowserTest, FavoritesAreKeptPerDatabase) {
     const QList<web::Favorite> saved = web::LoadFavorites(workspace().database());
     ASSERT_EQ(saved.size(), 1);
     EXPECT_EQ(saved.first().comment, QStringLiteral("Local Test"));
+    closeBrowser(browser);
+}
+
+// The tool bars are Tab stops with access keys of their own, and the favourites are used by keys
+// alone: the panel opened, a page added, another picked from the list and deleted after the question.
+TEST_F(BrowserTest, TheToolBarsAndTheFavoritesWorkByKeysAlone) {
+    const QString other = path(QStringLiteral("pages/other.html"));
+    writeFile(other, "<html><head><title>Other Test</title></head><body>Other page</body></html>");
+    const QString otherAddress = QUrl::fromLocalFile(other).toString();
+    addRow(QStringLiteral("tblWebPages"), {{"URL", otherAddress}, {"Comment", "Other Test"}});
+    frmKVRBrowser* browser = openBrowser();
+    ASSERT_NE(browser, nullptr);
+    auto* address = find<QComboBox>(browser, QStringLiteral("cboAddress"));
+    ASSERT_TRUE(focused() == address || focused() == address->lineEdit());
+
+    // Every button's access key is its own in the window, none of them Alt+C, which closes it.
+    QHash<QKeySequence, QString> keys;
+    for (QAbstractButton* button : browser->findChildren<QAbstractButton*>()) {
+        const QKeySequence access = QKeySequence::mnemonic(button->text());
+        if (access.isEmpty()) continue;
+        EXPECT_FALSE(keys.contains(access)) << button->text().toStdString() << " and "
+                                            << keys.value(access).toStdString();
+        keys.insert(access, button->text());
+    }
+    for (QLabel* label : browser->findChildren<QLabel*>())
+        if (label->buddy()) {
+            EXPECT_FALSE(keys.contains(QKeySequence::mnemonic(label->text()))) << label->text().toStdString();
+        }
+    EXPECT_FALSE(keys.contains(QKeySequence(Qt::ALT | Qt::Key_C)));
+    // Shift+Tab from the address box goes back along the tool bar, each button with its access key.
+    const QStringList bar = {"Back", "Forward", "Stop", "Refresh", "Print", "Favorites", "KVR", "Close"};
+    for (qsizetype i = bar.size() - 1; i >= 0; --i) {
+        key(Qt::Key_Backtab, Qt::ShiftModifier);
+        QWidget* button = toolButton(browser, QStringLiteral("tbToolBar"), bar.at(i));
+        EXPECT_EQ(focused(), button) << bar.at(i).toStdString();
+        if (i + 1 < bar.size()) {
+            EXPECT_FALSE(qobject_cast<QAbstractButton*>(button)->shortcut().isEmpty()) << bar.at(i).toStdString();
+        }
+    }
+
+    auto* panel = find<QFrame>(browser, QStringLiteral("FrameFav"));
+    // An access key presses its button as a click does, once the button has shown it pressed.
+    const auto pressed = [](const std::function<bool()>& done) { return QTest::qWaitFor(done, 5000); };
+    key(Qt::Key_I, Qt::AltModifier);
+    ASSERT_TRUE(pressed([&] { return panel->isVisible(); }));
+    QTableWidget* grid = favorites(browser);
+    key(Qt::Key_D, Qt::AltModifier);
+    ASSERT_TRUE(pressed([&] { return grid->rowCount() == 2; }));
+    EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join('|').toStdString();
+    const int otherRow = grid->item(0, 0)->text() == QStringLiteral("Other Test") ? 0 : 1;
+    ASSERT_EQ(grid->item(otherRow, 0)->text(), QStringLiteral("Other Test"));
+    ASSERT_NE(grid->currentRow(), otherRow);
+    // From the address box (its label's access key), Tab goes past the panel's buttons to the list.
+    key(Qt::Key_A, Qt::AltModifier);
+    ASSERT_TRUE(focused() == address || focused() == address->lineEdit());
+    for (int i = 0; i < 6 && focused() != grid; ++i) key(Qt::Key_Tab);
+    ASSERT_EQ(focused(), grid);
+    // Entering the list goes to no page; the arrow to the other row opens its page.
+    EXPECT_EQ(workspace().caption(), QStringLiteral("Local Test"));
+    key(otherRow == 0 ? Qt::Key_Up : Qt::Key_Down);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return workspace().caption() == QStringLiteral("Other Test"); }, 120000));
+    EXPECT_EQ(grid->currentRow(), otherRow);
+
+    script().clear();
+    script().answer(MsgResult::Yes);
+    key(Qt::Key_T, Qt::AltModifier);
+    EXPECT_TRUE(pressed([&] { return grid->rowCount() == 1; }));
+    EXPECT_EQ(script().messages(),
+              QStringList({QStringLiteral("Delete Other Test at ") + otherAddress + QStringLiteral("?")}));
+    const QList<web::Favorite> saved = web::LoadFavorites(workspace().database());
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_EQ(saved.first().comment, QStringLiteral("Local Test"));
+    EXPECT_EQ(grid->rowCount(), 1);
+    key(Qt::Key_E, Qt::AltModifier);
+    EXPECT_TRUE(pressed([&] { return !panel->isVisible(); }));
     closeBrowser(browser);
 }
 

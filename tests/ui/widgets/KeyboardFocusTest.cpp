@@ -1,0 +1,123 @@
+#include "support/OffscreenScreen.h"
+#include "support/WindowTest.h"
+
+#include "core/app/Session.h"
+#include "core/session/MenuItems.h"
+#include "platform/prompt/ScriptedPrompt.h"
+#include "ui/app/frmMDI.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSet>
+#include <QTest>
+
+using namespace kvr;
+using kvrtest::script;
+
+namespace {
+
+// The windows are looked at on a screen of 800x600, where the tallest have bodies that scroll.
+const bool kSmallScreen = kvrtest::useOffscreenScreen(QSize(800, 600));
+
+// Where the keyboard goes in windows whose body scrolls and after a window closes.
+class KeyboardFocusTest : public kvrtest::WindowTest {
+protected:
+    QSize mainWindowSize() const override { return QSize(800, 600); }
+
+    // The Athletes list opened from Set-up, with the keyboard in it; the control that has it.
+    QWidget* openAthletes() {
+        menu(QStringLiteral("mnuAthlete"));
+        backToMain();
+        QWidget* list = activeChild();
+        EXPECT_NE(list, nullptr);
+        QWidget* at = QApplication::focusWidget();
+        EXPECT_TRUE(list && at && list->isAncestorOf(at));
+        return at;
+    }
+    // Tab and Shift+Tab round window, each control taking the keyboard in its body seen whole.
+    void walkBody(QWidget* window);
+    // The keyboard is back where it was in the main window, with no click: its window is active.
+    void keyboardBackIn(QWidget* before, const char* after) {
+        settle();
+        EXPECT_EQ(QApplication::activeWindow(), static_cast<QWidget*>(&main())) << after;
+        EXPECT_EQ(QApplication::focusWidget(), before) << after;
+    }
+};
+
+// Shift+Tab (and Tab) round a window taller than the screen: each control that takes the keyboard
+// inside the scrolling body is scrolled into view, the picture's button below the visible part too.
+TEST_F(KeyboardFocusTest, AControlTakingTheKeyboardInAScrolledBodyIsScrolledIntoView) {
+    openNewDatabase();
+    chooseSwimmer(addSwimmer(QStringLiteral("Reed"), QStringLiteral("Ann")));
+    openAthletes();
+    QWidget* list = activeChild();
+    ASSERT_NE(list, nullptr);
+    bool shown = false;
+    onNextModal(
+        [&](QWidget* recr) {
+            shown = true;
+            settle();
+            walkBody(recr);
+            key(Qt::Key_Escape);
+        },
+        QStringLiteral("frmRecr"));
+    list->findChild<QAction*>(QStringLiteral("mnuRecruit"))->trigger();
+    cancelModalWaits();
+    EXPECT_TRUE(shown);
+}
+
+void KeyboardFocusTest::walkBody(QWidget* recr) {
+    auto* body = recr->findChild<QScrollArea*>(QStringLiteral("kvrWindowBody"));
+    ASSERT_NE(body, nullptr) << "the window fits the screen: nothing to scroll";
+    QWidget* viewport = body->viewport();
+    QSet<QString> reached;
+    for (const Qt::KeyboardModifiers way : {Qt::ShiftModifier, Qt::NoModifier}) {
+        for (int i = 0; i < 60; ++i) {
+            key(way == Qt::ShiftModifier ? Qt::Key_Backtab : Qt::Key_Tab, way);
+            QWidget* at = QApplication::focusWidget();
+            ASSERT_NE(at, nullptr);
+            if (!body->widget()->isAncestorOf(at)) continue;
+            reached << at->objectName();
+            const QRect rect(at->mapTo(viewport, QPoint(0, 0)), at->size());
+            const QRect seen = viewport->rect().intersected(rect);
+            EXPECT_EQ(seen.height(), std::min(rect.height(), viewport->height()))
+                << at->objectName().toStdString() << " at " << rect.y() << ", view " << viewport->height()
+                << (way == Qt::ShiftModifier ? " by Shift+Tab" : " by Tab");
+        }
+    }
+    EXPECT_TRUE(reached.contains(QStringLiteral("SSComPicture")));
+}
+
+// A dialog closed by the answer to its own question (Favorite Defaults: Esc, No) or by its message
+// (Import/Export Files: no file chosen, OK) leaves the keyboard in the child window it came from.
+TEST_F(KeyboardFocusTest, TheKeyboardGoesBackToTheActiveChildWhenAMessageClosesADialog) {
+    openNewDatabase();
+    chooseSwimmer(addSwimmer(QStringLiteral("Reed"), QStringLiteral("Ann")));
+    addRow(QStringLiteral("FAVORITES"), {{"FavName", "Open"}, {"FavMeetType", ""}, {"FavCourse", ""}});
+    session().gFavorite.clear();
+    QWidget* before = openAthletes();
+    ASSERT_NE(before, nullptr);
+
+    bool asked = false;
+    onNextModal(
+        [&](QWidget*) {
+            settle();
+            script().answer(MsgResult::No);
+            key(Qt::Key_Escape);
+            asked = script().messages().size() == 1;
+        },
+        QStringLiteral("frmFav"));
+    menu(QStringLiteral("mnuFavorites"));
+    cancelModalWaits();
+    EXPECT_TRUE(asked) << script().messages().join('|').toStdString();
+    keyboardBackIn(before, "Favorite Defaults");
+
+    script().clear();
+    menu(QStringLiteral("mnuReport"), Menu::Reports::ImportExportFiles);
+    EXPECT_EQ(script().messages(), QStringList({QStringLiteral("No valid import file selected.")}));
+    keyboardBackIn(before, "Import/Export Files");
+}
+
+} // namespace
