@@ -133,8 +133,9 @@ inline QStringList movesWhileTyping(QWidget* window) {
         box->setFocus(Qt::MouseFocusReason);
         QApplication::processEvents();
         const auto before = placesOf(window, box);
-        for (const QString& value : {QString(chars, QLatin1Char('W')), QString(chars, QLatin1Char('9')), QStringLiteral("12"),
-                                     QStringLiteral("0")}) {
+        const QStringList values = {QString(chars, QLatin1Char('W')), QString(chars, QLatin1Char('9')),
+                                    QStringLiteral("12"), QStringLiteral("0")};
+        for (const QString& value : values) {
             if (!box || !box->isVisible()) break;
             typeOver(box, value);
             QStringList moved;
@@ -154,7 +155,8 @@ inline QStringList movesWhileTyping(QWidget* window) {
                                  .arg(w->height());
             }
             if (!moved.isEmpty()) {
-                out << QStringLiteral("typing \"%1\" into %2 moves %3").arg(value, box->objectName(), moved.join(QStringLiteral("; ")));
+                out << QStringLiteral("typing \"%1\" into %2 moves %3")
+                           .arg(value, box->objectName(), moved.join(QStringLiteral("; ")));
                 break;
             }
         }

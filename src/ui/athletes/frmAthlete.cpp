@@ -43,8 +43,8 @@ frmAthlete::frmAthlete(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
     addCommand(m_menu, this, "mnuAdd", "&Add", [this] { Add(); });
     addCommand(m_menu, this, "mnuEdit", "&Edit", [this] { Edit(); });
     addCommand(m_menu, this, "mnuDelete", "&Delete", [this] { DeleteOneAthlete(); });
-    // The keyboard's way to the drag that merges two swimmers.
-    QAction* merge = addCommand(m_menu, this, "mnuMerge", "&Merge...", [this] { Merge(); });
+    // The keyboard's way to the drag that merges two swimmers: Ctrl+M (no access key, Alt+M is the main window's).
+    QAction* merge = addCommand(m_menu, this, "mnuMerge", "Merge...", [this] { Merge(); });
     commandKey(merge, QKeySequence(Qt::CTRL | Qt::Key_M), this);
     // Alt+C closes the window, so Recruit has a key of its own, named in its tool tip.
     QAction* recruit = addCommand(m_menu, this, "mnuRecruit", "Re&cruit", [this] { Recruit(); });

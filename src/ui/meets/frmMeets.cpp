@@ -64,8 +64,8 @@ frmMeets::frmMeets(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws), 
     addCommand(m_menu, this, "mnuAdd", "&Add", [this] { Add(); });
     addCommand(m_menu, this, "mnuEdit", "&Edit", [this] { Edit(); });
     addCommand(m_menu, this, "mnuDelete", "&Delete", [this] { DeleteOneMeet(); });
-    // The keyboard's way to the drag that merges two meets.
-    QAction* merge = addCommand(m_menu, this, "mnuMerge", "&Merge...", [this] { Merge(); });
+    // The keyboard's way to the drag that merges two meets: Ctrl+M (no access key, Alt+M is the main window's).
+    QAction* merge = addCommand(m_menu, this, "mnuMerge", "Merge...", [this] { Merge(); });
     commandKey(merge, QKeySequence(Qt::CTRL | Qt::Key_M), this);
     addCommand(m_menu, this, "mnuEvents", "E&vents", [this] { Events(); });
     addCommand(m_menu, this, "mnuEntries", "&Entries", [this] { Entries(); });

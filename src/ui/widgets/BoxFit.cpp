@@ -42,7 +42,8 @@ int neededWidth(QWidget* window) {
     int width = window->minimumSizeHint().expandedTo(window->minimumSize()).width();
     if (auto* body = window->findChild<QScrollArea*>(QStringLiteral("kvrWindowBody")); body && body->widget()) {
         if (QLayout* layout = body->widget()->layout()) layout->invalidate(), layout->activate();
-        width = std::max(width, body->widget()->minimumSizeHint().width() + window->width() - body->viewport()->width());
+        const int beside = window->width() - body->viewport()->width();
+        width = std::max(width, body->widget()->minimumSizeHint().width() + beside);
     }
     return width;
 }

@@ -1,6 +1,7 @@
 #include "ui/widgets/ControlRoom.h"
 
 #include "ui/widgets/BoxFit.h"
+#include "ui/widgets/GridFit.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -38,15 +39,10 @@ void showCharacters(QLineEdit* box, int chars) { box->setMinimumWidth(boxWidthFo
 
 void askGridRoom(QTableView* view, int rows) {
     const QHeaderView* top = view->horizontalHeader();
-    const QHeaderView* side = view->verticalHeader();
     const int frames = 2 * view->frameWidth();
-    const int bar = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
-    int columns = 0;
-    for (int c = 0; c < top->count(); ++c)
-        if (!view->isColumnHidden(c)) columns += view->columnWidth(c);
-    view->setMinimumWidth(columns + (side->isHidden() ? 0 : side->sizeHint().width()) + bar + frames);
+    view->setMinimumWidth(gridColumnsWidth(view));
     const int heading = top->isHidden() ? 0 : top->sizeHint().height();
-    if (rows > 0) view->setMinimumHeight(heading + rows * side->defaultSectionSize() + frames);
+    if (rows > 0) view->setMinimumHeight(heading + rows * view->verticalHeader()->defaultSectionSize() + frames);
 }
 
 } // namespace kvr

@@ -750,7 +750,8 @@ TEST_F(TimesTest, KeptRowsReadAsTheTableReadsThem) {
         sameAsTable(kept, written, c.name);
         sameWrittenLater(
             [&](RmeetiRows* rows) {
-                LoadReportTableTopTimes(userDb(), reportsDb(), session(), o, GetTopTimes(session(), o), {}, nullptr, rows);
+                const Query q = GetTopTimes(session(), o);
+                LoadReportTableTopTimes(userDb(), reportsDb(), session(), o, q, {}, nullptr, rows);
             },
             c.name);
     }
@@ -766,7 +767,8 @@ TEST_F(TimesTest, KeptRowsReadAsTheTableReadsThem) {
     sameAsTable(results, written, "meet results");
     sameWrittenLater(
         [&](RmeetiRows* rows) {
-            LoadReportTableIndResults(userDb(), reportsDb(), session(), o, GetMeetResults(session(), o), {}, nullptr, rows);
+            const Query q = GetMeetResults(session(), o);
+            LoadReportTableIndResults(userDb(), reportsDb(), session(), o, q, {}, nullptr, rows);
         },
         "meet results");
     o = meetReport();

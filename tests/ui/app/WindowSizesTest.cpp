@@ -530,7 +530,8 @@ TEST_F(WindowSizesTest, WindowsOpenedFromOtherWindowsOpenAtAUsableSize) {
     while (QWidget* modal = QApplication::activeModalWidget()) modal->close(), settle();
     for (const QString& p : sizes.problems) ADD_FAILURE() << p.toStdString();
     for (const char* window : {"frmMeetMaint", "frmEvent", "frmEvntAdd", "frmCopyEvents", "frmEntNa", "frmResNa", "frmRelayLegs",
-                               "frmSplits", "frmRptOneSwimmer", "frmStanAdd", "frmWorkoutAddEdit", "frmWorkoutLineAddEdit", "frmKVREVENT", "frmWorkoutSaveAs",
+                               "frmSplits", "frmRptOneSwimmer", "frmStanAdd", "frmWorkoutAddEdit",
+                               "frmWorkoutLineAddEdit", "frmKVREVENT", "frmWorkoutSaveAs",
                                "frmAthMt", "frmRecr"})
         EXPECT_TRUE(sizes.seen.contains(QLatin1String(window))) << window << " " << sizes.seen.join(' ').toStdString();
 }

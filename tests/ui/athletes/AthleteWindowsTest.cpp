@@ -449,13 +449,13 @@ TEST_F(AthleteMergeTest, DragAndDropMergesAfterTheQuestion) {
 }
 
 // The merge by the keyboard alone: the arrows select the swimmer, Ctrl+M (shown in the menu as
-// "&Merge...") opens the chooser of the others with the keyboard in its list, the arrows choose the
+// "Merge...") opens the chooser of the others with the keyboard in its list, the arrows choose the
 // target and Enter takes it; the drop's refusal and question follow, Esc leaves.
 TEST_F(AthleteMergeTest, MergeByKeysChoosesTheTargetAndAsksAsTheDrop) {
     ASSERT_NE(list, nullptr);
     auto* merge = list->findChild<QAction*>("mnuMerge");
     ASSERT_NE(merge, nullptr);
-    EXPECT_EQ(merge->text(), "&Merge...");
+    EXPECT_EQ(merge->text(), "Merge...");
     EXPECT_EQ(merge->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
     ASSERT_EQ(focused(), grid(list));
 

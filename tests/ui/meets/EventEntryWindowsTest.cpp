@@ -182,7 +182,8 @@ TEST_F(EventEntryWindowsTest, EditorKeepsStillWhileTheAgeLabelChanges) {
             for (const QString& name : names) {
                 auto* w = find<QWidget>(e, name);
                 const QPoint at = w->mapTo(e, QPoint());
-                out << QStringLiteral("%1 %2,%3 %4x%5").arg(name).arg(at.x()).arg(at.y()).arg(w->width()).arg(w->height());
+                out << QStringLiteral("%1 %2,%3 %4x%5")
+                           .arg(name).arg(at.x()).arg(at.y()).arg(w->width()).arg(w->height());
             }
             return out.join("; ").toStdString();
         };

@@ -63,7 +63,7 @@ TEST_F(MeetMergeKeysTest, MenuShowsTheCommandAndItsKey) {
     ASSERT_NE(m_list, nullptr);
     auto* merge = m_list->findChild<QAction*>("mnuMerge");
     ASSERT_NE(merge, nullptr);
-    EXPECT_EQ(merge->text(), "&Merge...");
+    EXPECT_EQ(merge->text(), "Merge...");
     EXPECT_EQ(merge->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
     EXPECT_TRUE(m_list->findChild<QMenuBar*>()->actions().contains(merge));
 }

@@ -378,7 +378,9 @@ bool frmRptTopTimes::PrintTTReport() {
     };
     std::optional<TopTimesBuild> built = basErrors::guarded(
         QStringLiteral("frmRptTopTimes.PrintTTReport"),
-        [&]() -> std::optional<TopTimesBuild> { return BuildTopTimes(m_ws.database(), *reports, s, o, progress, true); },
+        [&]() -> std::optional<TopTimesBuild> {
+            return BuildTopTimes(m_ws.database(), *reports, s, o, progress, true);
+        },
         []() -> std::optional<TopTimesBuild> { return std::nullopt; });
     if (!built) {
         showWait(false);
