@@ -101,7 +101,7 @@ TEST_F(RecruitingPictureTest, AnEnlargedPictureLeavesTheWindowAndItsButtonsWhere
             key(Qt::Key_Escape);
         },
         QStringLiteral("frmRecr"));
-    list->findChild<QAction*>(QStringLiteral("mnuRecruit"))->trigger();
+    key(Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier); // Recruit
     cancelModalWaits();
     EXPECT_TRUE(shown);
 }

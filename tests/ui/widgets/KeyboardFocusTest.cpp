@@ -63,7 +63,7 @@ TEST_F(KeyboardFocusTest, AControlTakingTheKeyboardInAScrolledBodyIsScrolledInto
             key(Qt::Key_Escape);
         },
         QStringLiteral("frmRecr"));
-    list->findChild<QAction*>(QStringLiteral("mnuRecruit"))->trigger();
+    key(Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier); // Recruit
     cancelModalWaits();
     EXPECT_TRUE(shown);
 }
