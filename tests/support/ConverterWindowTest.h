@@ -24,7 +24,17 @@ protected:
 
     // The converter's main window as the converter program starts it: made, shown and active.
     kvr::converter::frmConvt& startConverter() {
-        m_converter = std::make_unique<kvr::converter::frmConvt>(workspace(), m_familySource.get());
+        // The conversion and the main program's start run through what the test hands in at the time.
+        kvr::converter::ConverterServices services;
+        services.driver = [this, real = services.driver](kvr::Session& session, const kvr::converter::ConvertJob& job,
+                                                         kvr::converter::ConvertProgress& progress, QString* newPath) {
+            return (m_driver ? m_driver : real)(session, job, progress, newPath);
+        };
+        services.starter = [this, real = services.starter](const QString& program) {
+            return (m_starter ? m_starter : real)(program);
+        };
+        if (!m_mainProgram.isEmpty()) services.mainProgram = m_mainProgram;
+        m_converter = std::make_unique<kvr::converter::frmConvt>(workspace(), m_familySource.get(), services);
         m_converter->show();
         m_converter->activateWindow();
         QApplication::setActiveWindow(m_converter.get());
@@ -35,6 +45,12 @@ protected:
     kvr::converter::frmConvt& converter() const { return *m_converter; }
     // The converter started from now on reads its family list through source (none: the file itself).
     void readFamilyWith(std::unique_ptr<kvr::converter::FamilySource> source) { m_familySource = std::move(source); }
+    // The converter's conversions run through driver from now on (none: the real conversion).
+    void convertWith(kvr::converter::frmConvt::Driver driver) { m_driver = std::move(driver); }
+    // The converter starts the main program through starter from now on (none: a detached process).
+    void startProgramWith(kvr::converter::frmConvt::ProgramStarter starter) { m_starter = std::move(starter); }
+    // The converter started from now on offers the main program at path (empty: KVR-E beside it).
+    void mainProgramAt(const QString& path) { m_mainProgram = path; }
 
     // Triggers one of the converter's menu items as a click on it does.
     void converterMenu(const char* name) {
@@ -54,6 +70,9 @@ protected:
 
 private:
     std::unique_ptr<kvr::converter::FamilySource> m_familySource;
+    kvr::converter::frmConvt::Driver m_driver;
+    kvr::converter::frmConvt::ProgramStarter m_starter;
+    QString m_mainProgram;
     std::unique_ptr<kvr::converter::frmConvt> m_converter;
 };
 

@@ -14,6 +14,7 @@
 #include "ui/widgets/KeyHandling.h"
 #include "ui/widgets/WindowFit.h"
 #include "ui/app/frmMDI.h"
+#include "ui/app/LinkOpener.h"
 #include "ui/reports/GraphWindows.h"
 #include "ui/reports/InstalledPrinters.h"
 #include "ui/reports/engine/ReportRunner.h"
@@ -63,11 +64,29 @@ public:
     kvr::GraphWindows* chosen = nullptr;
 };
 
-WindowTest::WindowTest() : m_graphs(std::make_unique<ChosenGraphs>()) {}
-WindowTest::WindowTest(Start start) : m_start(start), m_graphs(std::make_unique<ChosenGraphs>()) {}
+// The links go to the opener the test chose at the time (none: the desktop's).
+class WindowTest::ChosenLinks : public kvr::LinkOpener {
+public:
+    bool open(const QUrl& url) override { return links().open(url); }
+    QString programPath(const QString& name) const override { return links().programPath(name); }
+    bool startProgram(const QString& path) override { return links().startProgram(path); }
+    kvr::LinkOpener& links() const { return chosen ? *chosen : m_desktop; }
+
+    kvr::LinkOpener* chosen = nullptr;
+
+private:
+    mutable kvr::DesktopLinkOpener m_desktop;
+};
+
+WindowTest::WindowTest()
+    : m_graphs(std::make_unique<ChosenGraphs>()), m_links(std::make_unique<ChosenLinks>()) {}
+WindowTest::WindowTest(Start start)
+    : m_start(start), m_graphs(std::make_unique<ChosenGraphs>()), m_links(std::make_unique<ChosenLinks>()) {}
 WindowTest::~WindowTest() = default;
 
 void WindowTest::showGraphsWith(kvr::GraphWindows* graphs) { m_graphs->chosen = graphs; }
+
+void WindowTest::openLinksWith(kvr::LinkOpener* links) { m_links->chosen = links; }
 
 void WindowTest::knownPrinters(std::optional<QList<kvr::sessions::PrinterId>> printers) {
     m_printers = std::move(printers);
@@ -88,6 +107,7 @@ void WindowTest::SetUp() {
     ASSERT_TRUE(kvr::basSetup::CheckReportTables(s, nullptr));
     kvr::MachineServices machine;
     machine.graphs = m_graphs.get();
+    machine.links = m_links.get();
     machine.printers = [this] { return m_printers ? *m_printers : kvr::installedPrinters(); };
     m_main = std::make_unique<kvr::frmMDI>(workspace(), machine);
     if (const QSize size = mainWindowSize(); !size.isEmpty()) m_main->resize(size);

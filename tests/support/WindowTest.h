@@ -24,6 +24,7 @@ class QWidget;
 namespace kvr {
 class frmMDI;
 class GraphWindows;
+class LinkOpener;
 struct Session;
 } // namespace kvr
 
@@ -176,13 +177,18 @@ protected:
     void showGraphsWith(kvr::GraphWindows* graphs);
     // The printers the main window's windows list from now on (none: the machine's own).
     void knownPrinters(std::optional<QList<kvr::sessions::PrinterId>> printers);
+    // Where the main window sends web addresses and starts programs from now on (none: the desktop);
+    // the test keeps it.
+    void openLinksWith(kvr::LinkOpener* links);
 
 private:
     class ChosenGraphs;
+    class ChosenLinks;
     void runStart(std::unique_ptr<kvr::frmMDI> window);
 
     Start m_start = Start::Shown;
     std::unique_ptr<ChosenGraphs> m_graphs;
+    std::unique_ptr<ChosenLinks> m_links;
     std::optional<QList<kvr::sessions::PrinterId>> m_printers;
     std::unique_ptr<kvr::frmMDI> m_main;
 };

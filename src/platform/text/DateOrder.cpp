@@ -2,14 +2,10 @@
 
 #include <QList>
 #include <QRegularExpression>
-#include <atomic>
 
 namespace kvr::dates {
 
 namespace {
-
-// The program's order, or -1 to follow the default locale.
-std::atomic<int> g_order{-1};
 
 // A run of one date letter in a pattern: its place and its text.
 struct Field {
@@ -38,12 +34,7 @@ int orderOf(const QLocale& locale) {
     return 0;
 }
 
-int userOrder() {
-    const int order = g_order.load();
-    return order >= 0 ? order : orderOf(QLocale());
-}
-
-void setUserOrder(int order) { g_order.store(order >= 0 && order <= 2 ? order : -1); }
+int userOrder() { return orderOf(QLocale()); }
 
 QString numericPattern(const QString& pattern, int order) {
     // The day, month and year fields outside quoted text; a named month or day leaves all as it is.

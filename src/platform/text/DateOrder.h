@@ -13,11 +13,8 @@ namespace kvr::dates {
 // short date form.
 int orderOf(const QLocale& locale);
 
-// The order every numeric date is typed and shown in: the program's setting when one is made,
-// else the default locale's.
+// The order every numeric date is typed and shown in: the default locale's.
 int userOrder();
-// Sets the order for the program (0-2); any other value follows the default locale again.
-void setUserOrder(int order);
 
 // A numeric date pattern ("MM/dd/yy", "M/d/yyyy hh:mm") with its day, month and year fields put in
 // the order, separators and the rest kept where they stand ("dd/MM/yy" day first). A pattern that

@@ -38,7 +38,8 @@ DesktopLinkOpener s_desktopLinks;
 } // namespace
 
 frmMDI::frmMDI(Workspace& workspace, MachineServices machine, QWidget* parent)
-    : QMainWindow(parent), m_workspace(workspace), m_links(&s_desktopLinks), m_machine(std::move(machine)),
+    : QMainWindow(parent), m_workspace(workspace), m_links(machine.links ? machine.links : &s_desktopLinks),
+      m_machine(std::move(machine)),
       m_mdi(new QMdiArea(this)) {
     setObjectName(QStringLiteral("frmMDI"));
     setWindowTitle(QStringLiteral("KVR-E"));
@@ -83,7 +84,6 @@ frmMDI::~frmMDI() {
     for (QMdiSubWindow* sub : m_mdi->subWindowList()) disconnect(sub, nullptr, this, nullptr);
 }
 
-void frmMDI::setLinkOpener(LinkOpener* opener) { m_links = opener ? opener : &s_desktopLinks; }
 
 // The menus and picture for the current swimmer: the full menus with one, the menus of a database
 // without swimmers (Athletes usable) when an open database has none.

@@ -43,6 +43,7 @@ class Workspace;
 struct MachineServices {
     GraphWindows* graphs = nullptr; // opens the graph windows (none: graphWindows()); outlives the window
     PrinterList printers;           // lists the installed printers (none: installedPrinters())
+    LinkOpener* links = nullptr;    // sends web addresses, starts programs (none: the desktop's); outlives the window
 };
 
 // The main window: the program's only menu bar, the background picture, the progress panel and
@@ -57,8 +58,7 @@ public:
     Workspace& workspace() const { return m_workspace; }
     QMdiArea* mdiArea() const { return m_mdi; }
 
-    // Where web addresses go (the desktop's browser unless set; the opener must outlive the window).
-    void setLinkOpener(LinkOpener* opener);
+    // Where web addresses go and the system's other programs start (MachineServices::links).
     LinkOpener& links() const { return *m_links; }
     // What makes the embedded browser window (the program sets it; without one the update page
     // goes to the desktop's browser). It must outlive the window.

@@ -77,10 +77,14 @@ private:
     frmConvt& m_w;
 };
 
-frmConvt::frmConvt(Workspace& ws, FamilySource* family, QWidget* parent)
+bool startDetachedProgram(const QString& program) { return QProcess::startDetached(program, {}); }
+
+QString mainProgramBeside() { return QCoreApplication::applicationDirPath() + QStringLiteral("/KVR-E"); }
+
+frmConvt::frmConvt(Workspace& ws, FamilySource* family, ConverterServices services, QWidget* parent)
     : QMainWindow(parent), m_ws(ws), m_familySource(family ? *family : m_jetFamily),
-      m_ui(std::make_unique<Ui::frmConvt>()), m_driver(&ConvertFromKVR_I),
-      m_mainProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/KVR-E")) {
+      m_ui(std::make_unique<Ui::frmConvt>()), m_driver(std::move(services.driver)),
+      m_starter(std::move(services.starter)), m_mainProgram(std::move(services.mainProgram)) {
     m_ui->setupUi(this);
     nameArrays(this);
     m_panel1 = new QLabel(this);
@@ -330,7 +334,7 @@ void frmConvt::closeEvent(QCloseEvent* event) {
     // Only a database that was converted and copied into place is recorded for the main program.
     if (!m_convertedPath.isEmpty()) SaveLastDatabase(m_ws.session(), m_convertedPath);
     if (MsgBox(QStringLiteral("Return to KVR ENCORE Main Menu ?"), mb::YesNo, kConverterTitle) == MsgResult::Yes) {
-        const bool started = m_starter ? m_starter(m_mainProgram) : QProcess::startDetached(m_mainProgram, {});
+        const bool started = m_starter && m_starter(m_mainProgram);
         if (!started) MsgBox(QStringLiteral("KVR-E could not be started: ") + m_mainProgram, mb::OKOnly, kConverterTitle);
     }
     m_closed = true;

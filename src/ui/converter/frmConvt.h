@@ -19,6 +19,21 @@ class Workspace;
 
 namespace kvr::converter {
 
+// Starts the program at the path as a process of its own; false when it cannot be started.
+bool startDetachedProgram(const QString& program);
+// The main program's path: KVR-E beside this program.
+QString mainProgramBeside();
+
+// What the converter's window runs outside itself: the conversion, and the main program it offers
+// to start at the end. Each defaults to the real one.
+struct ConverterServices {
+    using Driver = std::function<bool(Session&, const ConvertJob&, ConvertProgress&, QString*)>;
+    using ProgramStarter = std::function<bool(const QString& program)>;
+    Driver driver = &ConvertFromKVR_I;
+    ProgramStarter starter = &startDetachedProgram;
+    QString mainProgram = mainProgramBeside();
+};
+
 // The converter's window "Orvane's KVR ENCORE - Database Conversion": finds the first edition on
 // a root (normal location, search, or a restored backup), shows its family and swimmers, asks
 // for the new database's name, runs the conversion, copies the result into the data folder,
@@ -26,20 +41,16 @@ namespace kvr::converter {
 class frmConvt : public QMainWindow {
     Q_OBJECT
 public:
-    using Driver = std::function<bool(Session&, const ConvertJob&, ConvertProgress&, QString*)>;
-    using ProgramStarter = std::function<bool(const QString& program)>;
+    using Driver = ConverterServices::Driver;
+    using ProgramStarter = ConverterServices::ProgramStarter;
 
     // family: what reads the first edition's family list (none: the first-edition file itself); the
-    // caller keeps it.
-    explicit frmConvt(Workspace& ws, FamilySource* family = nullptr, QWidget* parent = nullptr);
+    // caller keeps it. services: the conversion and the main program's start (the real ones unless given).
+    explicit frmConvt(Workspace& ws, FamilySource* family = nullptr, ConverterServices services = {},
+                      QWidget* parent = nullptr);
     ~frmConvt() override;
 
-    // The conversion driver (ConvertFromKVR_I unless set).
-    void setDriver(Driver driver) { m_driver = std::move(driver); }
-    // How the main program is started (a detached process unless set) and its path (KVR-E beside
-    // this program unless set).
-    void setProgramStarter(ProgramStarter starter) { m_starter = std::move(starter); }
-    void setMainProgramPath(const QString& path) { m_mainProgram = path; }
+    // The main program's path, which closing the window offers to start.
     QString mainProgramPath() const { return m_mainProgram; }
 
     // The root whose normal location is tried and which the search walks.

@@ -1,5 +1,6 @@
 #include "core/reports/graphs/GraphData.h"
 #include "platform/text/DateOrder.h"
+#include "support/TestEnv.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ TEST(GraphDates, AxisLabelsTakeTheUsersOrder) {
                           {QLocale(QLocale::German, QLocale::Germany), "07/11/2026"},
                           {QLocale(QLocale::English, QLocale::UnitedStates), "11/07/2026"}};
     const QLocale before;
-    dates::setUserOrder(-1);
+    kvrtest::useDateOrder(-1);
     for (const Case& c : cases) {
         QLocale::setDefault(c.locale);
         EXPECT_EQ(graphs::shortDateText(QDate(2026, 11, 7)), QString::fromLatin1(c.shortText)) << c.locale.name().toStdString();

@@ -2,6 +2,7 @@
 #include "core/reports/graphs/HealthGraph.h"
 #include "ReportsTestSupport.h"
 #include "platform/text/DateOrder.h"
+#include "support/TestEnv.h"
 
 using namespace kvr::graphs;
 using reportstest::ReportsTest;
@@ -15,10 +16,10 @@ class GraphOneHealthValueTest : public ReportsTest {
 protected:
     void SetUp() override {
         ReportsTest::SetUp();
-        kvr::dates::setUserOrder(0); // the dates are read month first
+        kvrtest::useDateOrder(0); // the dates are read month first
     }
     void TearDown() override {
-        kvr::dates::setUserOrder(-1);
+        kvrtest::useDateOrder(-1);
         ReportsTest::TearDown();
     }
     void addHealth(const QDate& day, double weight) {

@@ -3,6 +3,7 @@
 #include "core/reports/graphs/ResultsGraph.h"
 #include "ReportsTestSupport.h"
 #include "platform/text/DateOrder.h"
+#include "support/TestEnv.h"
 
 using namespace kvr::graphs;
 using reportstest::ReportsTest;
@@ -15,10 +16,10 @@ protected:
     // The axis labels print in the user's order of day and month; these are read month first.
     void SetUp() override {
         ReportsTest::SetUp();
-        kvr::dates::setUserOrder(0);
+        kvrtest::useDateOrder(0);
     }
     void TearDown() override {
-        kvr::dates::setUserOrder(-1);
+        kvrtest::useDateOrder(-1);
         ReportsTest::TearDown();
     }
     qint32 addMeet(const QString& name, const QDate& start, const QString& type = QString()) {

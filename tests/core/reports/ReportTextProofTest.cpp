@@ -4,6 +4,7 @@
 #include "core/reports/engine/ProofTime.h"
 #include "core/reports/engine/ReportText.h"
 #include "platform/text/DateOrder.h"
+#include "support/TestEnv.h"
 
 #include <QLocale>
 #include <QMap>
@@ -36,9 +37,9 @@ TEST_P(MeetLineTest, LineOfTheCurrentMeet) {
                                 QStringLiteral("Meet"));
     QString expected = c.expected;
     expected.replace(QStringLiteral("%A"), c.ageUp.toString(QStringLiteral("MM/dd/yyyy")));
-    dates::setUserOrder(0);
+    kvrtest::useDateOrder(0);
     EXPECT_EQ(basReport::GetMeetHeaderLine(session(), key.toInt()), expected);
-    dates::setUserOrder(-1);
+    kvrtest::useDateOrder(-1);
 }
 
 const QDate kApr5(2003, 4, 5), kApr6(2003, 4, 6), kMar1(2003, 3, 1), kNoDate(1900, 1, 1);

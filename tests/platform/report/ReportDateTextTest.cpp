@@ -1,6 +1,7 @@
 #include "platform/report/FieldFormat.h"
 #include "platform/report/Template.h"
 #include "platform/text/DateOrder.h"
+#include "support/TestEnv.h"
 
 #include <QDate>
 #include <QDirIterator>
@@ -16,7 +17,7 @@ namespace {
 // between two prints, for each pattern on its own.
 TEST(ReportDateText, RepeatedDatesFollowTheUsersOrderWhenItChanges) {
     struct Restore {
-        ~Restore() { kvr::dates::setUserOrder(-1); }
+        ~Restore() { kvrtest::useDateOrder(-1); }
     } restore;
     auto fmt = [](const QVariant& v, const char* formats) {
         return formatValue(v, TextTemplate::parse(QStringLiteral("{A.X|") + QString::fromUtf8(formats) + QStringLiteral("}"))
@@ -39,7 +40,7 @@ TEST(ReportDateText, RepeatedDatesFollowTheUsersOrderWhenItChanges) {
     };
     for (int round = 0; round < 2; ++round) // the second time round, every text has been printed before
         for (const Case& c : cases) {
-            kvr::dates::setUserOrder(c.order);
+            kvrtest::useDateOrder(c.order);
             EXPECT_EQ(fmt(c.date, c.formats), QString::fromUtf8(c.text)) << c.formats << " in order " << c.order;
         }
 }

@@ -2,6 +2,7 @@
 #include "platform/report/RunSettings.h"
 #include "platform/report/Template.h"
 #include "platform/text/DateOrder.h"
+#include "support/TestEnv.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -168,9 +169,9 @@ TEST(ReportTemplate, RunSettingsReplaceSortsAndSetGroupsAndSectionOptions) {
 
 TEST(ReportFormat, ValuesPrintThroughTheirFormats) {
     // Numeric dates print in the user's order; these are read month first.
-    kvr::dates::setUserOrder(0);
+    kvrtest::useDateOrder(0);
     struct Restore {
-        ~Restore() { kvr::dates::setUserOrder(-1); }
+        ~Restore() { kvrtest::useDateOrder(-1); }
     } restore;
     auto fmt = [](const QVariant& v, const QString& formats) {
         return formatValue(v, TextTemplate::parse(QStringLiteral("{A.X|") + formats + QStringLiteral("}"))

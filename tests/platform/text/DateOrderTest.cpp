@@ -1,6 +1,7 @@
 #include "platform/report/FieldFormat.h"
 #include "platform/report/Template.h"
 #include "platform/text/DateOrder.h"
+#include "support/TestEnv.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>
@@ -78,10 +79,9 @@ TEST(DateOrder, DisplayFormsTakeTheOrderAndSingleBlanks) {
 // The words forms every window and report shows: English names whatever the locale, the same text
 // in every order, a two-digit day, no double blank; the numeric form takes the order.
 TEST(DateOrder, TheNamedFormsReadTheSameInEveryOrder) {
-    const UserLocale german(kGerman);
-    struct Restore {
-        ~Restore() { dates::setUserOrder(-1); }
-    } restore;
+    // Locales of other languages, one for each order: month, day and year first.
+    const QLocale locales[] = {QLocale(QLocale::Filipino, QLocale::Philippines), kGerman,
+                               QLocale(QLocale::Swedish, QLocale::Sweden)};
     struct Case {
         const char* form;
         QString (*text)(const QDate&);
@@ -98,7 +98,8 @@ TEST(DateOrder, TheNamedFormsReadTheSameInEveryOrder) {
         {"weekday", dates::weekdayText, QDate(2026, 12, 16), "Wednesday"},
     };
     for (int order = 0; order <= 2; ++order) {
-        dates::setUserOrder(order);
+        const UserLocale user(locales[order]);
+        ASSERT_EQ(dates::userOrder(), order) << locales[order].name().toStdString();
         for (const Case& c : cases) {
             EXPECT_EQ(c.text(c.date), QString::fromLatin1(c.expected)) << c.form << " in order " << order;
             EXPECT_TRUE(c.text(QDate()).isEmpty()) << c.form;
@@ -106,7 +107,7 @@ TEST(DateOrder, TheNamedFormsReadTheSameInEveryOrder) {
     }
     const char* const numeric[] = {"03/05/2026", "05/03/2026", "2026/03/05"};
     for (int order = 0; order <= 2; ++order) {
-        dates::setUserOrder(order);
+        const UserLocale user(locales[order]);
         EXPECT_EQ(dates::numericText(QDate(2026, 3, 5)), QString::fromLatin1(numeric[order])) << order;
     }
 }
@@ -129,15 +130,15 @@ TEST(DateOrder, ShownPatternsAreTheWordsFormsAndNumericOnes) {
         EXPECT_EQ(dates::isShownPattern(QString::fromLatin1(c.pattern)), c.shown) << c.pattern;
 }
 
-// The user's order is the default locale's unless the program sets one.
+// The user's order is the default locale's, and follows it when the locale changes.
 TEST(DateOrder, TheUsersOrderFollowsTheLocale) {
     {
         UserLocale british(kBritish);
         EXPECT_EQ(dates::userOrder(), 1);
         EXPECT_EQ(dates::numericText(QDate(2026, 11, 7)), QStringLiteral("07/11/2026"));
-        dates::setUserOrder(0);
+        kvrtest::useDateOrder(0);
         EXPECT_EQ(dates::numericText(QDate(2026, 11, 7)), QStringLiteral("11/07/2026"));
-        dates::setUserOrder(-1);
+        kvrtest::useDateOrder(-1);
     }
     UserLocale american(kAmerican);
     EXPECT_EQ(dates::userOrder(), 0);

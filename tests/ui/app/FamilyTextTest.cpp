@@ -4,6 +4,7 @@
 #include "core/services/Workspace.h"
 #include "platform/db/Database.h"
 #include "platform/text/DateOrder.h"
+#include "support/TestEnv.h"
 #include "ui/athletes/frmAthlete.h"
 #include "ui/widgets/DateBox.h"
 #include "ui/widgets/NameBox.h"
@@ -119,7 +120,7 @@ TEST_F(FamilyTextTest, TypedBirthDatesTakeTheUsersOrder) {
                           {QLocale(QLocale::English, QLocale::UnitedStates), "11/09/2016", "Cy"}};
     openFamily();
     const QLocale before;
-    dates::setUserOrder(-1);
+    kvrtest::useDateOrder(-1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.locale.name().toStdString());
         QLocale::setDefault(c.locale);

@@ -206,11 +206,11 @@ TEST_F(ProgramEndTest, ConvertEndsAtOnceWithoutTheExitQuestionAndRecordsNothing)
     converter.program = path(QStringLiteral("bin/KVR-ECONVERT"));
     write(converter.program, "#!/bin/sh\n");
     QFile::setPermissions(converter.program, QFile::permissions(converter.program) | QFileDevice::ExeOwner);
-    main().setLinkOpener(&converter);
+    openLinksWith(&converter);
     const QStringList before = recorded();
     menu(QStringLiteral("mnuFile"), kvr::Menu::File::Convert);
     settle();
-    main().setLinkOpener(nullptr);
+    openLinksWith(nullptr);
     EXPECT_EQ(converter.started, QStringList{converter.program});
     EXPECT_EQ(m_ended, 1);
     EXPECT_FALSE(script().messages().contains(kExitQuestion)) << script().messages().join('|').toStdString();

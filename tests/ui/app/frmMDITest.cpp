@@ -321,10 +321,10 @@ TEST_F(MainWindowTest, TheUpdatePageGoesToTheLinkOpener) {
             return true;
         }
     } links;
-    main().setLinkOpener(&links);
+    openLinksWith(&links);
     openWithSwimmer();
     menu(QStringLiteral("mnuInternet"));
-    main().setLinkOpener(nullptr);
+    openLinksWith(nullptr);
     EXPECT_EQ(links.urls, QList<QUrl>{updatePageUrl()});
     EXPECT_TRUE(updatePageUrl().isValid());
     EXPECT_FALSE(ProgramIcon().isNull());

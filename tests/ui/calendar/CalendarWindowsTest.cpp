@@ -9,6 +9,7 @@
 #include "platform/db/Database.h"
 #include "platform/grid/Twips.h"
 #include "platform/text/DateOrder.h"
+#include "support/TestEnv.h"
 #include "ui/calendar/CalendarViews.h"
 #include "ui/calendar/DayView.h"
 #include "ui/calendar/frmCalendar.h"
@@ -348,8 +349,8 @@ TEST_F(CalendarWindowsTest, AddAsksOnDuplicateWithThreeAnswers) {
     const qint32 note = event(a, kDay, calendar::Note, "08:00", "08:30", "Existing note");
     // The question's date in the user's order, here year first; the editor's date in words.
     struct Restore {
-        Restore() { dates::setUserOrder(2); }
-        ~Restore() { dates::setUserOrder(-1); }
+        Restore() { kvrtest::useDateOrder(2); }
+        ~Restore() { kvrtest::useDateOrder(-1); }
     } yearFirst;
     frmCalendar* cal = openCalendar();
     ASSERT_NE(cal, nullptr);

@@ -123,10 +123,10 @@ TEST_F(FileConvertTest, FileConvertStartsTheConverterBesideTheProgram) {
     } starter;
     starter.folder = folder;
     openNewDatabase();
-    main().setLinkOpener(&starter);
+    openLinksWith(&starter);
     menu(QStringLiteral("mnuFile"), Menu::File::Convert);
     settle();
-    main().setLinkOpener(nullptr);
+    openLinksWith(nullptr);
     EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join('|').toStdString();
     EXPECT_EQ(starter.started, QStringList{folder + QStringLiteral("/KVR-ECONVERT")});
 

@@ -220,7 +220,7 @@ TEST_F(ConverterWindowsTest, AConversionIsCopiedIntoTheDataFolderAndRecorded) {
     frmConvt& window = startConverter();
     ConvertJob seen;
     QStringList panels;
-    window.setDriver([&](Session&, const ConvertJob& job, ConvertProgress& progress, QString* newPath) {
+    convertWith([&](Session&, const ConvertJob& job, ConvertProgress& progress, QString* newPath) {
         seen = job;
         progress.copyStarted();
         EXPECT_FALSE(child<QProgressBar>(&window, QStringLiteral("SSPProgressT"))->isHidden());
@@ -234,7 +234,7 @@ TEST_F(ConverterWindowsTest, AConversionIsCopiedIntoTheDataFolderAndRecorded) {
         return true;
     });
     int started = 0;
-    window.setProgramStarter([&](const QString&) { return ++started > 0; });
+    startProgramWith([&](const QString&) { return ++started > 0; });
     script().answerText(QStringLiteral("SmithFamily")).answer(MsgResult::No);
 
     clickButton(window, "cmdOpenNew");
@@ -258,7 +258,7 @@ TEST_F(ConverterWindowsTest, AConversionIsCopiedIntoTheDataFolderAndRecorded) {
 TEST_F(ConverterWindowsTest, AFailedConversionRecordsNothing) {
     installFirstEdition();
     frmConvt& window = startConverter();
-    window.setDriver([](Session&, const ConvertJob&, ConvertProgress&, QString*) { return false; });
+    convertWith([](Session&, const ConvertJob&, ConvertProgress&, QString*) { return false; });
     script().answerText(QStringLiteral("SmithFamily"));
     clickButton(window, "cmdOpenNew");
     EXPECT_TRUE(window.isVisible());
@@ -276,7 +276,7 @@ TEST_F(ConverterWindowsTest, NoToTheOverwriteQuestionConvertsAndRecordsNothing) 
     write(target, "keep me");
     frmConvt& window = startConverter();
     int runs = 0;
-    window.setDriver([&](Session&, const ConvertJob&, ConvertProgress&, QString*) { return ++runs > 0; });
+    convertWith([&](Session&, const ConvertJob&, ConvertProgress&, QString*) { return ++runs > 0; });
     script().answerText(QStringLiteral("SmithFamily")).answer(MsgResult::No);
     clickButton(window, "cmdOpenNew");
     EXPECT_EQ(runs, 0);
@@ -316,7 +316,7 @@ TEST_F(ConverterWindowsTest, AConversionOntoAFullDiskLeavesTheExistingDatabaseAn
     kvrtest::FullDisk disk(programFolder());
     frmConvt& window = startConverter();
     // The real conversion, of the fixture family, onto a program folder whose disk fills.
-    window.setDriver([&](Session& session, const ConvertJob& windowJob, ConvertProgress& progress, QString* newPath) {
+    convertWith([&](Session& session, const ConvertJob& windowJob, ConvertProgress& progress, QString* newPath) {
         ConvertJob job = windowJob;
         const kvr::test::FirstEditionFamilyData family = kvr::test::FirstEditionFamily();
         job.readFamilyList = [family](QList<QVariantMap>* rows, QString*) {
@@ -363,7 +363,7 @@ TEST_F(ConverterWindowsTest, ACopyIntoPlaceThatFailsIsNotReportedComplete) {
     const QString target = home() + QStringLiteral("/KVR-E-Data/SmithFamily.MDB");
     write(target + QStringLiteral("/inside"), "keep me");
     frmConvt& window = startConverter();
-    window.setDriver([&](Session&, const ConvertJob& job, ConvertProgress& progress, QString* newPath) {
+    convertWith([&](Session&, const ConvertJob& job, ConvertProgress& progress, QString* newPath) {
         *newPath = job.workFolder + QStringLiteral("/KVRTEMP.MDB");
         write(*newPath, "converted");
         progress.status(QStringLiteral("Conversion Complete"), QString());
@@ -386,10 +386,10 @@ TEST_F(ConverterWindowsTest, ACopyIntoPlaceThatFailsIsNotReportedComplete) {
 }
 
 TEST_F(ConverterWindowsTest, YesOnClosingStartsTheMainProgram) {
+    mainProgramAt(QStringLiteral("/opt/kvre/KVR-E"));
     frmConvt& window = startConverter();
     QStringList programs;
-    window.setMainProgramPath(QStringLiteral("/opt/kvre/KVR-E"));
-    window.setProgramStarter([&](const QString& p) {
+    startProgramWith([&](const QString& p) {
         programs << p;
         return true;
     });
@@ -422,7 +422,7 @@ TEST_F(ConverterWindowsTest, ARestoredBackupIsShownAndUsedUntilAnotherSourceIsCh
     EXPECT_TRUE(QFile::exists(window.workFolder() + QStringLiteral("/KVR1.MDB")));
 
     ConvertJob seen;
-    window.setDriver([&](Session&, const ConvertJob& job, ConvertProgress&, QString*) {
+    convertWith([&](Session&, const ConvertJob& job, ConvertProgress&, QString*) {
         seen = job;
         return false;
     });
@@ -629,7 +629,7 @@ TEST_F(ConverterKeysTest, EveryWindowIsWalkedByTabAndItsDialogsCloseByKeys) {
     EXPECT_EQ(pressedIn<frmConvertRestore>("mnuConvertBackup", restorePresses, zipPath), QStringList());
     // The main window's buttons last (Exit ends the window): the conversion runs without converting.
     int runs = 0;
-    window.setDriver([&](Session&, const ConvertJob&, ConvertProgress&, QString*) {
+    convertWith([&](Session&, const ConvertJob&, ConvertProgress&, QString*) {
         ++runs;
         return false;
     });
@@ -663,7 +663,7 @@ TEST_F(ConverterKeysTest, ReturnOnAFocusedButtonPressesItInTheRestoreWindowAndOn
     EXPECT_TRUE(window.restoredBackup());
 
     int runs = 0;
-    window.setDriver([&](Session&, const ConvertJob&, ConvertProgress&, QString*) {
+    convertWith([&](Session&, const ConvertJob&, ConvertProgress&, QString*) {
         ++runs;
         return false;
     });

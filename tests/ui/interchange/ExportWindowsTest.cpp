@@ -7,6 +7,7 @@
 #include "ui/widgets/DateBox.h"
 #include "support/MenuDialogTest.h"
 #include "platform/text/DateOrder.h"
+#include "support/TestEnv.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -216,10 +217,10 @@ protected:
             addRow(QStringLiteral("ENTRY"), {{"Meet", meet}, {"Athlete", ann}, {"I_R", "I"}, {"MtEvent", meet}});
         }
         chooseSwimmer(ann);
-        dates::setUserOrder(0); // the meets' dates month first
+        kvrtest::useDateOrder(0); // the meets' dates month first
     }
     void TearDown() override {
-        dates::setUserOrder(-1);
+        kvrtest::useDateOrder(-1);
         WindowTest::TearDown();
     }
     static QStringList lines(QComboBox* box) {

@@ -16,6 +16,7 @@
 #include "ui/interchange/frmImpPX.h"
 #include "support/MenuDialogTest.h"
 #include "platform/text/DateOrder.h"
+#include "support/TestEnv.h"
 
 #include <QApplication>
 
@@ -705,8 +706,8 @@ using MeetEventWindowTest = ImportWindowTest;
 // A meet-event file from the chooser to its import; a second import of it is refused.
 TEST_F(MeetEventWindowTest, ImportsTheMeetAndItsEventsOnce) {
     struct Restore {
-        Restore() { dates::setUserOrder(2); } // the start date year first
-        ~Restore() { dates::setUserOrder(-1); }
+        Restore() { kvrtest::useDateOrder(2); } // the start date year first
+        ~Restore() { kvrtest::useDateOrder(-1); }
     } yearFirst;
     const QString file = choose(QStringLiteral("Spring.OVV"), ovvFile());
     int meetsChanged = 0;

@@ -5,6 +5,7 @@
 #include "core/workouts/engine/WorkoutCodeLists.h"
 #include "core/workouts/engine/WorkoutEngine.h"
 #include "platform/text/DateOrder.h"
+#include "support/TestEnv.h"
 #include "ui/widgets/DateBox.h"
 #include "ui/workouts/WorkoutLinesModel.h"
 #include "ui/workouts/WorkoutListModel.h"
@@ -179,8 +180,8 @@ TEST_F(PlannerWindowsTest, EmptyListAddEditAndDelete) {
 // the user's order (here year first), also for a workout chosen in the list.
 TEST_F(PlannerWindowsTest, DatesShowInWordsAndInTheUsersOrder) {
     struct Restore {
-        Restore() { dates::setUserOrder(2); }
-        ~Restore() { dates::setUserOrder(-1); }
+        Restore() { kvrtest::useDateOrder(2); }
+        ~Restore() { kvrtest::useDateOrder(-1); }
     } yearFirst;
     chooseSwimmer(3);
     QWidget* w = openPlanner();
@@ -205,8 +206,8 @@ TEST_F(PlannerWindowsTest, DatesShowInWordsAndInTheUsersOrder) {
 // dialog stays open with the keyboard in the box and nothing is written; Workout Find says so too.
 TEST_F(PlannerWindowsTest, AWorkoutDateThatIsNoDateIsRefusedAndNothingIsStored) {
     struct Restore {
-        Restore() { dates::setUserOrder(1); }
-        ~Restore() { dates::setUserOrder(-1); }
+        Restore() { kvrtest::useDateOrder(1); }
+        ~Restore() { kvrtest::useDateOrder(-1); }
     } dayFirst;
     const QString refusal = QStringLiteral("Workout Date is invalid.\r") + DateBox::expectedForm();
     chooseSwimmer(3);

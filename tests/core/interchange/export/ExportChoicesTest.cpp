@@ -3,6 +3,7 @@
 #include "core/app/AppPaths.h"
 #include "core/interchange/export/ExportChoices.h"
 #include "platform/text/DateOrder.h"
+#include "support/TestEnv.h"
 
 #include <QDir>
 
@@ -32,10 +33,10 @@ TEST_F(ExportChoicesTest, ResultMeetsLeaveOutGoalMeetsNewestFirst) {
     for (const auto& [order, text] : {std::pair{0, "04/10/2026 Spring Invitational Champions"},
                                       std::pair{1, "10/04/2026 Spring Invitational Champions"},
                                       std::pair{2, "2026/04/10 Spring Invitational Champions"}}) {
-        dates::setUserOrder(order);
+        kvrtest::useDateOrder(order);
         EXPECT_EQ(MeetChoiceText(meets[2]), QString::fromLatin1(text)) << order;
     }
-    dates::setUserOrder(-1);
+    kvrtest::useDateOrder(-1);
     EXPECT_EQ(IndexOfMeet(meets, spring), 2);
     EXPECT_EQ(IndexOfMeet(meets, 0), -1);
     EXPECT_TRUE(ExportsActualTimesOnly(meets[1]));

@@ -8,6 +8,7 @@
 #include "core/interchange/import/SdifImport.h"
 #include "platform/report/Template.h"
 #include "platform/text/DateOrder.h"
+#include "support/TestEnv.h"
 
 using namespace kvr;
 using namespace kvr::import;
@@ -206,10 +207,10 @@ TEST_F(ImportReportsTest, FileDatesTakeTheProgramsOrder) {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     const char* const expected[] = {"06/14/2024  2:07 PM", "14/06/2024  2:07 PM", "2024/06/14  2:07 PM"};
     for (int order = 0; order <= 2; ++order) {
-        dates::setUserOrder(order);
+        kvrtest::useDateOrder(order);
         EXPECT_EQ(SDIFDateText(QStringLiteral("06142024  2:07 PM")), QString::fromLatin1(expected[order])) << order;
     }
-    dates::setUserOrder(-1);
+    kvrtest::useDateOrder(-1);
     QLocale::setDefault(before);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/workouts/reports/StatsBuilder.h"
 #include "platform/text/DateOrder.h"
+#include "support/TestEnv.h"
 
 #include <QLocale>
 
@@ -14,7 +15,7 @@ class StatsBuilderTest : public LogbookFixture {
 protected:
     void SetUp() override {
         LogbookFixture::SetUp();
-        dates::setUserOrder(0); // the dates below are written month first
+        kvrtest::useDateOrder(0); // the dates below are written month first
         request.startDate = QDate(2026, 3, 2); // a Monday
         request.endDate = QDate(2026, 3, 29);  // four weeks
         request.cycleDays = 7;
@@ -38,7 +39,7 @@ protected:
         return out;
     }
     void TearDown() override {
-        dates::setUserOrder(-1);
+        kvrtest::useDateOrder(-1);
         LogbookFixture::TearDown();
     }
     // A cycle's first day as the rows show it, month first.

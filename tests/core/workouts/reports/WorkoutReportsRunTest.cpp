@@ -6,6 +6,7 @@
 #include "core/workouts/reports/StatsBuilder.h"
 #include "core/workouts/reports/WorkoutReportRun.h"
 #include "platform/text/DateOrder.h"
+#include "support/TestEnv.h"
 #include "support/ReportLayout.h"
 #include "ui/reports/engine/ReportRunner.h"
 
@@ -124,8 +125,8 @@ TEST_F(WorkoutReportsRunTest, TwoColumnLogbookOneWorkoutPerPage) {
 
 TEST_F(WorkoutReportsRunTest, StatisticsOfTheSampleWorkouts) {
     struct Restore {
-        Restore() { dates::setUserOrder(1); } // the cycles' first days day first
-        ~Restore() { dates::setUserOrder(-1); }
+        Restore() { kvrtest::useDateOrder(1); } // the cycles' first days day first
+        ~Restore() { kvrtest::useDateOrder(-1); }
     } dayFirst;
     output.pdfPath = path(QStringLiteral("stats.pdf"));
     StatsRequest stats;
