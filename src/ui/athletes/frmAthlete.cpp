@@ -26,6 +26,7 @@
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QTableView>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -344,6 +345,14 @@ void frmAthlete::TDBGAthlete_DragDrop(int row) {
     const athletes::AthleteRow target = rows()[row];
     const qint32 source = m_dragKey;
     m_dragKey = 0;
+    // Without a merge the keyboard goes back to the row it was on: the move above is not painted,
+    // and the next key must act on the row the grid shows.
+    bool merged = false;
+    const auto back = qScopeGuard([&] {
+        if (merged || !current.isValid()) return;
+        const QSignalBlocker block(TDBGAthlete->selectionModel());
+        TDBGAthlete->setCurrentIndex(current);
+    });
     if (target.key == source) return;
     if (target.sex != m_dragSex) {
         MsgBox(QStringLiteral("Can't merge with swimmer of a different sex."));
@@ -355,6 +364,7 @@ void frmAthlete::TDBGAthlete_DragDrop(int row) {
                              QLatin1Char('\r') + athletes::MergeDescription(target, true);
     if (MsgBox(question, mb::YesNo) != MsgResult::Yes) return;
     if (results::MergeAthlete(m_ws.session(), m_ws.database(), source, target.key)) {
+        merged = true;
         m_ws.setCurrentSwimmer(target.key);
         swimmersChanged();
         positionOn(target.key);

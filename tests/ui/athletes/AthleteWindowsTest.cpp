@@ -502,6 +502,10 @@ TEST_F(AthleteMergeTest, MergeByKeysChoosesTheTargetAndAsksAsTheDrop) {
         EXPECT_EQ(start, "lstTarget");
         EXPECT_EQ(script().messages(), c.messages) << c.target.toStdString();
         EXPECT_EQ(rows("ATHLETE"), 3);
+        // The keyboard stays on Anne, the row the grid shows selected.
+        const QModelIndex at = grid(list)->currentIndex();
+        EXPECT_EQ(listed(list)->rows().value(at.row()).key, dup) << c.target.toStdString();
+        EXPECT_TRUE(grid(list)->selectionModel()->isRowSelected(at.row())) << c.target.toStdString();
     }
 
     script().clear();
