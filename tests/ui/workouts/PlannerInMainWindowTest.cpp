@@ -169,6 +169,27 @@ TEST_F(PlannerInMainWindowTest, AnotherDatabaseIsReadAnewAndNothingIsWrittenInto
     EXPECT_EQ(workouts::ReadLines(db(), eight).front().reps, 6);
 }
 
+// The keyboard starts in the list of workouts, whose last row is current: Up moves to the workout
+// above, and the user chosen above the list stays as it was.
+TEST_F(PlannerInMainWindowTest, TheKeyboardStartsInTheWorkoutListNotOnTheUserChoice) {
+    openNewDatabase();
+    const qint32 ann = addSwimmer(QStringLiteral("Reed"), QStringLiteral("Ann"));
+    addSwimmer(QStringLiteral("Reed"), QStringLiteral("Bob"), QStringLiteral("M"));
+    const qint32 first = addWorkout(1, QStringLiteral("2026-02-01"), ann);
+    addWorkout(2, QStringLiteral("2026-02-03"), ann);
+    chooseSwimmer(ann);
+    menu(QStringLiteral("mnuWkmgr"));
+    auto* planner = openWindow<frmWorkout>();
+    ASSERT_NE(planner, nullptr);
+    auto* users = find<QComboBox>(planner, QStringLiteral("cboUser"));
+    ASSERT_TRUE(users->isVisible());
+    const QString user = users->currentText();
+    EXPECT_EQ(focused(), listOf(planner)) << (focused() ? focused()->objectName().toStdString() : "");
+    key(Qt::Key_Up);
+    EXPECT_EQ(users->currentText(), user);
+    EXPECT_EQ(currentWkPtr(planner), first);
+}
+
 TEST_F(PlannerInMainWindowTest, AfterAFilterChangeAListedWorkoutIsCurrentAndEditOpensIt) {
     openNewDatabase();
     const qint32 ann = addSwimmer(QStringLiteral("Reed"), QStringLiteral("Ann"));
