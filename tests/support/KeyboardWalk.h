@@ -51,7 +51,7 @@ struct FormKeys {
                 qobject_cast<const QComboBox*>(p) || p->inherits("kvr::DateBox"))
                 return false;
         return (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
-                qobject_cast<const QComboBox*>(w)) &&
+                qobject_cast<const QComboBox*>(w) || qobject_cast<const QRadioButton*>(w)) &&
                kvr::enterMeaning(w).isEmpty();
     }
     static QList<QWidget*> oneLineFields(const QWidget* window) {

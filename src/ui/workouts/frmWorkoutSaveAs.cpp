@@ -2,6 +2,7 @@
 
 #include "platform_gui/help/HelpKey.h"
 #include "ui/widgets/ControlArray.h"
+#include "ui/widgets/DialogKeys.h"
 #include "ui/workouts/WorkoutWindowHelpers.h"
 #include "ui_frmWorkoutSaveAs.h"
 
@@ -17,6 +18,7 @@ frmWorkoutSaveAs::frmWorkoutSaveAs(QWidget* parent) : QDialog(parent), m_ui(new 
     basDKUtil::LayoutButtonBar(*this);
     connect(m_ui->cmdSave__0, &QPushButton::clicked, this, &frmWorkoutSaveAs::ok);
     connect(m_ui->cmdSave__1, &QPushButton::clicked, this, &QDialog::reject);
+    acceptOnEnter(m_ui->cmdSave__0);
     installHelpKey(this);
 }
 

@@ -99,15 +99,17 @@ TEST_F(PlannerCommandsTest, SaveAsCopiesLinesAndNotesUnderTheNextNumber) {
     kvrtest::expectModal([&](QWidget* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Save As"));
         label = find<QLabel>(d, "lblTitle")->text();
+        // By keys alone: the arrow to "Workout Date", Enter saves.
         auto* workoutDate = find<QRadioButton>(d, "optDate(1)");
-        click(workoutDate);
+        EXPECT_EQ(focused(), find<QRadioButton>(d, "optDate(0)"));
+        key(Qt::Key_Down);
         EXPECT_TRUE(workoutDate->isChecked());
         kvrtest::expectModal([&](QWidget* header) {
             title = header->windowTitle();
             number = find<QLineEdit>(header, "txtWkNum")->text();
             clickButton(header, "cmdSave(0)");
         });
-        clickButton(d, "cmdSave(0)");
+        key(Qt::Key_Return);
     });
     click(tool(w, 7));
     EXPECT_EQ(label, QStringLiteral("Save Workout  # %1  As").arg(src.wkNum));
