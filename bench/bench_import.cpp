@@ -196,6 +196,21 @@ double threadCpuMs() {
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
+// One round's set-up: a fresh work copy of the history, its result count, the family's first
+// swimmer as the current one and the family list, with an import state and window to run in.
+struct ImportRound {
+    ImportRound(const QString& source, const QString& work)
+        : database(freshCopy(source, work)),
+          before(database->scalar(QStringLiteral("SELECT COUNT(*) FROM RESULT")).toInt()), swimmer(firstOfFamily()),
+          family(kvr::import::LoadFamily(*database)) {}
+    std::shared_ptr<kvr::db::Database> database;
+    int before = 0;
+    kvr::import::CurrentSwimmer swimmer;
+    QList<kvr::import::FamilyMember> family;
+    kvr::import::ImportWindow window;
+    kvr::import::ImportState state;
+};
+
 // The import's CPU time and the places it moved per history size, for the ratio to the smallest history.
 std::map<int, double> gImportCpuMs;
 std::map<int, double> gImportMedianMs; // the median run of each history
@@ -216,12 +231,12 @@ void BM_ImportIntoHistory(benchmark::State& state) {
     std::vector<double> runs;
     for (auto _ : state) {
         state.PauseTiming();
-        auto database = freshCopy(source, work);
-        const int before = database->scalar(QStringLiteral("SELECT COUNT(*) FROM RESULT")).toInt();
-        const kvr::import::CurrentSwimmer swimmer = firstOfFamily();
-        kvr::import::ImportWindow window;
-        kvr::import::ImportState s;
-        kvr::import::BeginImportFile(s, swimmer, true, kvr::import::LoadFamily(*database), QStringLiteral("champs.sd3"));
+        ImportRound round(source, work);
+        const auto& database = round.database;
+        const int before = round.before;
+        kvr::import::ImportWindow& window = round.window;
+        kvr::import::ImportState& s = round.state;
+        kvr::import::BeginImportFile(s, round.swimmer, true, round.family, QStringLiteral("champs.sd3"));
         if (!kvr::import::AcceptSdifHeader(s, read.lines, false, false) ||
             !kvr::import::SDIFCheck(s, read.lines, false, window))
             state.SkipWithError("the file was refused");
@@ -280,12 +295,11 @@ void BM_MeetIntoFamily(benchmark::State& state) {
     int written = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto database = freshCopy(source, work);
-        const int before = database->scalar(QStringLiteral("SELECT COUNT(*) FROM RESULT")).toInt();
-        const kvr::import::CurrentSwimmer swimmer = firstOfFamily();
-        kvr::import::ImportWindow window;
-        kvr::import::ImportState s;
-        const QList<kvr::import::FamilyMember> family = kvr::import::LoadFamily(*database);
+        ImportRound round(source, work);
+        const auto& database = round.database;
+        const int before = round.before;
+        kvr::import::ImportWindow& window = round.window;
+        kvr::import::ImportState& s = round.state;
         state.ResumeTiming();
         if (callgrind) {
             CALLGRIND_START_INSTRUMENTATION;
@@ -293,7 +307,7 @@ void BM_MeetIntoFamily(benchmark::State& state) {
         }
         const double cpuStart = threadCpuMs();
         const kvr::import::LineRead read = kvr::import::readImportData(meet.bytes, kvr::import::FileKind::SDIF);
-        kvr::import::BeginImportFile(s, swimmer, true, family, QStringLiteral("meet.sd3"));
+        kvr::import::BeginImportFile(s, round.swimmer, true, round.family, QStringLiteral("meet.sd3"));
         if (!read.ok() || !kvr::import::AcceptSdifHeader(s, read.lines, false, false) ||
             !kvr::import::SDIFCheck(s, read.lines, false, window))
             state.SkipWithError("the file was refused");

@@ -481,15 +481,13 @@ void BM_TopTimesFamilySwimmer(benchmark::State& state) { topTimesRun(state, 0, 3
 // laid out with the one-column template and written as PDF.
 std::shared_ptr<MemoryDataSource> logbookYear(QTemporaryDir& dir) {
     kvr::Session& s = kvr::session();
-    s.gDataDir = dir.path();
-    s.gDBName = QStringLiteral("Bench");
     s.gDKEnergy = QList<kvr::DKEnergyEntry>(10);
     const char* const abbrs[] = {" ", "REC", "EN1", "EN2", "EN3", "SP1", "SP2", "SP3"};
     for (int i = 1; i < 8; ++i)
         s.gDKEnergy[i] = {QString::fromLatin1(abbrs[i]), QStringLiteral("Level %1").arg(i), i};
-    auto db = kvr::db::Database::create(dir.filePath(QStringLiteral("Bench.mdb")));
-    db->createTable(kvr::basDKUtil::workoutTableDef());
-    db->createTable(kvr::basDKUtil::wkParamTableDef());
+    // The database "Bench" of the folder, made and opened as File > New does.
+    if (!kvrtest::openNewDatabase(s, dir.filePath(QStringLiteral("Bench.mdb")))) qFatal("could not make the database");
+    const std::shared_ptr<kvr::db::Database> db = s.gDB;
     {
         kvr::db::Transaction t(*db);
         for (int w = 1; w <= 365; ++w) {

@@ -8,6 +8,7 @@
 #include "core/workouts/engine/WorkoutNotes.h"
 #include "core/schema/WorkoutTables.h"
 #include "platform/db/Database.h"
+#include "support/SessionDatabase.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,12 +29,11 @@ void buildDatabase() {
     gHome = new QTemporaryDir;
     qputenv("KVR_E_HOME", (gHome->path() + QStringLiteral("/program")).toUtf8());
     kvr::Session& s = kvr::session();
-    s.gDataDir = gHome->path() + QStringLiteral("/data");
-    s.gDBName = QStringLiteral("Bench");
-    QDir().mkpath(s.gDataDir);
-    gDb = kvr::db::Database::create(gHome->path() + QStringLiteral("/Bench.mdb"));
-    gDb->createTable(kvr::basDKUtil::workoutTableDef());
-    gDb->createTable(kvr::basDKUtil::wkParamTableDef());
+    // The database "Bench" of the data folder, made and opened as File > New does.
+    QDir().mkpath(gHome->path() + QStringLiteral("/data"));
+    if (!kvrtest::openNewDatabase(s, gHome->path() + QStringLiteral("/data/Bench.mdb")))
+        qFatal("could not make the database");
+    gDb = s.gDB;
     s.gDKEnergy = QList<kvr::DKEnergyEntry>(10);
     const char* const abbrs[] = {" ", "REC", "EN1", "EN2", "EN3", "SP1", "SP2", "SP3"};
     for (int i = 1; i < 8; ++i)

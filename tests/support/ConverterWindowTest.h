@@ -34,6 +34,7 @@ protected:
             return (m_starter ? m_starter : real)(program);
         };
         if (!m_mainProgram.isEmpty()) services.mainProgram = m_mainProgram;
+        if (!m_drive.isEmpty()) services.drive = m_drive;
         m_converter = std::make_unique<kvr::converter::frmConvt>(workspace(), m_familySource.get(), services);
         m_converter->show();
         m_converter->activateWindow();
@@ -51,6 +52,8 @@ protected:
     void startProgramWith(kvr::converter::frmConvt::ProgramStarter starter) { m_starter = std::move(starter); }
     // The converter started from now on offers the main program at path (empty: KVR-E beside it).
     void mainProgramAt(const QString& path) { m_mainProgram = path; }
+    // The converter started from now on starts on the root drive (empty: the home folder).
+    void startOnDrive(const QString& drive) { m_drive = drive; }
 
     // Triggers one of the converter's menu items as a click on it does.
     void converterMenu(const char* name) {
@@ -73,6 +76,7 @@ private:
     kvr::converter::frmConvt::Driver m_driver;
     kvr::converter::frmConvt::ProgramStarter m_starter;
     QString m_mainProgram;
+    QString m_drive;
     std::unique_ptr<kvr::converter::frmConvt> m_converter;
 };
 

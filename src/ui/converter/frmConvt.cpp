@@ -84,7 +84,8 @@ QString mainProgramBeside() { return QCoreApplication::applicationDirPath() + QS
 frmConvt::frmConvt(Workspace& ws, FamilySource* family, ConverterServices services, QWidget* parent)
     : QMainWindow(parent), m_ws(ws), m_familySource(family ? *family : m_jetFamily),
       m_ui(std::make_unique<Ui::frmConvt>()), m_driver(std::move(services.driver)),
-      m_starter(std::move(services.starter)), m_mainProgram(std::move(services.mainProgram)) {
+      m_starter(std::move(services.starter)), m_mainProgram(std::move(services.mainProgram)),
+      m_currentDrive(std::move(services.drive)) {
     m_ui->setupUi(this);
     nameArrays(this);
     m_panel1 = new QLabel(this);
@@ -121,7 +122,6 @@ void frmConvt::Form_Load() {
     m_userName = InstallationUserName();
     m_workFolder = ConverterWorkFolder();
     m_dataFolder = ConverterDataFolder();
-    m_currentDrive = DefaultSearchRoot();
     ShowKVREInfo();
     adjustSize();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/converter/Conversion.h"
+#include "core/converter/ConverterFolders.h"
 #include "core/converter/FamilyList.h"
 
 #include <QMainWindow>
@@ -24,14 +25,16 @@ bool startDetachedProgram(const QString& program);
 // The main program's path: KVR-E beside this program.
 QString mainProgramBeside();
 
-// What the converter's window runs outside itself: the conversion, and the main program it offers
-// to start at the end. Each defaults to the real one.
+// What the converter's window takes from outside itself: the conversion, the main program it offers
+// to start at the end, and the root it starts on. Each defaults to the real one.
 struct ConverterServices {
     using Driver = std::function<bool(Session&, const ConvertJob&, ConvertProgress&, QString*)>;
     using ProgramStarter = std::function<bool(const QString& program)>;
     Driver driver = &ConvertFromKVR_I;
     ProgramStarter starter = &startDetachedProgram;
     QString mainProgram = mainProgramBeside();
+    // The root whose normal location is tried first and which a search walks until another is chosen.
+    QString drive = DefaultSearchRoot();
 };
 
 // The converter's window "Orvane's KVR ENCORE - Database Conversion": finds the first edition on
@@ -50,12 +53,8 @@ public:
                       QWidget* parent = nullptr);
     ~frmConvt() override;
 
-    // The main program's path, which closing the window offers to start.
-    QString mainProgramPath() const { return m_mainProgram; }
-
     // The root whose normal location is tried and which the search walks.
     QString currentDrive() const { return m_currentDrive; }
-    void setCurrentDrive(const QString& root) { m_currentDrive = root; }
     QString firstEditionFolder() const { return m_firstEditionFolder; }
     QString workFolder() const { return m_workFolder; }
     QString dataFolder() const { return m_dataFolder; }

@@ -1,6 +1,7 @@
 #include "core/session/DatabaseSession.h"
 #include "support/SessionDatabase.h"
 #include "core/services/Reminders.h"
+#include "core/services/SampleDatabase.h"
 #include "core/app/Session.h"
 #include "core/schema/SystemDatabase.h"
 #include "core/schema/UserTables.h"
@@ -87,10 +88,17 @@ TEST_F(BackupReminderTest, AnEmptyLastBackupBecomesTodayWithoutAnArchive) {
 }
 
 TEST_F(BackupReminderTest, TheSampleDatabaseIsNeverArchivedNorWritten) {
-    session().gDemoOpen = true;
+    // The sample database opened from the menu in place of the family's, with its settings.
+    ASSERT_TRUE(services::OpenDemoFromMenu(workspace(), {}));
+    ASSERT_TRUE(session().gDemoOpen);
+    sessions::LoadDatabaseSettings(session());
+    session().gBackupCheck = 7;
+    kvrtest::script().clear();
     setLastBackup(kToday.addDays(-30));
     EXPECT_TRUE(run());
     EXPECT_FALSE(QFile::exists(firstArchive()));
+    // Nor beside the sample database, in the program folder.
+    EXPECT_EQ(QDir(programFolder()).entryList({QStringLiteral("*.zip")}, QDir::Files), QStringList());
     EXPECT_EQ(lastBackup().toDate(), kToday.addDays(-30));
 
     setLastBackup(QVariant());

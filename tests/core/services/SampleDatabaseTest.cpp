@@ -17,11 +17,6 @@ namespace {
 
 class SampleDatabaseTest : public sessiontest::SessionTest {
 protected:
-    void TearDown() override {
-        session().gDemoOpen = false;
-        sessiontest::SessionTest::TearDown();
-    }
-
     static qint64 count(db::Database& database, const QString& sql, const db::Params& params = {}) {
         return database.scalar(sql, params).toLongLong();
     }

@@ -89,7 +89,7 @@ TEST_F(WorkspaceDatabaseTest, TheDemoOpensThroughTheWorkspaceWithItsSignal) {
     EXPECT_EQ(session().gDBName, QStringLiteral("DEMO"));
     workspace().closeDatabase();
     services::LeaveDemoDatabase(session());
-    session().gDemoOpen = false;
+    EXPECT_FALSE(session().gDemoOpen);
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 #include "core/app/Session.h"
+#include "core/services/SampleDatabase.h"
+#include "core/services/Workspace.h"
 #include "core/session/AthletePictures.h"
 #include "core/session/BackgroundPicture.h"
 #include "core/session/MenuRules.h"
 #include "support/QtPrint.h"
+#include "support/SessionDatabase.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -33,6 +36,27 @@ static_assert(!switches<int> && !switches<kvr::Menu::Help::Item> && !switches<kv
 
 } // namespace
 
+// Menu rules over the session as the program fills it: no database, a new database opened through
+// the workspace, or the sample database opened from the menu.
+class MenuRulesTest : public kvrtest::TempHomeTest {
+protected:
+    const kvr::Session& sessionWith(bool open, bool demo) {
+        workspace().closeDatabase();
+        kvr::services::LeaveDemoDatabase(session());
+        const QString file = path(QStringLiteral("Family.mdb"));
+        if (demo) {
+            EXPECT_TRUE(kvr::services::OpenDemoFromMenu(workspace(), {}));
+        } else if (open) {
+            EXPECT_TRUE(QFileInfo::exists(file) ? workspace().openDatabase(file)
+                                                : kvrtest::openNewDatabase(workspace(), file));
+        }
+        kvrtest::script().clear();
+        EXPECT_EQ(session().gDBOpen, open);
+        EXPECT_EQ(session().gDemoOpen, demo);
+        return session();
+    }
+};
+
 TEST(MenuRules, ItemsAreKeyedByTheirArrayAndIndex) {
     using namespace kvr::Menu;
     EXPECT_EQ(MenuRules::key(File::Backup), QStringLiteral("mnuFile(5)"));
@@ -57,9 +81,8 @@ TEST(MenuRules, ClosedDatabaseLeavesOpeningRestoreAndHelp) {
                 "open");
 }
 
-TEST(MenuRules, DatabaseWithoutSwimmerOverridesWhatTheProceduresSet) {
-    kvr::Session s;
-    s.gDBOpen = true;
+TEST_F(MenuRulesTest, DatabaseWithoutSwimmerOverridesWhatTheProceduresSet) {
+    const kvr::Session& s = sessionWith(true, false);
     MenuRules rules;
     // Whatever was switched, only adding a swimmer, changing databases and help are usable.
     for (const bool on : {true, false}) {
@@ -75,7 +98,7 @@ TEST(MenuRules, DatabaseWithoutSwimmerOverridesWhatTheProceduresSet) {
     expectItems(rules, s, 7, {{"mnuFile(8)", true}, {"mnuMeets", true}, {"mnuTeam", true}}, "swimmer");
 }
 
-TEST(MenuRules, DatabaseMenusFollowTheSampleDatabaseAndAClosedDatabase) {
+TEST_F(MenuRulesTest, DatabaseMenusFollowTheSampleDatabaseAndAClosedDatabase) {
     struct Case {
         bool on, demo, open;
         bool backup, restore, separator, login;
@@ -84,9 +107,7 @@ TEST(MenuRules, DatabaseMenusFollowTheSampleDatabaseAndAClosedDatabase) {
                           Case{true, true, true, false, false, false, true},
                           Case{false, false, true, false, true, false, true},
                           Case{false, false, false, false, true, true, false}}) {
-        kvr::Session s;
-        s.gDBOpen = c.open;
-        s.gDemoOpen = c.demo;
+        const kvr::Session& s = sessionWith(c.open, c.demo);
         MenuRules rules;
         rules.ActivateMainMenu(true);
         rules.set(kvr::Menu::File::SeparatorAboveInstallUpdate, false);
@@ -100,9 +121,8 @@ TEST(MenuRules, DatabaseMenusFollowTheSampleDatabaseAndAClosedDatabase) {
     }
 }
 
-TEST(MenuRules, SwimmerChoiceOffersLoginOnlyWithSeveralSwimmers) {
-    kvr::Session s;
-    s.gDBOpen = true;
+TEST_F(MenuRulesTest, SwimmerChoiceOffersLoginOnlyWithSeveralSwimmers) {
+    const kvr::Session& s = sessionWith(true, false);
     MenuRules rules;
     for (const int count : {1, 3}) {
         rules.swimmerChosen(5, count);

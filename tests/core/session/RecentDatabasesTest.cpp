@@ -97,7 +97,8 @@ TEST_F(RecentDatabasesTest, ChosenFileNames) {
 }
 
 TEST_F(RecentDatabasesTest, TheChooserOpensAgainAfterANameRuleRefusal) {
-    session().gDataDir = home();
+    // A database of the home folder is open: the chooser starts in its folder.
+    openNew(QStringLiteral("Family.mdb"));
     const QString good = path(QStringLiteral("Smith.mdb"));
     script().answerText(path(QString(21, QLatin1Char('a')) + QStringLiteral(".mdb"))).answerText(good);
     EXPECT_EQ(sessions::GetRVFileName(session()), good);

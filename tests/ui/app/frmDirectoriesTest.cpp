@@ -112,13 +112,20 @@ TEST_F(frmDirectoriesTest, EveryAreaMayTakeTheSameFolder) {
 }
 
 TEST_F(frmDirectoriesTest, TheChooserStartsInTheDataFolderElseTheCurrentFolder) {
-    const QString dataFolder = session().gDataDir;
-    session().gDataDir.clear();
+    // A database whose folder has gone since it was opened (a drive taken away): no data folder.
+    const QString gone = path(QStringLiteral("gone"));
+    QDir().mkpath(gone);
+    openNewDatabase(QStringLiteral("gone/Gone.mdb"));
+    chooseSwimmer(addSwimmer(QStringLiteral("Reed"), QStringLiteral("Ann")));
+    kvr::sessions::GetOptions(session());
+    ASSERT_TRUE(QDir(gone).removeRecursively());
     inDirectories([&](QWidget* w) {
         EXPECT_EQ(find<QLineEdit>(w, QStringLiteral("Dir1"))->text(), QDir::toNativeSeparators(QDir::currentPath()));
         key(Qt::Key_Escape);
     });
-    session().gDataDir = home();
+    // The family's database of the home folder opened again: its folder is the data folder.
+    ASSERT_TRUE(workspace().openDatabase(path(QStringLiteral("Family.mdb"))));
+    chooseSwimmer(swimmer);
     inDirectories([&](QWidget* w) {
         EXPECT_EQ(find<QLineEdit>(w, QStringLiteral("Dir1"))->text(), QDir::toNativeSeparators(QDir::cleanPath(home())));
         script().answerCancel();
@@ -127,7 +134,6 @@ TEST_F(frmDirectoriesTest, TheChooserStartsInTheDataFolderElseTheCurrentFolder) 
         EXPECT_EQ(find<QLineEdit>(w, QStringLiteral("Dir1"))->text(), QDir::toNativeSeparators(QDir::cleanPath(home())));
         key(Qt::Key_Escape);
     });
-    session().gDataDir = dataFolder;
 }
 
 } // namespace

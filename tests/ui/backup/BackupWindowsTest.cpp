@@ -163,7 +163,7 @@ TEST_F(BackupWindowsTest, ANameWithASlashIsRefusedAndTheArchivedNameComesBack) {
 TEST_F(BackupWindowsTest, WithNoDatabaseOpenOnlyASelectedFolderCanBeChosen) {
     const QString zip = backupArchive(QStringLiteral("archived"));
     workspace().closeDatabase();
-    session().gDBPath.clear();
+    workspace().nameClosedDatabase({});
     script().answerText(zip);
     QStringList atFirstOK;
     ASSERT_TRUE(withFileWindow(6, QStringLiteral("frmRestore"), [&](QWidget* window) {

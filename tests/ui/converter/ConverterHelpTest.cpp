@@ -65,9 +65,9 @@ TEST_F(ConverterHelpTest, ASearchThatFindsTheFamilySaysItWasFound) {
     const QString drive = path(QStringLiteral("drive"));
     write(drive + QStringLiteral("/apps/old/kvr.exe"));
     write(drive + QStringLiteral("/apps/old/drellan.mdb"));
+    startOnDrive(drive);
     frmConvt& window = startConverter();
     EXPECT_TRUE(help(window).startsWith(QStringLiteral("A copy of KVR was not found")));
-    window.setCurrentDrive(drive);
     converterMenu("mnuSearch");
     EXPECT_EQ(window.panelText(2), QStringLiteral("KVR file ready to Convert"));
     EXPECT_EQ(help(window), kFoundHelp);
@@ -130,8 +130,18 @@ TEST_F(FileConvertTest, FileConvertStartsTheConverterBesideTheProgram) {
     EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join('|').toStdString();
     EXPECT_EQ(starter.started, QStringList{folder + QStringLiteral("/KVR-ECONVERT")});
 
-    // The converter's way back: KVR-E beside the running program, which is there in that folder.
-    EXPECT_EQ(startConverter().mainProgramPath(), QCoreApplication::applicationDirPath() + QStringLiteral("/KVR-E"));
+    // The converter's way back: Yes on closing starts KVR-E beside the running program, which is
+    // there in that folder.
+    QStringList programs;
+    startProgramWith([&](const QString& program) {
+        programs << program;
+        return true;
+    });
+    startConverter();
+    script().clear();
+    script().answer(MsgResult::Yes);
+    converterMenu("mnuExit");
+    EXPECT_EQ(programs, QStringList{QCoreApplication::applicationDirPath() + QStringLiteral("/KVR-E")});
     const QFileInfo mainProgram(folder + QStringLiteral("/KVR-E"));
     EXPECT_TRUE(mainProgram.isFile() && mainProgram.isExecutable()) << mainProgram.filePath().toStdString();
 }

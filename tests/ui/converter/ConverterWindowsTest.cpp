@@ -185,8 +185,8 @@ TEST_F(ConverterWindowsTest, TheSearchFindsAnInstallationOnTheDrive) {
     const QString drive = path(QStringLiteral("drive"));
     write(drive + QStringLiteral("/apps/old/kvr.exe"));
     write(drive + QStringLiteral("/apps/old/drellan.mdb"));
+    startOnDrive(drive);
     frmConvt& window = startConverter();
-    window.setCurrentDrive(drive);
     converterMenu("mnuSearch");
     EXPECT_EQ(window.firstEditionFolder(), drive + QStringLiteral("/apps/old/"));
     EXPECT_EQ(window.panelText(2), QStringLiteral("KVR file ready to Convert"));
@@ -199,8 +199,8 @@ TEST_F(ConverterWindowsTest, ACancelledSearchEndsInTheNotFoundState) {
     const QString drive = path(QStringLiteral("drive"));
     write(drive + QStringLiteral("/a/readme.txt"));
     write(drive + QStringLiteral("/b/KVR.EXE"));
+    startOnDrive(drive);
     frmConvt& window = startConverter();
-    window.setCurrentDrive(drive);
     script().answer(MsgResult::Yes);
     QTimer::singleShot(0, &window, [&] {
         EXPECT_TRUE(window.searching());

@@ -1,6 +1,7 @@
 #include "core/app/Session.h"
 #include "core/workouts/editor/StartParamForm.h"
 #include "core/workouts/engine/WorkoutStartParams.h"
+#include "support/SessionDatabase.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -14,8 +15,9 @@ class StartParamFormTest : public kvrtest::TempHomeTest {
 protected:
     void SetUp() override {
         TempHomeTest::SetUp();
-        session().gDataDir = path(QStringLiteral("data"));
-        QDir().mkpath(session().gDataDir);
+        // A database of the data folder, opened as File > New opens it.
+        QDir().mkpath(path(QStringLiteral("data")));
+        ASSERT_TRUE(kvrtest::openNewDatabase(workspace(), path(QStringLiteral("data/swim.mdb"))));
         basDKUtil::LoadStartParams(session(), params);
     }
     QStringList params;

@@ -15,7 +15,7 @@ protected:
         WorkoutFixture::SetUp();
         for (const db::TableDef& def : {energyTableDef(), strokeCategoryTableDef(), workCategoryTableDef(),
                                         setDescriptionsTableDef(), schema::athleteTableDef()})
-            m_db->createTable(def);
+            freshTable(def);
     }
     void energy(int no, const char* abbr, const char* name, int stress) {
         m_db->execute(QStringLiteral("INSERT INTO Energy (energy_no, energy_abbr, energy_name, stress_index) "

@@ -60,8 +60,8 @@ TEST_F(WorkoutFilesTest, StartParamsAreOneFileOfTheMachineWhateverTheDataFolder)
     // Another database in a folder that cannot be written: the same settings, and they can be saved.
     const QString readOnly = session().gDataDir + QStringLiteral("/locked");
     QDir().mkpath(readOnly);
+    ASSERT_TRUE(kvrtest::openNewDatabase(workspace(), readOnly + QStringLiteral("/other.mdb")));
     QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner);
-    session().gDataDir = readOnly;
     LoadStartParams(session(), p);
     EXPECT_EQ(p.value(0), "06:00 AM");
     p[1] = "02:00";
@@ -327,10 +327,11 @@ TEST_F(WorkoutFilesTest, SelectionFilesBelongToTheirDatabase) {
     LoadGroupSelection(session(), list, path, 5, QStringLiteral("Logbook"));
     EXPECT_EQ(tickedRows(list), QList<int>({2}));
     XArray other = groupList({"3"});
-    session().gDBName = QStringLiteral("other");
+    // Another database of the same folder has selections of its own.
+    ASSERT_TRUE(kvrtest::openNewDatabase(workspace(), dataFile("other.mdb")));
     LoadGroupSelection(session(), other, path, 5, QStringLiteral("Logbook"));
     EXPECT_TRUE(tickedRows(other).isEmpty());
-    session().gDBName = QStringLiteral("swim");
+    ASSERT_TRUE(workspace().openDatabase(dataFile("swim.mdb")));
 
     write(dataFile("swim-DK-GroupSelLogbook.txt"), " 3 \r\n");
     list = groupList({"1", "3", "5"});

@@ -3,9 +3,12 @@
 #include "core/app/Session.h"
 #include "core/schema/WorkoutTables.h"
 #include "platform/db/Database.h"
+#include "support/SessionDatabase.h"
 #include "support/TestEnv.h"
 
-// A user database with the workout tables and helpers to add workout lines.
+#include <QDir>
+
+// A user database opened through the workspace, and helpers to add workout lines.
 class WorkoutFixture : public kvrtest::TempHomeTest {
 protected:
     struct Line {
@@ -25,12 +28,11 @@ protected:
 
     void SetUp() override {
         TempHomeTest::SetUp();
-        m_db = kvr::db::Database::create(path(QStringLiteral("swim.mdb")));
-        m_db->createTable(kvr::basDKUtil::workoutTableDef());
-        m_db->createTable(kvr::basDKUtil::wkParamTableDef());
+        // The database "swim" in the data folder, made and opened as File > New does.
+        QDir().mkpath(path(QStringLiteral("data")));
+        ASSERT_TRUE(kvrtest::openNewDatabase(workspace(), path(QStringLiteral("data/swim.mdb"))));
         kvr::Session& s = session();
-        s.gDataDir = path(QStringLiteral("data"));
-        s.gDBName = QStringLiteral("swim");
+        m_db = s.gDB;
         // Energy levels 1 "REC" (stress 1), 2 "EN1" (stress 2), 3 "EN2" (stress 3); the rest blank.
         s.gDKEnergy = QList<kvr::DKEnergyEntry>(10);
         s.gDKEnergy[0] = {QStringLiteral(" "), QStringLiteral("Undefined "), 0};
@@ -58,7 +60,14 @@ protected:
                        text(l.desc), text(l.note), l.energy, text(l.setType), text(l.category)});
     }
 
-    // Empty texts are stored as Null: the tables here are made without the zero-length defaults pass.
+    // The table of def made again empty, without the rows and the form the new database gave it: the
+    // tests fill their code lists themselves.
+    void freshTable(const kvr::db::TableDef& def) {
+        if (m_db->tableExists(def.name)) m_db->dropTable(def.name);
+        m_db->createTable(def);
+    }
+
+    // Empty texts are stored as Null.
     static QVariant text(const char* t) { return *t ? QVariant(QString::fromLatin1(t)) : QVariant(); }
 
     std::shared_ptr<kvr::db::Database> m_db;

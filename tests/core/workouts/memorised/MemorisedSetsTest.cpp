@@ -16,9 +16,9 @@ class MemorisedSetsTest : public WorkoutFixture {
 protected:
     void SetUp() override {
         WorkoutFixture::SetUp();
-        m_db->createTable(basDKUtil::memSetsTableDef());
-        m_db->createTable(basDKUtil::memCirNameTableDef());
-        m_db->createTable(basDKUtil::memCirSetsTableDef());
+        freshTable(basDKUtil::memSetsTableDef());
+        freshTable(basDKUtil::memCirNameTableDef());
+        freshTable(basDKUtil::memCirSetsTableDef());
     }
     static MemSet set(qint32 reps, qint32 dist, qint32 interval, const char* desc = "Free", int energy = 0) {
         MemSet s;

@@ -55,8 +55,8 @@ class WorkoutImportTest : public WorkoutFixture {
 protected:
     void SetUp() override {
         WorkoutFixture::SetUp();
-        m_db->createTable(basDKUtil::strokeCategoryTableDef());
-        m_db->createTable(basDKUtil::workCategoryTableDef());
+        freshTable(basDKUtil::strokeCategoryTableDef());
+        freshTable(basDKUtil::workCategoryTableDef());
         m_db->execute("INSERT INTO StrokeCategory (stroke_abbr, stroke_name) VALUES ('FR', 'Free'), ('FLY', 'Fly')");
         m_db->execute("INSERT INTO WorkCategory (stroke_abbr, stroke_name) VALUES ('S', 'Swim'), ('K', 'Kick')");
     }

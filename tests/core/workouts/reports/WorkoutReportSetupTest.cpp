@@ -19,7 +19,7 @@ protected:
         LogbookFixture::SetUp();
         for (const db::TableDef& def : {basDKUtil::energyTableDef(), basDKUtil::strokeCategoryTableDef(),
                                         basDKUtil::workCategoryTableDef(), schema::athleteTableDef()})
-            m_db->createTable(def);
+            freshTable(def);
     }
 };
 
