@@ -80,13 +80,14 @@ protected:
     // After a press in a child window: the windows the press opened are closed, the child is active again.
     void tidyAfterPress(QWidget* window) override {
         if (!m_child || window != m_child) return KeyboardWalk::tidyAfterPress(window);
-        // The grids of a window a press opened (the meet browser's entries and results by name)
-        // are walked too, once.
+        // The grids and the keys in place of the mouse of a window a press opened (the meet browser's
+        // events, entries and results by name) are walked too, once.
         for (QMdiSubWindow* sub : main().mdiArea()->subWindowList())
             if (sub->widget() != m_child && sub->widget() && !m_gridsOf.contains(sub->widget()->objectName())) {
                 m_gridsOf << sub->widget()->objectName();
                 activate(sub->widget());
-                for (const QString& p : gridProblems(sub->widget())) m_opened << sub->widget()->objectName() + ": " + p;
+                for (const QString& p : gridProblems(sub->widget()) + kvrtest::MouseKeys::problems(sub->widget()))
+                    m_opened << sub->widget()->objectName() + ": " + p;
             }
         for (QMdiSubWindow* sub : main().mdiArea()->subWindowList())
             if (sub->widget() != m_child) sub->close();
