@@ -1,3 +1,4 @@
+#include "support/HeadingKeys.h"
 #include "support/WindowTest.h"
 
 #include "core/session/MenuItems.h"
@@ -23,7 +24,7 @@ namespace {
 // The lists sorted by a click on a heading, sorted by Ctrl+1, Ctrl+2, ... as well: each key does
 // what a click on its heading does, in windows opened from the menus (and the buttons of the
 // windows they open) over the demonstration database.
-class HeadingKeysTest : public kvrtest::WindowTest {
+class HeadingKeysTest : public kvrtest::HeadingKeys<kvrtest::WindowTest> {
 public:
     // The menu item and the active child window, for the cases' openers.
     void openItem(const QString& item, int index = -1) { menu(item, index); }
@@ -34,18 +35,18 @@ public:
     }
 
 protected:
-    // Opens the window, runs act on it, closes it.
-    using Opener = std::function<void(HeadingKeysTest&, const std::function<void(QWidget*)>& act)>;
+    // Opens the window (in the test), runs act on it, closes it.
+    using CaseOpener = std::function<void(HeadingKeysTest&, const Act& act)>;
     struct Case {
         const char* window;
         const char* grid;  // the grid whose headings sort
         const char* focus; // the grid with the keyboard when the keys are pressed
         QList<int> sorting; // the columns whose headings sort, in the order of their keys
-        Opener open;
+        CaseOpener open;
     };
 
     void SetUp() override {
-        WindowTest::SetUp();
+        HeadingKeys::SetUp();
         openDemo();
         db::Database& db = workspace().database();
         // Lists whose orders differ by each sorting heading.
@@ -61,24 +62,24 @@ protected:
     }
 
     // A modal window of that name opened by open (a menu item, a key).
-    static Opener modal(const char* name, const std::function<void(HeadingKeysTest&)>& open) {
+    static CaseOpener modal(const char* name, const std::function<void(HeadingKeysTest&)>& open) {
         return [name, open](HeadingKeysTest& test, const std::function<void(QWidget*)>& act) {
-            bool shown = false;
+            bool opened = false;
             onNextModal(
                 [&](QWidget* window) {
                     settle();
-                    shown = true;
+                    opened = true;
                     act(window);
                     key(Qt::Key_Escape);
                 },
                 QString::fromLatin1(name));
             open(test);
             cancelModalWaits();
-            EXPECT_TRUE(shown) << name;
+            EXPECT_TRUE(opened) << name;
         };
     }
     // A child window the menu item opens.
-    static Opener child(const char* item, int index = -1) {
+    static CaseOpener child(const char* item, int index = -1) {
         return [item, index](HeadingKeysTest& test, const std::function<void(QWidget*)>& act) {
             test.openItem(QString::fromLatin1(item), index);
             QWidget* window = test.active();
@@ -87,53 +88,6 @@ protected:
             act(window);
             test.closeAll();
         };
-    }
-    static constexpr const char* kRows = "rows:";
-    // What the grid shows: its rows, and the headings' colours and fonts that mark the sort.
-    static QStringList shown(const QTableView* grid) {
-        QStringList out;
-        const QAbstractItemModel* model = grid->model();
-        for (int c = 0; c < model->columnCount(); ++c)
-            out << model->headerData(c, Qt::Horizontal, Qt::BackgroundRole).value<QBrush>().color().name() + " " +
-                       model->headerData(c, Qt::Horizontal, Qt::ForegroundRole).value<QBrush>().color().name() + " " +
-                       model->headerData(c, Qt::Horizontal, Qt::FontRole).value<QFont>().toString();
-        out << kRows;
-        for (int r = 0; r < model->rowCount(); ++r) {
-            QStringList row;
-            for (int c = 0; c < model->columnCount(); ++c) row << model->index(r, c).data().toString();
-            out << row.join('|');
-        }
-        return out;
-    }
-
-    // What the grid shows at opening, then after each heading is used, first to last and back:
-    // by its key (Ctrl+1, Ctrl+2, ...) with the keyboard in the grid, or by a click.
-    QList<QStringList> sortedBy(const Case& c, bool keys) {
-        QList<QStringList> out;
-        QList<int> order;
-        for (int n = 0; n < c.sorting.size(); ++n) order << n;
-        for (int n = int(c.sorting.size()) - 1; n >= 0; --n) order << n;
-        c.open(*this, [&](QWidget* window) {
-            EXPECT_EQ(window->objectName(), QString::fromLatin1(c.window));
-            auto* grid = find<QTableView>(window, QString::fromLatin1(c.grid));
-            auto* focus = find<QTableView>(window, QString::fromLatin1(c.focus));
-            if (!grid || !focus) return;
-            // The keyboard into the grid: a click, or Tab where the click lands on a part beside it.
-            click(focus);
-            for (int t = 0; t < 30 && focused() != focus && !focus->isAncestorOf(focused()); ++t) key(Qt::Key_Tab);
-            out << shown(grid);
-            for (int n : order) {
-                if (keys) {
-                    EXPECT_TRUE(focus == focused() || focus->isAncestorOf(focused()))
-                        << c.window << " " << (focused() ? focused()->objectName().toStdString() : "none");
-                    key(Qt::Key_1 + n, Qt::ControlModifier);
-                } else {
-                    clickHeading(grid, c.sorting[n]);
-                }
-                out << shown(grid);
-            }
-        });
-        return out;
     }
 };
 
@@ -184,14 +138,14 @@ TEST_F(HeadingKeysTest, EachSortKeyDoesWhatAClickOnItsHeadingDoes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.window);
-        const QList<QStringList> byKeys = sortedBy(c, true);
-        const QList<QStringList> byClicks = sortedBy(c, false);
-        ASSERT_FALSE(byClicks.isEmpty());
-        EXPECT_EQ(byKeys, byClicks);
-        // The headings do sort the rows (the case is not one of an unchanging list).
-        QSet<QStringList> orders;
-        for (const QStringList& seen : byClicks) orders << seen.mid(seen.indexOf(kRows));
-        EXPECT_GT(orders.size(), 1);
+        expectKeysSortAsClicks(
+            [&](const Act& act) {
+                c.open(*this, [&](QWidget* window) {
+                    EXPECT_EQ(window->objectName(), QString::fromLatin1(c.window));
+                    act(window);
+                });
+            },
+            QString::fromLatin1(c.grid), QString::fromLatin1(c.focus), c.sorting);
     }
 }
 
