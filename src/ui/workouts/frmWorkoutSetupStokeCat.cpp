@@ -82,7 +82,8 @@ frmWorkoutSetupStokeCat::frmWorkoutSetupStokeCat(Workspace& ws, const QString& c
     // The code and name headings sort (Ctrl+1, Ctrl+2 too); set descriptions show one column, always
     // in the order of their names, so their heading has nothing to sort.
     if (m_list != CodeList::SetDescription) {
-        connect(TDBGridStroke->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmWorkoutSetupStokeCat::sortBy);
+        connect(TDBGridStroke->horizontalHeader(), &QHeaderView::sectionClicked, this,
+                &frmWorkoutSetupStokeCat::sortBy);
         sortsByKeys(TDBGridStroke, 2);
     }
     installHelpKey(this);

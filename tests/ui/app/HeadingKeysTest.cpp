@@ -51,7 +51,8 @@ protected:
         db::Database& db = workspace().database();
         // Lists whose orders differ by each sorting heading.
         addRow(QStringLiteral("CODE"), {{"Abbr", "ZZ"}, {"Desc", "Aaa Trials"}, {"Type", 3}});
-        for (auto [reps, dist, desc] : {std::tuple{4, 100, "Free"}, std::tuple{10, 50, "Kick"}, std::tuple{2, 400, "Pull"}}) {
+        for (auto [reps, dist, desc] :
+             {std::tuple{4, 100, "Free"}, std::tuple{10, 50, "Kick"}, std::tuple{2, 400, "Pull"}}) {
             workouts::MemSet set;
             set.reps = reps;
             set.dist = dist;
@@ -63,7 +64,7 @@ protected:
 
     // A modal window of that name opened by open (a menu item, a key).
     static CaseOpener modal(const char* name, const std::function<void(HeadingKeysTest&)>& open) {
-        return [name, open](HeadingKeysTest& test, const std::function<void(QWidget*)>& act) {
+        return [name, open](HeadingKeysTest& test, const Act& act) {
             bool opened = false;
             onNextModal(
                 [&](QWidget* window) {
@@ -80,7 +81,7 @@ protected:
     }
     // A child window the menu item opens.
     static CaseOpener child(const char* item, int index = -1) {
-        return [item, index](HeadingKeysTest& test, const std::function<void(QWidget*)>& act) {
+        return [item, index](HeadingKeysTest& test, const Act& act) {
             test.openItem(QString::fromLatin1(item), index);
             QWidget* window = test.active();
             ASSERT_NE(window, nullptr) << item;
@@ -95,10 +96,11 @@ TEST_F(HeadingKeysTest, EachSortKeyDoesWhatAClickOnItsHeadingDoes) {
     const QList<Case> cases = {
         {"frmCodes", "TDBGCodes", "TDBGCodes", {0, 1},
          modal("frmCodes", [](HeadingKeysTest& t) { t.openItem(QStringLiteral("mnuCodes")); })},
+        // The distance, stroke, date and meet headings of the current swimmer's results.
         {"frmResults", "TDBGResults", "TDBGResults", {0, 1, 12, 13}, child("mnuResults")},
         // The demonstration's standard, chosen in the standards browser.
         {"frmStan", "TDBGStanKeys", "TDBGStan", {0, 1, 2, 3, 4, 5},
-         [](HeadingKeysTest& t, const std::function<void(QWidget*)>& act) {
+         [](HeadingKeysTest& t, const Act& act) {
              child("mnuStandard", Menu::Standards::AddEditStandards)(t, [&](QWidget* browser) {
                  auto* list = find<QComboBox>(browser, QStringLiteral("cboStandards"));
                  pick(list, list->findData(QStringLiteral("USAMOT28"), Qt::UserRole, Qt::MatchStartsWith));
@@ -109,7 +111,7 @@ TEST_F(HeadingKeysTest, EachSortKeyDoesWhatAClickOnItsHeadingDoes) {
          modal("frmWorkoutSetupStokeCat", [](HeadingKeysTest& t) { t.openItem(QStringLiteral("mnuWkStrokeCat")); })},
         // The planner's list of every user's workouts.
         {"frmWorkout", "TDBGridWorkouts", "TDBGridWorkouts", {0, 1, 3, 5, 7},
-         [](HeadingKeysTest& t, const std::function<void(QWidget*)>& act) {
+         [](HeadingKeysTest& t, const Act& act) {
              child("mnuWkmgr")(t, [&](QWidget* planner) {
                  pick(planner, QStringLiteral("cboUser"), 0);
                  act(planner);
@@ -126,7 +128,7 @@ TEST_F(HeadingKeysTest, EachSortKeyDoesWhatAClickOnItsHeadingDoes) {
                })},
         // The events of the meet chosen in the Meet Browser, opened by its Events button.
         {"frmEvent", "TDBGEvents", "TDBGEvents", {0, 2, 3, 4, 5},
-         [](HeadingKeysTest& t, const std::function<void(QWidget*)>& act) {
+         [](HeadingKeysTest& t, const Act& act) {
              child("mnuMeets")(t, [&](QWidget* browser) {
                  click(tool<QToolButton>(browser, 3));
                  QWidget* events = t.active();
