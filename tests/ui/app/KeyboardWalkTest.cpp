@@ -164,9 +164,10 @@ TEST_F(KeyboardWalkTest, EveryWindowOfTheMenusIsWalkedAndClosedByKeys) {
     // The grids with editable or tick columns are walked too, and their ticks set by Space.
     EXPECT_GE(gridsWalked(), 3);
     EXPECT_GE(ticksSet(), 1);
-    // The keys in place of a drag or a click on a heading or a picture: the merges, the sorts, the
-    // planner's line moves.
-    EXPECT_GE(kvrtest::MouseKeys::pressed(), 9);
+    // The keys in place of a drag or a click on a heading or a picture: the merges, the sorts of the
+    // lists (meets, events, meet types, results, journal, workouts, code lists, memorised sets), the
+    // planner's line moves, the recruiting picture's.
+    EXPECT_GE(kvrtest::MouseKeys::pressed(), 30);
     std::cout << walked.size() << " windows, " << gridsWalked() << " grids walked, " << ticksSet()
               << " ticks set by Space, " << pressed - pressesLeft() << " buttons pressed by keys (" << pressesLeft()
               << " left, changed by an earlier press), " << kvrtest::MouseKeys::pressed()
