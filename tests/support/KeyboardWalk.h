@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -27,7 +28,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
+#include <QTableView>
 #include <QTimer>
+#include <QTreeView>
 #include <QToolButton>
 
 namespace kvrtest {
@@ -232,6 +235,9 @@ struct MouseKeys {
                         done = acts(window, scope, key);
                     }
                 }
+                // A sort already in force shows once another key of the scope has sorted otherwise.
+                for (const QKeySequence& other : kvr::keysRunIn(scope))
+                    if (!done && other != key && acts(window, scope, other)) done = acts(window, scope, key);
                 if (!done)
                     out << QStringLiteral("%1 in %2 does nothing the user sees")
                                .arg(key.toString(QKeySequence::NativeText), FormKeys::nameOf(scope));
@@ -239,17 +245,50 @@ struct MouseKeys {
         }
         return out;
     }
-    // What the mouse does in window that no key stands in for: a drag of a list's rows (the keys of
-    // the list or of a control around it take its place).
+    // The receivers of a signal of object (counted as QObject itself counts them).
+    struct Receivers : QObject {
+        static int of(const QObject* object, const char* signal) { return (object->*(&Receivers::receivers))(signal); }
+    };
+    // True when a click on a heading of view does something of the window's own: the view sorts
+    // itself, or more receivers than Qt's own (a fresh view's) take a click or press of the heading.
+    static bool headingActs(const QAbstractItemView* view) {
+        // Never destroyed: a widget destroyed after the application would crash the run.
+        static const QTableView* table = new QTableView;
+        static const QTreeView* tree = new QTreeView;
+        const auto* asTable = qobject_cast<const QTableView*>(view);
+        const auto* asTree = qobject_cast<const QTreeView*>(view);
+        if ((asTable && asTable->isSortingEnabled()) || (asTree && asTree->isSortingEnabled())) return true;
+        QList<std::pair<const QHeaderView*, const QHeaderView*>> headers; // each with a fresh view's
+        if (asTable)
+            headers = {{asTable->horizontalHeader(), table->horizontalHeader()},
+                       {asTable->verticalHeader(), table->verticalHeader()}};
+        else if (asTree)
+            headers = {{asTree->header(), tree->header()}};
+        for (const auto& [header, fresh] : headers) {
+            if (!header || header->isHidden() || !header->sectionsClickable()) continue;
+            for (const char* signal : {SIGNAL(sectionClicked(int)), SIGNAL(sectionPressed(int))})
+                if (Receivers::of(header, signal) > Receivers::of(fresh, signal)) return true;
+        }
+        return false;
+    }
+    // What the mouse does in window that no key stands in for: a drag of a list's rows or a click on
+    // a heading that acts (the keys of the list or of a control around it take its place).
     static QStringList missing(QWidget* window) {
         QStringList out;
         for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
             if (!FormKeys::usable(view) || view->window() != window->window()) continue;
-            if (!view->dragEnabled() && !view->viewport()->acceptDrops()) continue;
+            const bool dragged = view->dragEnabled() || view->viewport()->acceptDrops();
+            // A list with no rows has nothing to sort.
+            const bool heading = view->model() && view->model()->rowCount() > 0 && headingActs(view);
+            if (!dragged && !heading) continue;
             QList<QKeySequence> keys;
             for (QWidget* w = view; w; w = w == window ? nullptr : w->parentWidget()) keys << kvr::keysRunIn(w);
-            if (keys.isEmpty())
+            if (!keys.isEmpty()) continue;
+            if (dragged)
                 out << QStringLiteral("the rows of %1 are dragged, with no key in place of the drag")
+                           .arg(FormKeys::nameOf(view));
+            if (heading)
+                out << QStringLiteral("a click on a heading of %1 acts, with no key in place of the click")
                            .arg(FormKeys::nameOf(view));
         }
         return out;
@@ -296,16 +335,29 @@ protected:
     // How the walk presses a button: the index of the button among the window's buttons, the key.
     struct Press {
         int button = 0;
-        enum How { Enter, AccessKey, OwnKey, EnterInField } how = Enter;
+        enum How { Enter, AccessKey, OwnKey, EnterInField, Command } how = Enter;
         QKeySequence key;
         int field = -1; // EnterInField: the index of the field among the window's one-line fields
-    };
+    };                  // Command: button is the index of the command among the window's keyed commands
     struct Walked {
         QStringList problems;
         QList<Press> presses;
     };
 
     static QList<QAbstractButton*> buttonsOf(const QWidget* window) { return window->findChildren<QAbstractButton*>(); }
+    // The commands of window's own menus that have a key of their own (Recruit in the Athletes
+    // window), but for the keys in place of the mouse, which are pressed as such.
+    static QList<QAction*> keyedCommandsOf(const QWidget* window) {
+        QList<QKeySequence> mouseKeys = kvr::keysRunIn(window);
+        for (const QWidget* w : window->findChildren<QWidget*>()) mouseKeys << kvr::keysRunIn(w);
+        QList<QAction*> out;
+        for (QMenuBar* bar : window->findChildren<QMenuBar*>())
+            for (QAction* a : bar->actions())
+                for (QAction* item : a->menu() ? a->menu()->actions() : QList<QAction*>{a})
+                    if (!item->shortcut().isEmpty() && !mouseKeys.contains(item->shortcut()) && !out.contains(item))
+                        out << item;
+        return out;
+    }
     static QString nameOf(const QWidget* w) { return FormKeys::nameOf(w); }
 
     // The controls a click can use.
@@ -402,6 +454,8 @@ protected:
                 out.problems << QStringLiteral("%1 (%2) is not reached by the keyboard")
                                     .arg(nameOf(w), w->metaObject()->className());
         }
+        const QList<QAction*> keyed = keyedCommandsOf(window);
+        for (int i = 0; i < keyed.size(); ++i) out.presses << Press{i, Press::Command, keyed[i]->shortcut()};
         out.problems << gridProblems(window);
         // The keys that stand in for a drag or a click on a heading or a picture.
         out.problems << MouseKeys::problems(window);
@@ -529,6 +583,30 @@ protected:
                             .arg(clicks.count());
     }
 
+    // The key of a command of window's own menus runs it once; a window it opens is looked at
+    // (as one a button opens) and closed.
+    static void pressCommand(QWidget* window, const Press& p, QStringList& problems) {
+        const QList<QAction*> keyed = keyedCommandsOf(window);
+        QAction* command = p.button < keyed.size() ? keyed[p.button] : nullptr;
+        if (!command || !command->isEnabled() || command->shortcut() != p.key) {
+            ++pressesLeft();
+            return;
+        }
+        if (!window->isAncestorOf(Base::focused())) window->setFocus(Qt::TabFocusReason);
+        QSignalSpy runs(command, &QAction::triggered);
+        {
+            ModalCloser closer(window->isWindow() && window->isModal() ? window : nullptr);
+            Base::key(int(p.key[0].key()), p.key[0].keyboardModifiers());
+            for (int t = 0; t < 20 && runs.count() == 0; ++t) QTest::qWait(25);
+            QTest::qWait(20);
+        }
+        Base::settle();
+        if (runs.count() != 1)
+            problems << QStringLiteral("%1 pressed by %2 runs it %3 times")
+                            .arg(plain(command->text()), p.key.toString())
+                            .arg(runs.count());
+    }
+
     // Presses the buttons of presses from the one at from on, each by its key, while window stays
     // open; the index of the next press when window closed, presses.size() when all were pressed.
     int pressAll(QWidget* window, const QList<Press>& presses, int from, QStringList& problems) {
@@ -539,6 +617,11 @@ protected:
             const Press& p = presses[i];
             if (p.how == Press::EnterInField) {
                 enterInField(window, p.field, problems);
+                if (guard) tidyAfterPress(window);
+                continue;
+            }
+            if (p.how == Press::Command) {
+                pressCommand(window, p, problems);
                 if (guard) tidyAfterPress(window);
                 continue;
             }

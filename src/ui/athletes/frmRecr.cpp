@@ -4,6 +4,7 @@
 #include "core/app/AppPaths.h"
 #include "core/app/basErrors.h"
 #include "ui/widgets/ChildWindow.h"
+#include "ui/widgets/DialogKeys.h"
 #include "ui/widgets/KeyHandling.h"
 #include "platform/grid/Twips.h"
 #include "platform/prompt/Prompt.h"
@@ -83,6 +84,8 @@ frmRecr::frmRecr(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), m_
         if (i == 1) reject();
         if (i == 2) RecruitingReport();
     });
+    // Enter in a field presses OK, which saves.
+    acceptOnEnter(qobject_cast<QPushButton*>(m_cmdSave[0]));
 
     // A modal window: the helper gives its keys (Esc, Alt+C, F1).
     new ChildWindow(this, nullptr, Follow::Nothing);

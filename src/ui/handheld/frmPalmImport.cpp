@@ -12,6 +12,7 @@
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/RowTableModel.h"
 #include "ui/widgets/DialogKeys.h"
+#include "ui/widgets/KeyHandling.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -105,6 +106,8 @@ frmPalmImport::frmPalmImport(Workspace& ws, QWidget* parent)
     connect(m_ui->CancelButton, &QPushButton::clicked, this, &frmPalmImport::CancelButton_Click);
     connect(m_ui->cmdDirectory, &QPushButton::clicked, this, &frmPalmImport::cmdDirectory_Click);
     connect(m_ui->TDBGPalm->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmPalmImport::sortBy);
+    // The name and event headings sort; Ctrl+1 and Ctrl+2 do so too.
+    sortsByKeys(m_ui->TDBGPalm, {handheld::colName, handheld::colEvent});
     ConfigurePalmGrid();
 }
 

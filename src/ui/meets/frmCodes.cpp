@@ -12,6 +12,7 @@
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/ProgramIcon.h"
+#include "ui/widgets/KeyHandling.h"
 #include "ui_frmCodMt.h"
 #include "ui_frmCodes.h"
 
@@ -66,6 +67,8 @@ frmCodes::frmCodes(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), 
     TDBGCodes->setModel(m_model);
     connect(TDBGCodes, &QTableView::doubleClicked, this, [this] { Edit(); });
     connect(TDBGCodes->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmCodes::headerClicked);
+    // The abbreviation and description headings sort; Ctrl+1 and Ctrl+2 do so too.
+    sortsByKeys(TDBGCodes, 2);
 
     ConfigureCodeGrid();
     GetCodes();

@@ -16,6 +16,7 @@
 #include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/ProgramIcon.h"
+#include "ui/widgets/KeyHandling.h"
 
 #include "ui_frmEvent.h"
 
@@ -147,6 +148,8 @@ frmEvent::frmEvent(Workspace& ws, qint32 meet, bool forResults, QWidget* parent)
     m_model = new EventListModel(this);
     TDBGEvents->setModel(m_model);
     connect(TDBGEvents->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmEvent::headerClicked);
+    // Every heading but the second sorts; Ctrl+1 to Ctrl+5 do so too.
+    sortsByKeys(TDBGEvents, {0, 2, 3, 4, 5});
     connect(TDBGEvents, &QTableView::doubleClicked, this, &frmEvent::Edit);
 
     // Hosting, activation, the common keys; the window follows the current meet (the meets list's

@@ -37,6 +37,7 @@
 #include "ui/reports/frmGraph.h"
 #include "ui/reports/frmRptOneSwimmer.h"
 #include "ui/widgets/DialogKeys.h"
+#include "ui/widgets/KeyHandling.h"
 
 #include <QTableView>
 #include <QHash>
@@ -126,6 +127,9 @@ frmResults::frmResults(Workspace& ws, GraphWindows& graphs, QWidget* parent)
     TDBGResults->setColumnHidden(ResultsGridModel::Standard, true);
     TDBGResults->setColumnHidden(ResultsGridModel::Converted, true);
     connect(TDBGResults->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmResults::HeadClick);
+    // The distance, stroke, date and meet headings sort; Ctrl+1 to Ctrl+4 do so too.
+    sortsByKeys(TDBGResults, {ResultsGridModel::Distance, ResultsGridModel::Stroke, ResultsGridModel::StartDate,
+                              ResultsGridModel::Meet});
     connect(TDBGResults, &QWidget::customContextMenuRequested, this, [this] { SSCTool_Click(5); });
     connect(TDBGResults->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [] { frmSplits::CloseOpen(); });

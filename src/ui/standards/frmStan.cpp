@@ -12,6 +12,7 @@
 #include "ui/standards/frmStanAdd.h"
 #include "ui/widgets/ToolButtons.h"
 #include "ui/widgets/DialogKeys.h"
+#include "ui/widgets/KeyHandling.h"
 
 #include "ui_frmStan.h"
 
@@ -114,6 +115,8 @@ frmStan::frmStan(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws), m_
         connect(v->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { HeadClick(c); });
     }
     m_keys->setSelectionModel(TDBGStan->selectionModel());
+    // The six key headings sort; Ctrl+1 to Ctrl+6 do so from anywhere in the window.
+    sortsByKeys(m_keys, 6, this);
     // The frozen part (no focus, no edits): exactly the six key columns, no resizing, scrolled with the rest.
     m_keys->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     for (int c = StandardsModel::FirstFaster; c < StandardsModel::kColumns; ++c) m_keys->setColumnHidden(c, true);

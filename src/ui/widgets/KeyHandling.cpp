@@ -377,6 +377,7 @@ const char* const kSpaceToggles = "kvrSpaceToggles";
 const char* const kRunKeys = "kvrRunKeys";
 const char* const kSortKeys = "kvrSortKeys";
 const char* const kSortView = "kvrSortView";
+const char* const kSortColumns = "kvrSortColumns";
 
 // The keys of keyRuns stand aside while a menu or a list is open over the window: the open menu's own
 // keys (its items' access keys) win, as they would without them.
@@ -428,6 +429,38 @@ void recordRunKey(QWidget* scope, const QKeySequence& key) {
     scope->setProperty(kRunKeys, keys);
 }
 
+// The sections of header whose click sorts (all where sorting is empty), shown, left to right: the
+// heading of Ctrl+1 first.
+QList<int> sortingSections(const QHeaderView* header, const QVariantList& sorting) {
+    QList<int> out;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int section = header->logicalIndex(visual);
+        if (!header->isSectionHidden(section) && (sorting.isEmpty() || sorting.contains(section))) out << section;
+    }
+    return out;
+}
+
+// Ctrl+1 to Ctrl+keys in scope click the first to the last heading of view that sorts (sorting lists
+// them, all when empty); tip is the headings' tool tip.
+void sortKeys(QTableView* view, const QVariantList& sorting, int keys, QWidget* scope, const QString& tip) {
+    if (!view) return;
+    if (!scope) scope = view;
+    keys = std::clamp(keys, 1, 9);
+    QHeaderView* header = view->horizontalHeader();
+    header->setToolTip(tip);
+    scope->setProperty(kSortKeys, keys);
+    scope->setProperty(kSortColumns, sorting);
+    scope->setProperty(kSortView, QVariant::fromValue(static_cast<QObject*>(view)));
+    for (int n = 1; n <= keys; ++n) {
+        QPointer<QHeaderView> heading(header);
+        shortcutIn(scope, QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + n)), [heading, sorting, n] {
+            if (!heading) return;
+            const QList<int> sections = sortingSections(heading, sorting);
+            if (n <= sections.size()) emit heading->sectionClicked(sections[n - 1]);
+        });
+    }
+}
+
 } // namespace
 
 void installKeyHandling() {
@@ -467,40 +500,37 @@ QList<QKeySequence> keysRunIn(const QWidget* scope) {
     QList<QKeySequence> out;
     if (!scope) return out;
     for (const QVariant& key : scope->property(kRunKeys).toList()) out << key.value<QKeySequence>();
-    // The sort keys of the headings the view shows now (a tenth heading on has none).
-    if (const auto* view = qobject_cast<const QTableView*>(scope->property(kSortView).value<QObject*>())) {
-        const QHeaderView* header = view->horizontalHeader();
-        int shown = 0;
-        for (int section = 0; section < header->count(); ++section)
-            if (!header->isSectionHidden(section)) ++shown;
-        for (int n = 1; n <= std::min(shown, scope->property(kSortKeys).toInt()); ++n)
+    // The sort keys of the headings the view shows now (a tenth heading on has none), while it shows
+    // rows to sort.
+    if (const auto* view = qobject_cast<const QTableView*>(scope->property(kSortView).value<QObject*>());
+        view && view->model() && view->model()->rowCount() > 0) {
+        const qsizetype sorting =
+            sortingSections(view->horizontalHeader(), scope->property(kSortColumns).toList()).size();
+        for (int n = 1; n <= std::min<qsizetype>(sorting, scope->property(kSortKeys).toInt()); ++n)
             out << QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + n));
     }
     return out;
 }
 
 void sortsByKeys(QTableView* view, int columns, QWidget* scope) {
-    if (!view) return;
-    if (!scope) scope = view;
     columns = std::clamp(columns, 1, 9);
-    QHeaderView* header = view->horizontalHeader();
-    header->setToolTip(columns == 9 ? QStringLiteral("Ctrl+1, Ctrl+2, ... sort by the first, second, ... column")
-                                    : QStringLiteral("Ctrl+1 to Ctrl+%1 sort by the first %1 columns").arg(columns));
-    scope->setProperty(kSortKeys, columns);
-    scope->setProperty(kSortView, QVariant::fromValue(static_cast<QObject*>(view)));
-    for (int n = 1; n <= columns; ++n) {
-        QPointer<QHeaderView> heading(header);
-        shortcutIn(scope, QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + n)), [heading, n] {
-            if (!heading) return;
-            int shown = 0;
-            for (int visual = 0; visual < heading->count(); ++visual) {
-                const int section = heading->logicalIndex(visual);
-                if (heading->isSectionHidden(section) || ++shown < n) continue;
-                emit heading->sectionClicked(section);
-                return;
-            }
-        });
-    }
+    sortKeys(view, {}, columns, scope,
+             columns == 9 ? QStringLiteral("Ctrl+1, Ctrl+2, ... sort by the first, second, ... column")
+                          : QStringLiteral("Ctrl+1 to Ctrl+%1 sort by the first %1 columns").arg(columns));
+}
+
+void sortsByKeys(QTableView* view, const QList<int>& sorting, QWidget* scope) {
+    if (!view || sorting.isEmpty()) return;
+    // The tip names the headings in the order of their keys.
+    QVariantList columns;
+    for (int column : sorting) columns << column;
+    QStringList named;
+    const QList<int> sections = sortingSections(view->horizontalHeader(), columns);
+    for (int n = 1; n <= std::min<qsizetype>(sections.size(), 9); ++n)
+        named << QStringLiteral("Ctrl+%1 %2").arg(n).arg(
+            view->model() ? view->model()->headerData(sections[n - 1], Qt::Horizontal).toString().simplified()
+                          : QString());
+    sortKeys(view, columns, 9, scope, QStringLiteral("Sort by keys: %1").arg(named.join(QStringLiteral(", "))));
 }
 
 void pressedByKey(QAbstractButton* button, const QKeySequence& key, QWidget* scope) {

@@ -46,13 +46,16 @@ void keyRuns(QWidget* scope, const QKeySequence& key, std::function<void()> run)
 // (the keys of the others are left out). The keys work while the keyboard is in scope (the view itself
 // when none is given), for a list shown as two views side by side.
 void sortsByKeys(QTableView* view, int columns = 9, QWidget* scope = nullptr);
+// As above where only some headings sort (sorting: their columns): Ctrl+1 to Ctrl+9 sort by the first
+// to ninth of them shown, left to right, wherever they stand; the tool tip names each key's heading.
+void sortsByKeys(QTableView* view, const QList<int>& sorting, QWidget* scope = nullptr);
 
 // The menu command item runs by key too while the keyboard is in scope (or a control inside it), the
 // menu showing the key: a command the mouse otherwise reaches by a drag.
 void commandKey(QAction* item, const QKeySequence& key, QWidget* scope);
 
 // The keys that stand in for the mouse in scope (keyRuns, commandKey, and the sort keys of the headings
-// a sortsByKeys view shows now), so that each can be pressed and shown to act.
+// a sortsByKeys view shows now, while it has rows), so that each can be pressed and shown to act.
 QList<QKeySequence> keysRunIn(const QWidget* scope);
 
 // The keys that press button (pressedByKey), each with the control the keyboard must be in.

@@ -140,6 +140,9 @@ frmWorkout::frmWorkout(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
     m_ui->layout->setMenuBar(m_menu);
 
     connect(TDBGridWorkouts->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmWorkout::headerClicked);
+    // The number, date, user, distance and stress headings sort; Ctrl+1 to Ctrl+5 do so too.
+    sortsByKeys(TDBGridWorkouts, {WorkoutListModel::Num, WorkoutListModel::Date, WorkoutListModel::User,
+                                  WorkoutListModel::Distance, WorkoutListModel::Stress});
     connect(TDBGridWorkouts->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { workoutRowChanged(); });
     connect(TDBGridWorkouts, &QTableView::doubleClicked, this, [this] { Edit(); });

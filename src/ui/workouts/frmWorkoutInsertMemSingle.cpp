@@ -14,6 +14,7 @@
 #include "ui/workouts/WorkoutWindowHelpers.h"
 #include "ui/workouts/frmWorkoutLineAddEdit.h"
 #include "ui/widgets/DialogKeys.h"
+#include "ui/widgets/KeyHandling.h"
 #include "ui_frmWorkoutInsertMemSingle.h"
 
 #include <QHeaderView>
@@ -61,6 +62,8 @@ frmWorkoutInsertMemSingle::frmWorkoutInsertMemSingle(Workspace& ws, QWidget* par
     connect(TDBGridMem, &QTableView::doubleClicked, this, &frmWorkoutInsertMemSingle::Select);
     connect(TDBGridMem->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &frmWorkoutInsertMemSingle::SortMemSets);
+    // The first five headings sort; Ctrl+1 to Ctrl+5 do so too.
+    sortsByKeys(TDBGridMem, 5);
     installHelpKey(this);
 
     basDKUtil::StartParameters p;

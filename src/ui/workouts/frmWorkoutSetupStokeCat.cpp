@@ -14,6 +14,7 @@
 #include "ui/workouts/WorkoutGrids.h"
 #include "ui/workouts/WorkoutWindowHelpers.h"
 #include "ui/widgets/DialogKeys.h"
+#include "ui/widgets/KeyHandling.h"
 #include "ui_frmWorkoutSetupStokeCatEdit.h"
 
 #include <QFormLayout>
@@ -78,7 +79,13 @@ frmWorkoutSetupStokeCat::frmWorkoutSetupStokeCat(Workspace& ws, const QString& c
     TDBGridStroke->horizontalHeader()->setSectionsClickable(true);
     layout->addWidget(TDBGridStroke);
     connect(TDBGridStroke, &QTableView::doubleClicked, this, &frmWorkoutSetupStokeCat::Edit);
-    connect(TDBGridStroke->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmWorkoutSetupStokeCat::sortBy);
+    // The code and name headings sort (Ctrl+1, Ctrl+2 too); set descriptions show one column, always
+    // in the order of their names, so their heading has nothing to sort.
+    if (m_list != CodeList::SetDescription) {
+        connect(TDBGridStroke->horizontalHeader(), &QHeaderView::sectionClicked, this,
+                &frmWorkoutSetupStokeCat::sortBy);
+        sortsByKeys(TDBGridStroke, 2);
+    }
     installHelpKey(this);
     SetCategoryList();
     setCurrentRow(1);

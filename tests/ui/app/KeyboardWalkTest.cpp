@@ -80,13 +80,14 @@ protected:
     // After a press in a child window: the windows the press opened are closed, the child is active again.
     void tidyAfterPress(QWidget* window) override {
         if (!m_child || window != m_child) return KeyboardWalk::tidyAfterPress(window);
-        // The grids of a window a press opened (the meet browser's entries and results by name)
-        // are walked too, once.
+        // The grids and the keys in place of the mouse of a window a press opened (the meet browser's
+        // events, entries and results by name) are walked too, once.
         for (QMdiSubWindow* sub : main().mdiArea()->subWindowList())
             if (sub->widget() != m_child && sub->widget() && !m_gridsOf.contains(sub->widget()->objectName())) {
                 m_gridsOf << sub->widget()->objectName();
                 activate(sub->widget());
-                for (const QString& p : gridProblems(sub->widget())) m_opened << sub->widget()->objectName() + ": " + p;
+                for (const QString& p : gridProblems(sub->widget()) + kvrtest::MouseKeys::problems(sub->widget()))
+                    m_opened << sub->widget()->objectName() + ": " + p;
             }
         for (QMdiSubWindow* sub : main().mdiArea()->subWindowList())
             if (sub->widget() != m_child) sub->close();
@@ -163,9 +164,10 @@ TEST_F(KeyboardWalkTest, EveryWindowOfTheMenusIsWalkedAndClosedByKeys) {
     // The grids with editable or tick columns are walked too, and their ticks set by Space.
     EXPECT_GE(gridsWalked(), 3);
     EXPECT_GE(ticksSet(), 1);
-    // The keys in place of a drag or a click on a heading or a picture: the merges, the sorts, the
-    // planner's line moves.
-    EXPECT_GE(kvrtest::MouseKeys::pressed(), 9);
+    // The keys in place of a drag or a click on a heading or a picture: the merges, the sorts of the
+    // lists (meets, events, meet types, results, journal, workouts, code lists, memorised sets), the
+    // planner's line moves, the recruiting picture's.
+    EXPECT_GE(kvrtest::MouseKeys::pressed(), 30);
     std::cout << walked.size() << " windows, " << gridsWalked() << " grids walked, " << ticksSet()
               << " ticks set by Space, " << pressed - pressesLeft() << " buttons pressed by keys (" << pressesLeft()
               << " left, changed by an earlier press), " << kvrtest::MouseKeys::pressed()

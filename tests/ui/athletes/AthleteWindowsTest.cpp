@@ -564,6 +564,25 @@ TEST_F(AthleteWindowsTest, RecruitingReportPrintsTheSwimmersData) {
     EXPECT_EQ(userDb().scalar("SELECT HS_Name FROM ATHRECR WHERE Athlete = ?", {ann}).toString(), "Central High");
 }
 
+// Enter in a field of the Recruiting window presses OK: the profile is saved and the window closes.
+TEST_F(AthleteWindowsTest, EnterInARecruitingFieldSavesAndCloses) {
+    const qint32 ann = addSwimmer("Ann");
+    frmAthlete* list = openList();
+    ASSERT_NE(list, nullptr);
+    clickCell(grid(list), 0, AthleteListModel::FirstName);
+    bool closed = false;
+    inModal("frmRecr", [&](QWidget* recr) {
+        typeOver(recr, "txtBio(0)", "Central High");
+        key(Qt::Key_Return);
+        settle();
+        closed = !recr->isVisible();
+    });
+    key(Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    kvrtest::cancelModalWaits();
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(userDb().scalar("SELECT HS_Name FROM ATHRECR WHERE Athlete = ?", {ann}).toString(), "Central High");
+}
+
 TEST_F(AthleteWindowsTest, RecruitingPictureChoice) {
     const qint32 ann = addSwimmer("Ann");
     frmAthlete* list = openList();

@@ -6,6 +6,7 @@
 #include "core/handheld/HandheldFolders.h"
 #include "core/handheld/HandheldImport.h"
 #include "core/services/Workspace.h"
+#include "support/HeadingKeys.h"
 #include "support/MenuDialogTest.h"
 #include "ui/handheld/frmPalmDirectory.h"
 #include "ui/handheld/frmPalmImport.h"
@@ -101,6 +102,19 @@ TEST_F(PalmImportWindowTest, FindsTheFilesListsTheSwimsImportsAndRanksOnClose) {
     EXPECT_EQ(userDb().scalar("SELECT Rank FROM RESULT WHERE Meet=?", {meet}).toInt(), 1);
     EXPECT_EQ(workspace().currentMeet(), meet);
     EXPECT_TRUE(QDir(ImportFolder()).entryList({"*.mdb", "*.MDB", "*.pdb", "*.PDB"}, QDir::Files).isEmpty());
+}
+
+// The name and event headings sort the listed swims by Ctrl+1 and Ctrl+2 as by clicks.
+using PalmImportKeysTest = kvrtest::HeadingKeys<PalmImportWindowTest>;
+TEST_F(PalmImportKeysTest, TheNameAndEventHeadingsSortByTheirKeys) {
+    const QString a = QString::number(ann), b = QString::number(addSwimmer("Adams", "Bob", "M"));
+    writeHandheld(backup + "/ZRB051700_KVRTIMES.PDB", handheldtest::kTimesColumns,
+                  {{a, "Free", "1", "100", "Y", "F", "1", " 1:04.50", "", "1", "", "", "", "F", " 12 ", "1", ""},
+                   {b, "Free", "1", "200", "Y", "F", "2", " 2:30.00", "", "", "", "", "", "M", " 13 ", "1", ""}});
+    writeHandheld(backup + "/ZRB051700_KVRATHLT.pdb", {{"ATHLETEID", 6}, {"SHOWNAME", 30}, {"SEX", 1}},
+                  {{a, "Smith, Ann", "F"}, {b, "Adams, Bob", "M"}});
+    expectKeysSortAsClicks([&](const Act& act) { EXPECT_TRUE(withImportWindow(act)); }, "TDBGPalm", "TDBGPalm",
+                           {colName, colEvent});
 }
 
 TEST_F(PalmImportWindowTest, NoFolderFoundAndNoChoiceClosesTheWindow) {
