@@ -38,7 +38,7 @@ struct LaidOutTexts {
     std::unordered_map<CellText, std::unique_ptr<QTextLayout>, CellTextHash> lines;
 };
 
-constexpr size_t kMostTexts = 4000;
+constexpr size_t kMostTexts = 2000; // a screenful is a few hundred
 
 // The text laid out in one line as the style lays out a cell's text, its glyphs kept; none when
 // it needs more than one line or more than the width (the style cuts it).
