@@ -84,7 +84,11 @@ void TextCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     if ((opt.features & others) || (opt.state & QStyle::State_Editing) || text.isEmpty() ||
         text.contains(QLatin1Char('\n')) || text.contains(QChar::LineSeparator))
         return QStyledItemDelegate::paint(painter, option, index);
-    const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
+    // A cell without check box or icon whose selection covers the whole cell (a table's) gives its
+    // text the whole cell: the style would measure the text to say so.
+    const bool wholeCell = opt.showDecorationSelected && (opt.decorationPosition == QStyleOptionViewItem::Left ||
+                                                          opt.decorationPosition == QStyleOptionViewItem::Right);
+    const QRect area = wholeCell ? opt.rect : style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
     const QRect textRect = area.adjusted(margin, 0, -margin, 0);
     const Qt::Alignment alignment = QStyle::visualAlignment(opt.direction, opt.displayAlignment);
