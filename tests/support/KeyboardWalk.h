@@ -344,7 +344,14 @@ protected:
         QList<Press> presses;
     };
 
-    static QList<QAbstractButton*> buttonsOf(const QWidget* window) { return window->findChildren<QAbstractButton*>(); }
+    // The window's own buttons, in a fixed order from one opening to the next: those of a popup it
+    // holds (a date box's calendar, made as it first opens) are the popup's.
+    static QList<QAbstractButton*> buttonsOf(const QWidget* window) {
+        QList<QAbstractButton*> own;
+        for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+            if (b->window() == window->window()) own << b;
+        return own;
+    }
     // The commands of window's own menus that have a key of their own (Recruit in the Athletes
     // window), but for the keys in place of the mouse, which are pressed as such.
     static QList<QAction*> keyedCommandsOf(const QWidget* window) {

@@ -128,7 +128,7 @@ ReportPreview::ReportPreview(Document doc, const QString& printerName, QWidget* 
     // area, leaving room for the window manager's frame.
     const QRect area = screen()->availableGeometry();
     resize(std::min(900, area.width() - 40), std::min(1000, area.height() - 60));
-    render();
+    render(); // sized only: the page is painted once, at the zoom of the first showing
     updateControls();
 }
 
@@ -201,17 +201,26 @@ void ReportPreview::showEvent(QShowEvent* event) {
     const double pageWidth = m_doc.page.pageWidth() * kScreenDpi / 1440.0;
     const double pageHeight = m_doc.page.pageHeight() * kScreenDpi / 1440.0;
     const QSize room = m_scroll->maximumViewportSize() - QSize(8, 8);
-    if (pageWidth <= 0 || pageHeight <= 0 || room.width() <= 0) return;
-    double zoom = room.width() / pageWidth;
-    if (pageHeight * std::min(zoom, m_zoom) > room.height())
-        zoom = (room.width() - m_scroll->verticalScrollBar()->sizeHint().width()) / pageWidth;
-    if (zoom < m_zoom) setZoom(zoom);
+    if (pageWidth > 0 && pageHeight > 0 && room.width() > 0) {
+        double zoom = room.width() / pageWidth;
+        if (pageHeight * std::min(zoom, m_zoom) > room.height())
+            zoom = (room.width() - m_scroll->verticalScrollBar()->sizeHint().width()) / pageWidth;
+        if (zoom < m_zoom) m_zoom = std::clamp(zoom, kZoomSteps[0], kZoomSteps[std::size(kZoomSteps) - 1]);
+    }
+    // The first page painted now, once, before the window's first paint.
+    render();
+    updateControls();
 }
 
 void ReportPreview::render() {
     const double dpi = kScreenDpi * m_zoom;
     const int width = int(std::lround(m_doc.page.pageWidth() * dpi / 1440.0));
     const int height = int(std::lround(m_doc.page.pageHeight() * dpi / 1440.0));
+    if (!m_widthFitted) {
+        // Not shown yet: the view takes the page's size; the showing picks the zoom and paints it.
+        m_view->resize(std::max(width, 1), std::max(height, 1));
+        return;
+    }
     QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
     const int dotsPerMeter = int(std::lround(dpi / 0.0254));
     image.setDotsPerMeterX(dotsPerMeter);

@@ -55,7 +55,9 @@ private:
     int m_page = 0;
     double m_zoom = 1.0;
     std::function<void()> m_afterShown;
-    bool m_widthFitted = false; // the first showing took the zoom that shows the page's whole width
+    // The first showing took the zoom that shows the page's whole width and painted the page; until
+    // then the view is only sized.
+    bool m_widthFitted = false;
     QPushButton* m_first = nullptr;
     QPushButton* m_previous = nullptr;
     QPushButton* m_next = nullptr;

@@ -21,6 +21,7 @@
 #include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/DateBox.h"
+#include "ui/widgets/TextCellDelegate.h"
 #include "ui/widgets/ToolButtons.h"
 #include "ui_frmResults.h"
 
@@ -117,6 +118,7 @@ frmResults::frmResults(Workspace& ws, GraphWindows& graphs, QWidget* parent)
     // The grid.
     m_model = new ResultsGridModel(s, this);
     TDBGResults->setModel(m_model);
+    TDBGResults->setItemDelegate(new TextCellDelegate(TDBGResults));
     TDBGResults->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     TDBGResults->horizontalHeader()->setSectionsClickable(true);
     // The refit after each read measures as many rows as the window's own fit, not a thousand of a

@@ -61,24 +61,18 @@ DateBox::DateBox(QWidget* parent) : QWidget(parent) {
     m_button->setPopupMode(QToolButton::InstantPopup);
     m_button->setFocusPolicy(Qt::NoFocus);
     m_menu = new QMenu(m_button);
-    m_calendar = new QCalendarWidget(m_menu);
-    m_calendar->setDateRange(kMinimum, kMaximum);
-    m_calendar->setGridVisible(true);
-    auto* action = new QWidgetAction(m_menu);
-    action->setDefaultWidget(m_calendar);
-    m_menu->addAction(action);
     m_button->setMenu(m_menu);
+    // The calendar is made as the menu first opens (before the menu takes its size): most boxes
+    // never open it, and its making (its arrow icons read from their pictures) is dear.
     connect(m_menu, &QMenu::aboutToShow, this, &DateBox::prepareCalendar);
     // The calendar button takes no focus: Alt+Down in the box opens the calendar, as a click does,
     // and the open calendar has the keyboard (the arrows move the day, Enter picks it).
     pressedByKey(m_button, QKeySequence(Qt::ALT | Qt::Key_Down), m_edit);
     connect(m_menu, &QMenu::aboutToShow, this, [this] {
         QTimer::singleShot(0, m_menu, [this] {
-            if (m_menu->isVisible()) m_calendar->setFocus(Qt::PopupFocusReason);
+            if (m_menu->isVisible() && m_calendar) m_calendar->setFocus(Qt::PopupFocusReason);
         });
     });
-    connect(m_calendar, &QCalendarWidget::clicked, this, &DateBox::picked);
-    connect(m_calendar, &QCalendarWidget::activated, this, &DateBox::picked);
 
     // Typing reports a date only once it is whole; leaving the box reports what it holds.
     connect(m_edit, &QLineEdit::textEdited, this, &DateBox::typed);
@@ -100,7 +94,7 @@ DateBox::DateBox(QWidget* parent) : QWidget(parent) {
 DateBox::~DateBox() {
     // The line edit loses the focus as it goes with the box: nothing of that reaches this box.
     m_edit->disconnect(this);
-    m_calendar->disconnect(this);
+    if (m_calendar) m_calendar->disconnect(this);
     m_menu->disconnect(this);
 }
 
@@ -241,11 +235,26 @@ void DateBox::normalize() {
     if (d.isValid()) m_edit->setText(displayText(d));
 }
 
+QCalendarWidget* DateBox::calendar() const {
+    if (!m_calendar) {
+        m_calendar = new QCalendarWidget(m_menu);
+        m_calendar->setDateRange(kMinimum, kMaximum);
+        m_calendar->setGridVisible(true);
+        auto* action = new QWidgetAction(m_menu);
+        action->setDefaultWidget(m_calendar);
+        m_menu->addAction(action);
+        connect(m_calendar, &QCalendarWidget::clicked, this, &DateBox::picked);
+        connect(m_calendar, &QCalendarWidget::activated, this, &DateBox::picked);
+    }
+    return m_calendar;
+}
+
 void DateBox::prepareCalendar() {
+    QCalendarWidget* const calendar = this->calendar();
     const QDate d = date();
     const QDate shown = d.isValid() && d != kEmptyDate ? d : QDate::currentDate();
-    m_calendar->setSelectedDate(shown);
-    m_calendar->setCurrentPage(shown.year(), shown.month());
+    calendar->setSelectedDate(shown);
+    calendar->setCurrentPage(shown.year(), shown.month());
 }
 
 void DateBox::picked(const QDate& date) {

@@ -59,7 +59,8 @@ public:
 
     QLineEdit* lineEdit() const { return m_edit; }
     QToolButton* calendarButton() const { return m_button; }
-    QCalendarWidget* calendar() const { return m_calendar; }
+    // The calendar of the button's menu, made at the first ask.
+    QCalendarWidget* calendar() const;
     // Puts the calendar on the box's date, or on today when the box holds none (done as it opens).
     void prepareCalendar();
 
@@ -91,7 +92,7 @@ private:
     QLineEdit* m_edit = nullptr;
     QToolButton* m_button = nullptr;
     QMenu* m_menu = nullptr;
-    QCalendarWidget* m_calendar = nullptr;
+    mutable QCalendarWidget* m_calendar = nullptr; // made as the menu first opens
     QDate m_reported;
 };
 
