@@ -379,6 +379,40 @@ void arrangeWindows(QMdiArea* area, bool tile) {
     }
 }
 
+void widenWindowForGrid(QTableView* view) {
+    if (!view || !view->isVisible() || view->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) return;
+    const int lack = std::min(gridColumnsWidth(view), view->maximumWidth()) - view->width();
+    if (lack <= 0) return;
+    QWidget* window = view->window();
+    QRect room;
+    QMargins frame;
+    for (QWidget* p = view->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(p); sub && sub->mdiArea()) {
+            window = sub;
+            room = sub->mdiArea()->viewport()->rect();
+            break;
+        }
+    if (!room.isValid()) {
+        QScreen* screen = window->screen();
+        if (!screen || qobject_cast<QMainWindow*>(window)) return;
+        room = screen->availableGeometry();
+        frame = frameOf(window);
+    }
+    if (window->isMaximized() || window->isMinimized() || window->isFullScreen()) return;
+    const int width =
+        std::min({window->width() + lack, room.width() - frame.left() - frame.right(), window->maximumWidth()});
+    if (width <= window->width()) return;
+    window->resize(width, window->height());
+    QRect outside = window->geometry().marginsAdded(frame);
+    if (const QPoint to = insideRoom(outside, room); to != outside.topLeft()) {
+        outside.moveTopLeft(to);
+        if (window->isWindow())
+            placeFrame(window, outside, frame);
+        else
+            window->move(to);
+    }
+}
+
 void centreOnParent(QWidget* window) {
     QWidget* parent = window && window->parentWidget() ? window->parentWidget()->window() : nullptr;
     QScreen* screen = window ? window->screen() : nullptr;
