@@ -387,9 +387,10 @@ TEST_F(WindowSizesTest, AGridFilledAfterItsWindowShowsWidensItsWindow) {
     QWidget* standards = activeChild();
     ASSERT_NE(standards, nullptr);
     auto* list = find<QWidget>(standards, QStringLiteral("cboStandards"));
-    ASSERT_EQ(QApplication::focusWidget(), list);
     const int before = standards->parentWidget()->width();
-    key(Qt::Key_Down); // the shipped standard
+    // The shipped standard, chosen in the list the window starts in (a window manager may not have
+    // made the window active yet).
+    QTest::keyClick(list, Qt::Key_Down);
     settle();
     auto* grid = find<QTableView>(standards, QStringLiteral("TDBGStan"));
     ASSERT_TRUE(grid->isVisible());
