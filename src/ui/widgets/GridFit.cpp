@@ -1,5 +1,7 @@
 #include "ui/widgets/GridFit.h"
 
+#include "ui/widgets/WindowFit.h"
+
 #include <QAbstractItemModel>
 #include <QHeaderView>
 #include <QLayout>
@@ -47,7 +49,10 @@ void followModel(QTableView* view) {
         QTimer::singleShot(0, v, [table] {
             if (QTableView* t = table()) {
                 t->setProperty("gridFitQueued", false);
-                if (t->property(kFittedModel).value<QObject*>() != t->model()) fitGridColumns(t);
+                if (t->property(kFittedModel).value<QObject*>() == t->model()) return;
+                fitGridColumns(t);
+                // Columns grown with the new rows are shown whole where the window's room allows.
+                widenWindowForGrid(t);
             }
         });
     };

@@ -40,6 +40,7 @@ const char* const kFittedProperty = "kvrWindowFitted";
 const char* const kBodyName = "kvrWindowBody";
 const char* const kPlacingProperty = "kvrWindowPlacing";
 const char* const kRefitProperty = "kvrWindowRefitting";
+const char* const kKeepQueuedProperty = "kvrWindowKeepQueued";
 // How long after its first activation a window manager's placing of a window is still followed.
 constexpr int kPlacingGrace = 500;
 
@@ -144,6 +145,9 @@ protected:
                     w->setProperty(kRefitProperty, false);
                     if (w->isVisible()) fitWindowIntoRoom(w, roomOf(w), frameOf(w), true);
                 });
+            } else if (w->property(kPlacingProperty).toBool()) {
+                // The window manager may report its place with a new size only.
+                queueKeepInside(w);
             }
             return false;
         }
@@ -152,9 +156,14 @@ protected:
             // manager puts its frame around it, and may centre it again once it has grown while being
             // mapped): its frame is kept inside the room.
             if (w->property(kPlacingProperty).toBool()) {
+                // The place is looked at once the window manager's reports of one placing are all in,
+                // and a last time as the placing ends.
                 if (type == QEvent::WindowActivate)
-                    QTimer::singleShot(kPlacingGrace, w, [w] { w->setProperty(kPlacingProperty, false); });
-                keepInside(w);
+                    QTimer::singleShot(kPlacingGrace, w, [w] {
+                        keepInside(w);
+                        w->setProperty(kPlacingProperty, false);
+                    });
+                queueKeepInside(w);
             }
             return false;
         }
@@ -181,6 +190,15 @@ private:
     static QRect roomOf(QWidget* w) {
         QScreen* screen = screenOf(w);
         return screen ? screen->availableGeometry() : QRect();
+    }
+    // Keeps the window's frame inside the room once the events now queued are handled.
+    static void queueKeepInside(QWidget* w) {
+        if (w->property(kKeepQueuedProperty).toBool()) return;
+        w->setProperty(kKeepQueuedProperty, true);
+        QTimer::singleShot(0, w, [w] {
+            w->setProperty(kKeepQueuedProperty, false);
+            keepInside(w);
+        });
     }
     // Moves the window's frame inside the room, its top-left corner first where it cannot all fit.
     static void keepInside(QWidget* w) {
@@ -376,6 +394,40 @@ void arrangeWindows(QMdiArea* area, bool tile) {
         if (!sub->isVisible() || sub->isMinimized() || sub->isMaximized() || room.contains(sub->geometry())) continue;
         const QRect below(sub->pos(), room.bottomRight());
         fitWindowIntoRoom(sub, fits(needed(sub), below.size()) ? below : room);
+    }
+}
+
+void widenWindowForGrid(QTableView* view) {
+    if (!view || !view->isVisible() || view->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) return;
+    const int lack = std::min(gridColumnsWidth(view), view->maximumWidth()) - view->width();
+    if (lack <= 0) return;
+    QWidget* window = view->window();
+    QRect room;
+    QMargins frame;
+    for (QWidget* p = view->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(p); sub && sub->mdiArea()) {
+            window = sub;
+            room = sub->mdiArea()->viewport()->rect();
+            break;
+        }
+    if (!room.isValid()) {
+        QScreen* screen = window->screen();
+        if (!screen || qobject_cast<QMainWindow*>(window)) return;
+        room = screen->availableGeometry();
+        frame = frameOf(window);
+    }
+    if (window->isMaximized() || window->isMinimized() || window->isFullScreen()) return;
+    const int width =
+        std::min({window->width() + lack, room.width() - frame.left() - frame.right(), window->maximumWidth()});
+    if (width <= window->width()) return;
+    window->resize(width, window->height());
+    QRect outside = window->geometry().marginsAdded(frame);
+    if (const QPoint to = insideRoom(outside, room); to != outside.topLeft()) {
+        outside.moveTopLeft(to);
+        if (window->isWindow())
+            placeFrame(window, outside, frame);
+        else
+            window->move(to);
     }
 }
 

@@ -7,6 +7,7 @@
 
 class QMdiArea;
 class QMdiSubWindow;
+class QTableView;
 class QWidget;
 
 namespace kvr {
@@ -36,6 +37,11 @@ int titleLabelWidth(const QMdiSubWindow* frame);
 
 // Widens window (at most to space and its own maximum) so that its frame shows its title whole.
 void widenForTitle(QWidget* window, const QSize& space, const QMargins& frame = QMargins());
+
+// Widens the window that holds view (its MDI frame, or a top-level window) by what view lacks to show
+// its columns whole, as far as the window's room allows, its frame kept inside the room: for a grid
+// whose rows (and so its columns) grew after its window was fitted.
+void widenWindowForGrid(QTableView* view);
 
 // Centres a dialog's frame on its parent window's frame, inside the screen's free area: where a dialog
 // places itself before the window manager's frame is known, and again after it grew while showing.

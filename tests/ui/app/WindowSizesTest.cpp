@@ -379,6 +379,29 @@ TEST_F(WindowSizesTest, AWindowManagersSecondPlacingStaysOnTheScreenAndTheUsersM
     dialog.close();
 }
 
+// A grid whose rows come once its window shows (a standard chosen in Time Standards) widens its
+// window to its columns where the room allows: it scrolls sideways only in a window as wide as its room.
+TEST_F(WindowSizesTest, AGridFilledAfterItsWindowShowsWidensItsWindow) {
+    openDemo();
+    menu(QStringLiteral("mnuStandard"), Menu::Standards::AddEditStandards);
+    QWidget* standards = activeChild();
+    ASSERT_NE(standards, nullptr);
+    auto* list = find<QWidget>(standards, QStringLiteral("cboStandards"));
+    const int before = standards->parentWidget()->width();
+    // The shipped standard, chosen in the list the window starts in (a window manager may not have
+    // made the window active yet).
+    QTest::keyClick(list, Qt::Key_Down);
+    settle();
+    auto* grid = find<QTableView>(standards, QStringLiteral("TDBGStan"));
+    ASSERT_TRUE(grid->isVisible());
+    auto* sub = qobject_cast<QMdiSubWindow*>(standards->parentWidget());
+    const QRect room = sub->mdiArea()->viewport()->rect();
+    EXPECT_TRUE(room.contains(sub->geometry()));
+    EXPECT_GT(sub->width(), before);
+    const QStringList sideways = kvrtest::sidewaysGrids(standards, sub->geometry(), room);
+    EXPECT_TRUE(sideways.isEmpty()) << sideways.join(' ').toStdString();
+}
+
 // Top Times Report, arranged to fit, starts the report with Enter and reaches its fields and buttons
 // with access keys, each letter once.
 TEST_F(WindowSizesTest, TopTimesReportHasOneAccessKeyPerLetter) {

@@ -279,14 +279,16 @@ TEST_F(StandardsBrowserEventsTest, WithoutAStandardTheLayoutKeepsItsPlaces) {
     auto* filters = find<QFrame>(browser, QStringLiteral("vsEFilter"));
     const QRect without = filters->geometry();
     const QRect list = find<QComboBox>(browser, QStringLiteral("cboStandards"))->geometry();
-    // Choosing the standard with the keyboard shows its rows below the filters, which stay put.
+    const int narrow = browser->width();
+    // Choosing the standard with the keyboard shows its rows below the filters, which stay put (the
+    // window may widen to the rows' columns: the filters' panel then stretches with it, no more).
     auto* standards = find<QComboBox>(browser, QStringLiteral("cboStandards"));
     QTest::keyClick(standards, Qt::Key_Down);
     settle();
     ASSERT_EQ(listed(browser), QStringLiteral("AG"));
     EXPECT_EQ(workspace().currentStandard(), QStringLiteral("AG"));
     EXPECT_GT(shownRows(browser)->rowCount(), 0);
-    EXPECT_EQ(filters->geometry(), without);
+    EXPECT_EQ(filters->geometry(), without.adjusted(0, 0, browser->width() - narrow, 0));
     EXPECT_EQ(standards->geometry(), list);
 }
 
