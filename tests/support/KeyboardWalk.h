@@ -97,8 +97,8 @@ struct FormKeys {
         if (qobject_cast<const QComboBox*>(start))
             for (const QAbstractItemView* v : window->findChildren<QAbstractItemView*>())
                 if (usable(v) && v->window() == window->window() && v->currentIndex().isValid())
-                    return {QStringLiteral("the keyboard starts on a choice while %1 shows a current row").arg(nameOf(v)) +
-                            at};
+                    return {QStringLiteral("the keyboard starts on a choice while %1 shows a current row")
+                                .arg(nameOf(v)) + at};
         // A field, list or grid, or a view the window declares as its start (a calendar's month).
         if (isField(start) || (kvr::declaredStart(start) && !qobject_cast<const QAbstractButton*>(start))) return {};
         for (const QWidget* w : window->findChildren<QWidget*>())
