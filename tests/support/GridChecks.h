@@ -33,4 +33,23 @@ inline QStringList sidewaysGrids(QWidget* window, const QRect& frame, const QRec
     return out;
 }
 
+// The short lists of window (at most four rows, a family's swimmers) that cut a row: each shows its
+// rows whole, with none scrolled away.
+inline QStringList cutShortLists(QWidget* window) {
+    QStringList out;
+    for (QTableView* view : window->findChildren<QTableView*>()) {
+        if (!view->isVisibleTo(window) || view->window() != window->window() || !view->model()) continue;
+        const int rows = view->model()->rowCount();
+        if (rows < 1 || rows > 4) continue;
+        const int tall = view->verticalHeader()->length();
+        if (view->viewport()->height() < tall)
+            out << QStringLiteral("short list cut: %1 shows %2 of its %3 rows' %4")
+                       .arg(view->objectName())
+                       .arg(view->viewport()->height())
+                       .arg(rows)
+                       .arg(tall);
+    }
+    return out;
+}
+
 } // namespace kvrtest

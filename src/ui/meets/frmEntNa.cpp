@@ -9,6 +9,7 @@
 #include "platform/grid/Twips.h"
 #include "platform_gui/help/HelpWindow.h"
 #include "platform/prompt/Prompt.h"
+#include "ui/widgets/GridFit.h"
 #include "ui/widgets/ControlRoom.h"
 #include "ui/widgets/MediumDate.h"
 #include "ui/widgets/ProgramIcon.h"
@@ -183,8 +184,8 @@ frmEntNa::frmEntNa(Workspace& ws, qint32 meet, QWidget* parent)
     m_athletes = new EntryAthleteModel(this);
     TDBGAthlete->setModel(m_athletes);
     sizeColumns(TDBGAthlete, EntryAthleteModel::columns(), 0);
-    TDBGAthlete->setMaximumHeight(TDBGAthlete->verticalHeader()->defaultSectionSize() * 5 +
-                                  TDBGAthlete->horizontalHeader()->sizeHint().height() + 4);
+    // The family (up to four swimmers) shows whole, with room for one more row.
+    keepRowsInSight(TDBGAthlete, 4, 5);
     connect(TDBGAthlete->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { selectAthlete(current.row()); });
 

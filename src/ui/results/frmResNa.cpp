@@ -7,6 +7,7 @@
 #include "platform/grid/Twips.h"
 #include "platform_gui/help/HelpWindow.h"
 #include "platform/prompt/Prompt.h"
+#include "ui/widgets/GridFit.h"
 #include "ui/widgets/ControlRoom.h"
 #include "ui/widgets/MediumDate.h"
 #include "ui/widgets/ProgramIcon.h"
@@ -99,8 +100,8 @@ frmResNa::frmResNa(Workspace& ws, qint32 meet, QWidget* parent) : QWidget(parent
     TDBGAthlete->setFont(arial);
     TDBGAthlete->horizontalHeader()->setFont(arial);
     TDBGAthlete->verticalHeader()->setDefaultSectionSize(QFontMetrics(arial).height() + 6);
-    TDBGAthlete->setMaximumHeight(TDBGAthlete->verticalHeader()->defaultSectionSize() * 5 +
-                                  TDBGAthlete->horizontalHeader()->sizeHint().height() + 4);
+    // The family (up to four swimmers) shows whole, with room for one more row.
+    keepRowsInSight(TDBGAthlete, 4, 5);
     connect(TDBGAthlete->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 if (m_reverting) return;

@@ -215,4 +215,11 @@ void keepGridsFitted(QWidget* window) {
     }
 }
 
+void keepRowsInSight(QTableView* view, int least, int most) {
+    const int row = view->verticalHeader()->defaultSectionSize();
+    const int heading = view->horizontalHeader()->sizeHint().height() + 2 * view->frameWidth();
+    view->setMinimumHeight(row * least + heading);
+    view->setMaximumHeight(row * most + heading);
+}
+
 } // namespace kvr

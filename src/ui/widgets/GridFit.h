@@ -18,6 +18,10 @@ int gridCellsWidth(const QTableView* view, int column);
 // heading and cells need, with the grid's frame and room for its vertical scroll bar.
 int gridColumnsWidth(const QTableView* view);
 
+// A short list (a family's swimmers) as tall as least to most of its rows with its heading, so that
+// a window with little room still shows least rows whole.
+void keepRowsInSight(QTableView* view, int least, int most);
+
 // Makes each shown grid of window at least as wide as its columns (fitted to its rows first), so
 // that the window's first size shows them whole. Once per window; the widened grids.
 QList<QTableView*> widenGridsToColumns(QWidget* window);

@@ -147,6 +147,7 @@ QStringList fitProblems(QWidget* window) {
     for (const QString& heading : kvrtest::cutHeadings(window)) out << QStringLiteral("heading cut: ") + heading;
     for (const QString& entry : kvrtest::cutListEntries(window)) out << QStringLiteral("list entry cut: ") + entry;
     for (const QString& title : kvrtest::cutTitles(window)) out << QStringLiteral("title cut: ") + title;
+    out << kvrtest::cutShortLists(window);
     // Windows too big only by the arrangement of their groups are arranged to fit 800x600: their
     // body does not scroll.
     const QStringList arranged = {QStringLiteral("frmRptTopTimes"), QStringLiteral("frmCalendar"),
