@@ -58,7 +58,6 @@ public:
     bool refuseNoDate(const QString& message, bool emptyAllowed = true);
 
     QLineEdit* lineEdit() const { return m_edit; }
-    QToolButton* calendarButton() const { return m_button; }
     QCalendarWidget* calendar() const { return m_calendar; }
     // Puts the calendar on the box's date, or on today when the box holds none (done as it opens).
     void prepareCalendar();

@@ -236,7 +236,7 @@ protected:
             if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
         });
         poll.start(20);
-        click(box->calendarButton());
+        click(box->findChild<QToolButton*>(QStringLiteral("dateCalendar")));
         poll.stop();
         // The closed calendar gives the keyboard back to the window. On a slow run the offscreen
         // platform may report the popup active only after it closed, leaving the keyboard with it;
