@@ -5,8 +5,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 #include <memory>
+#include <utility>
 
 namespace kvrtest {
 
@@ -44,6 +46,31 @@ protected:
         return *m_converter;
     }
     kvr::converter::frmConvt& converter() const { return *m_converter; }
+    // What the converter's status bar shows in panel 1 or 2.
+    QString statusPanel(int panel) const {
+        auto* label = child<QLabel>(m_converter.get(), QStringLiteral("StatusBar1Panel(%1)").arg(panel));
+        return label ? label->text() : QStringLiteral("<no status panel %1>").arg(panel);
+    }
+    // The folder the converter works in: KVR-ETemp in the program folder.
+    QString converterWorkFolder() const { return programFolder() + QStringLiteral("/KVR-ETemp"); }
+    // Start Conversion clicked with the new database named name: what the window hands the conversion
+    // (which fails and changes nothing).
+    kvr::converter::ConvertJob jobOfAConversion(const QString& name = QStringLiteral("Probe")) {
+        kvr::converter::ConvertJob seen;
+        bool ran = false;
+        const kvr::converter::frmConvt::Driver kept = std::exchange(
+            m_driver, [&](kvr::Session&, const kvr::converter::ConvertJob& job, kvr::converter::ConvertProgress&,
+                          QString*) {
+                seen = job;
+                ran = true;
+                return false;
+            });
+        script().answerText(name);
+        clickButton(*m_converter, "cmdOpenNew");
+        m_driver = kept;
+        EXPECT_TRUE(ran) << "Start Conversion ran no conversion";
+        return seen;
+    }
     // The converter started from now on reads its family list through source (none: the file itself).
     void readFamilyWith(std::unique_ptr<kvr::converter::FamilySource> source) { m_familySource = std::move(source); }
     // The converter's conversions run through driver from now on (none: the real conversion).

@@ -50,10 +50,8 @@ public:
     frmHealth(Workspace& ws, GraphWindows& graphs, QWidget* parent = nullptr);
     ~frmHealth() override;
 
-    // The records listed, and the pickers' dates as the log took them (none before a record).
+    // The records listed.
     const QList<health::HealthRow>& rows() const { return m_model->rows(); }
-    std::optional<QDate> sinceDate() const { return m_since; }
-    std::optional<QDate> untilDate() const { return m_until; }
 
 private:
     // The tool bar's actions by button number (0 add, 1 change, 2 delete, 5 print, 6 close, 7 graph).

@@ -126,8 +126,6 @@ void frmConvt::Form_Load() {
     adjustSize();
 }
 
-QString frmConvt::panelText(int panel) const { return panel == 1 ? m_panel1->text() : m_panel2->text(); }
-
 void frmConvt::showPanel(int panel, const QString& text) { (panel == 1 ? m_panel1 : m_panel2)->setText(text); }
 
 void frmConvt::letEventsThrough() { QCoreApplication::processEvents(); }

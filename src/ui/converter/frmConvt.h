@@ -53,21 +53,6 @@ public:
                       QWidget* parent = nullptr);
     ~frmConvt() override;
 
-    // The root whose normal location is tried and which the search walks.
-    QString currentDrive() const { return m_currentDrive; }
-    QString firstEditionFolder() const { return m_firstEditionFolder; }
-    QString workFolder() const { return m_workFolder; }
-    QString dataFolder() const { return m_dataFolder; }
-    bool restoredBackup() const { return m_restoredBackup; }
-    bool searching() const { return m_searching; }
-    // The path given for the finished database (empty until a name is accepted), and the path
-    // recorded for the main program when the window closes (set once the copy succeeded).
-    QString targetPath() const { return m_targetPath; }
-    const FamilyList& familyList() const { return m_family; }
-    QString userName() const { return m_userName; }
-    // Status bar panel 1 or 2.
-    QString panelText(int panel) const;
-
 signals:
     // The window has closed: the converter ends.
     void programEnded();

@@ -23,7 +23,6 @@ public:
     int rowOf(qint32 meet) const;
     // The column whose heading is yellow.
     void setSortedColumn(int column) { markColumn(column); }
-    int sortedColumn() const { return markedColumn(); }
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 

@@ -29,7 +29,6 @@ public:
     static QList<GridColumn> columns();
     void setRows(QList<meets::CodeRow> rows) { resetRows(std::move(rows)); }
     void setSortedColumn(int column) { markColumn(column); }
-    int sortedColumn() const { return markedColumn(); }
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 };
 

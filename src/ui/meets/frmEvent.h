@@ -35,7 +35,6 @@ public:
     static QList<GridColumn> columns(bool forResults);
     void setRows(QList<meets::EventRow> rows) { resetRows(std::move(rows)); }
     void setSortedColumn(int column);
-    int sortedColumn() const { return m_sorted; }
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 

@@ -63,17 +63,8 @@ public:
     void Load();
     // Load found too little to graph (the message has been shown): the window closes as it shows.
     bool closeOnActivate() const { return m_closeOnActivate; }
-
-    // What the chart shows: lines or bars, 3D, its turn and tilt, the fastest result's point (1-based).
-    bool barMode() const { return m_barMode; }
-    bool is3D() const { return m_3d; }
-    int rotation() const { return m_rotation; }
-    int elevation() const { return m_elevation; }
+    // The fastest result's point on the chart (1-based; 0: nothing was drawn).
     int FastestPoint() const { return m_fastestPoint; }
-    // The axis labels of the value axis (results graph) and its range (either graph).
-    QStringList valueAxisLabels() const;
-    double valueAxisMin() const;
-    double valueAxisMax() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -339,26 +339,4 @@ void frmGraph::HighLightPoint(int index) {
     else selectPoint(0, index - 1);
 }
 
-QStringList frmGraph::valueAxisLabels() const {
-    for (QAbstractAxis* a : chart()->axes(Qt::Vertical))
-        if (auto* c = qobject_cast<QCategoryAxis*>(a)) return c->categoriesLabels();
-    return {};
-}
-
-double frmGraph::valueAxisMin() const {
-    for (QAbstractAxis* a : chart()->axes(Qt::Vertical)) {
-        if (auto* c = qobject_cast<QCategoryAxis*>(a)) return c->min();
-        if (auto* v = qobject_cast<QValueAxis*>(a)) return v->min();
-    }
-    return 0;
-}
-
-double frmGraph::valueAxisMax() const {
-    for (QAbstractAxis* a : chart()->axes(Qt::Vertical)) {
-        if (auto* c = qobject_cast<QCategoryAxis*>(a)) return c->max();
-        if (auto* v = qobject_cast<QValueAxis*>(a)) return v->max();
-    }
-    return 0;
-}
-
 } // namespace kvr

@@ -78,7 +78,6 @@ public:
 
     // The heading marked as sorted (yellow).
     void setSortedColumn(int column);
-    int sortedColumn() const { return m_sortedColumn; }
 
     // The text a cell shows.
     QString text(int row, int column) const;

@@ -41,7 +41,6 @@ public:
     void setRows(const QList<standards::StandardRow>& rows) { resetRows(rows); }
     void setCourse(int courseEntry, const std::array<QString, standards::kDesignators>& codes);
     void setSortColumn(int column) { markColumn(column); }
-    int sortColumn() const { return markedColumn(); }
     int rowOfKey(qint32 key) const;
     // The key of the row at row (0 for none).
     qint32 keyAt(int row) const;

@@ -58,7 +58,6 @@ public:
     bool refuseNoDate(const QString& message, bool emptyAllowed = true);
 
     QLineEdit* lineEdit() const { return m_edit; }
-    QToolButton* calendarButton() const { return m_button; }
     // The calendar of the button's menu, made at the first ask.
     QCalendarWidget* calendar() const;
     // Puts the calendar on the box's date, or on today when the box holds none (done as it opens).

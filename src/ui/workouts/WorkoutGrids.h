@@ -28,7 +28,6 @@ class SortHeadingModel : public XArrayTableModel {
 public:
     using XArrayTableModel::XArrayTableModel;
     void setSortColumn(int column);
-    int sortColumn() const { return m_sortColumn; }
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:

@@ -554,8 +554,9 @@ TEST_F(CalendarWindowsTest, HealthLogEmptyRefusalsAndGraphOptions) {
     RecordedGraphs recorded;
     inModalWindow(QStringLiteral("frmHealth"), [this] { menu(QStringLiteral("mnuHealth")); }, [&](QWidget* log) {
         EXPECT_EQ(log->windowTitle(), "Health");
-        EXPECT_FALSE(static_cast<frmHealth*>(log)->sinceDate().has_value());
-        EXPECT_FALSE(static_cast<frmHealth*>(log)->untilDate().has_value());
+        // Nothing is listed to take dates from: both pickers show today.
+        EXPECT_EQ(find<DateBox>(log, "SSDateCombo1(0)")->date(), QDate::currentDate());
+        EXPECT_EQ(find<DateBox>(log, "SSDateCombo1(1)")->date(), QDate::currentDate());
         const QStringList headings = {"Date", "Start Time", "Heart Rate", "Sleep", "Weight", "Wellness", "Comment", ""};
         auto* grid = find<QTableView>(log, QStringLiteral("TDBGHealth"));
         for (int c = 0; c < headings.size(); ++c)

@@ -149,25 +149,26 @@ TEST_F(HealthJournalWindowsTest, TheFilterBoxesFilterByTheDatesTyped) {
         const QString start = QStringLiteral("SSDateCombo1(0)"), end = QStringLiteral("SSDateCombo1(1)");
         ASSERT_EQ(log->rows().size(), 3);
         typeOver(log, start, QStringLiteral("3/15/25"), Then::Tab);
-        EXPECT_EQ(log->sinceDate(), QDate(2025, 3, 15));
         EXPECT_EQ(shownDate(log, start), QStringLiteral("Mar 15, 2025"));
         ASSERT_EQ(log->rows().size(), 2);
         EXPECT_EQ(log->rows()[0].date, QDate(2025, 3, 15));
         typeOver(log, end, QStringLiteral("03/31/2025"), Then::Tab);
-        EXPECT_EQ(log->untilDate(), QDate(2025, 3, 31));
+        EXPECT_EQ(shownDate(log, end), QStringLiteral("Mar 31, 2025"));
         EXPECT_EQ(log->rows().size(), 1);
 
         typeOver(log, end, QStringLiteral("3/32/25"), Then::Tab);
         EXPECT_EQ(script().messages(), QStringList{refusal("Invalid End Date")});
-        EXPECT_EQ(log->untilDate(), QDate(2025, 3, 31));
+        // The end stays at the last date taken: the list is as it was.
         EXPECT_EQ(log->rows().size(), 1);
+        EXPECT_EQ(log->rows()[0].date, QDate(2025, 3, 15));
         settle();
         EXPECT_TRUE(find<QWidget>(log, end)->isAncestorOf(focused()));
 
         script().clear();
         typeOver(log, end, QString(), Then::Tab);
-        EXPECT_FALSE(log->untilDate().has_value());
+        EXPECT_EQ(shownDate(log, end), QString());
         EXPECT_EQ(log->rows().size(), 2);
+        EXPECT_EQ(log->rows()[1].date, QDate(2025, 4, 1));
         EXPECT_TRUE(script().messages().isEmpty());
     });
 }

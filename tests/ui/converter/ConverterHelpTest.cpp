@@ -69,7 +69,7 @@ TEST_F(ConverterHelpTest, ASearchThatFindsTheFamilySaysItWasFound) {
     frmConvt& window = startConverter();
     EXPECT_TRUE(help(window).startsWith(QStringLiteral("A copy of KVR was not found")));
     converterMenu("mnuSearch");
-    EXPECT_EQ(window.panelText(2), QStringLiteral("KVR file ready to Convert"));
+    EXPECT_EQ(statusPanel(2), QStringLiteral("KVR file ready to Convert"));
     EXPECT_EQ(help(window), kFoundHelp);
     EXPECT_TRUE(helpShown(window));
 }
@@ -89,9 +89,9 @@ TEST_F(ConverterHelpTest, ARestoredBackupTellsWhatToDoNext) {
     script().answerText(zipPath);
     kvrtest::expectModal([](QWidget* restore) { click(find<QPushButton>(restore, QStringLiteral("cmdDoBackup(0)"))); });
     converterMenu("mnuConvertBackup");
-    EXPECT_TRUE(window.restoredBackup());
     EXPECT_EQ(help(window), kRestoredHelp);
     EXPECT_TRUE(helpShown(window));
+    EXPECT_TRUE(jobOfAConversion().fromRestoredBackup);
 }
 
 TEST_F(ConverterHelpTest, AFamilyWithoutSwimmersOffersNoConversion) {
@@ -99,7 +99,7 @@ TEST_F(ConverterHelpTest, AFamilyWithoutSwimmersOffersNoConversion) {
     const QString folder = home() + QStringLiteral("/Program Files/kvr/");
     for (const char* f : {"KVR.EXE", "DRELLAN.MDB", "KVR1.MDB"}) write(folder + QString::fromLatin1(f));
     frmConvt& window = startConverter();
-    EXPECT_EQ(window.panelText(2), QStringLiteral("No KVR athletes to convert were found."));
+    EXPECT_EQ(statusPanel(2), QStringLiteral("No KVR athletes to convert were found."));
     EXPECT_FALSE(helpShown(window));
 }
 

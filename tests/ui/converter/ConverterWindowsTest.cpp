@@ -133,6 +133,12 @@ protected:
         for (rows.moveFirst(); !rows.eof(); rows.moveNext()) out << rows.value(0).toString();
         return out;
     }
+    // The window is still in the not-found state it started in: no restored backup is offered for conversion.
+    void expectNothingRestored() {
+        EXPECT_TRUE(child<QPushButton>(&converter(), QStringLiteral("cmdOpenNew"))->isHidden());
+        EXPECT_EQ(statusPanel(2), QStringLiteral("You need to search for an existing copy of KVR."));
+        EXPECT_FALSE(QFile::exists(converterWorkFolder() + QStringLiteral("/KVR1.MDB")));
+    }
     FakeFamily* m_family = nullptr;
 };
 
@@ -140,9 +146,8 @@ TEST_F(ConverterWindowsTest, NotFoundOnTheCurrentDrive) {
     frmConvt& window = startConverter();
     EXPECT_EQ(window.objectName(), QStringLiteral("frmConvt"));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Orvane's KVR ENCORE - Database Conversion"));
-    EXPECT_EQ(window.currentDrive(), home());
-    EXPECT_EQ(window.panelText(1), QStringLiteral("Current Drive: ") + home());
-    EXPECT_EQ(window.panelText(2), QStringLiteral("You need to search for an existing copy of KVR."));
+    EXPECT_EQ(statusPanel(1), QStringLiteral("Current Drive: ") + home());
+    EXPECT_EQ(statusPanel(2), QStringLiteral("You need to search for an existing copy of KVR."));
     EXPECT_EQ(child<QLabel>(&window, QStringLiteral("lblHelp"))->text(),
               kNotFound + QStringLiteral("\n\n") + kSearch + QStringLiteral("\n\n") + kBackup);
     EXPECT_TRUE(child<QListWidget>(&window, QStringLiteral("lstDBs"))->isHidden());
@@ -156,26 +161,28 @@ TEST_F(ConverterWindowsTest, NotFoundOnTheCurrentDrive) {
 TEST_F(ConverterWindowsTest, FoundInTheNormalLocation) {
     const QString folder = installFirstEdition();
     frmConvt& window = startConverter();
-    EXPECT_EQ(window.firstEditionFolder(), folder);
     EXPECT_EQ(child<QLabel>(&window, QStringLiteral("lblFamily(1)"))->text(), QStringLiteral("FAMILY"));
     auto* list = child<QListWidget>(&window, QStringLiteral("lstDBs"));
     ASSERT_EQ(list->count(), 2);
     EXPECT_EQ(list->item(0)->text(), QStringLiteral("First"));
     EXPECT_EQ(list->item(1)->text(), QStringLiteral("Second"));
-    EXPECT_EQ(window.familyList().databaseCount, 2);
     EXPECT_FALSE(child<QPushButton>(&window, QStringLiteral("cmdOpenNew"))->isHidden());
-    EXPECT_EQ(window.panelText(2), QStringLiteral("KVR file ready to Convert"));
+    EXPECT_EQ(statusPanel(2), QStringLiteral("KVR file ready to Convert"));
     EXPECT_EQ(child<QLabel>(&window, QStringLiteral("lblHelp"))->text(), kFoundHelp);
     // The family file is read where it lies; nothing is copied into the work folder.
     EXPECT_EQ(m_family->read, QStringList{folder + QStringLiteral("DRELLAN.MDB")});
-    EXPECT_TRUE(QDir(window.workFolder()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(converterWorkFolder()).entryList(QDir::Files).isEmpty());
     saveScreenshot(window, QStringLiteral("frmConvt-found"));
+    // The conversion converts the installation found, one old database per swimmer.
+    const ConvertJob job = jobOfAConversion();
+    EXPECT_EQ(job.firstEditionFolder, folder);
+    EXPECT_EQ(job.databaseCount, 2);
 }
 
 TEST_F(ConverterWindowsTest, DatabasesWithoutTheProgramFileAreNotAFirstEdition) {
     write(home() + QStringLiteral("/Program Files/kvr/KVR1.MDB"));
     frmConvt& window = startConverter();
-    EXPECT_EQ(window.panelText(2), QStringLiteral("KVR for Windows not found on drive: ") + home());
+    EXPECT_EQ(statusPanel(2), QStringLiteral("KVR for Windows not found on drive: ") + home());
     EXPECT_EQ(child<QLabel>(&window, QStringLiteral("lblHelp"))->text(),
               kNotFound + QStringLiteral("\n\n") + kSearch + QStringLiteral("\n") + kBackup);
     EXPECT_TRUE(child<QPushButton>(&window, QStringLiteral("cmdOpenNew"))->isHidden());
@@ -188,11 +195,11 @@ TEST_F(ConverterWindowsTest, TheSearchFindsAnInstallationOnTheDrive) {
     startOnDrive(drive);
     frmConvt& window = startConverter();
     converterMenu("mnuSearch");
-    EXPECT_EQ(window.firstEditionFolder(), drive + QStringLiteral("/apps/old/"));
-    EXPECT_EQ(window.panelText(2), QStringLiteral("KVR file ready to Convert"));
+    EXPECT_EQ(statusPanel(2), QStringLiteral("KVR file ready to Convert"));
     EXPECT_EQ(m_family->read, QStringList{drive + QStringLiteral("/apps/old/drellan.mdb")});
     EXPECT_TRUE(child<QPushButton>(&window, QStringLiteral("cmdCancel"))->isHidden());
     EXPECT_TRUE(child<QLabel>(&window, QStringLiteral("lblRecords"))->text().isEmpty());
+    EXPECT_EQ(jobOfAConversion().firstEditionFolder, drive + QStringLiteral("/apps/old/"));
 }
 
 TEST_F(ConverterWindowsTest, ACancelledSearchEndsInTheNotFoundState) {
@@ -203,15 +210,17 @@ TEST_F(ConverterWindowsTest, ACancelledSearchEndsInTheNotFoundState) {
     frmConvt& window = startConverter();
     script().answer(MsgResult::Yes);
     QTimer::singleShot(0, &window, [&] {
-        EXPECT_TRUE(window.searching());
+        EXPECT_EQ(child<QLabel>(&window, QStringLiteral("lblRecords"))->text(), QStringLiteral("Searching for KVR"));
+        EXPECT_EQ(child<QPushButton>(&window, QStringLiteral("cmdCancel"))->text(), QStringLiteral("Cancel Search"));
         EXPECT_FALSE(child<QPushButton>(&window, QStringLiteral("cmdCancel"))->isHidden());
         click(child<QPushButton>(&window, QStringLiteral("cmdCancel")));
     });
     converterMenu("mnuSearch");
     EXPECT_EQ(script().messages(), QStringList{QStringLiteral("Cancel Search ?")});
     EXPECT_EQ(script().last().style, mb::YesNo);
-    EXPECT_EQ(window.firstEditionFolder(), drive + QStringLiteral("/"));
-    EXPECT_EQ(window.panelText(2), QStringLiteral("KVR for Windows not found on drive: ") + drive);
+    // The search stopped before the installation in b/: no family was read.
+    EXPECT_TRUE(m_family->read.isEmpty());
+    EXPECT_EQ(statusPanel(2), QStringLiteral("KVR for Windows not found on drive: ") + drive);
     EXPECT_TRUE(child<QPushButton>(&window, QStringLiteral("cmdOpenNew"))->isHidden());
 }
 
@@ -227,7 +236,7 @@ TEST_F(ConverterWindowsTest, AConversionIsCopiedIntoTheDataFolderAndRecorded) {
         EXPECT_TRUE(child<QPushButton>(&window, QStringLiteral("cmdOpenNew"))->isHidden());
         progress.percent(50);
         progress.status(QStringLiteral("Copying results"), QStringLiteral("tblResults"));
-        panels << window.panelText(1) << window.panelText(2);
+        panels << statusPanel(1) << statusPanel(2);
         progress.copyFinished();
         *newPath = job.workFolder + QStringLiteral("/KVRTEMP.MDB");
         write(*newPath, "converted");
@@ -240,12 +249,11 @@ TEST_F(ConverterWindowsTest, AConversionIsCopiedIntoTheDataFolderAndRecorded) {
     clickButton(window, "cmdOpenNew");
 
     EXPECT_EQ(seen.firstEditionFolder, folder);
-    EXPECT_EQ(seen.workFolder, window.workFolder());
+    EXPECT_EQ(seen.workFolder, converterWorkFolder());
     EXPECT_FALSE(seen.fromRestoredBackup);
     EXPECT_EQ(seen.databaseCount, 2);
     EXPECT_EQ(panels, (QStringList{QStringLiteral("Current Table: tblResults"), QStringLiteral("Copying results")}));
     const QString target = home() + QStringLiteral("/KVR-E-Data/SmithFamily.MDB");
-    EXPECT_EQ(window.targetPath(), target);
     QFile copied(target);
     ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
     EXPECT_EQ(copied.readAll(), QByteArray("converted"));
@@ -262,7 +270,7 @@ TEST_F(ConverterWindowsTest, AFailedConversionRecordsNothing) {
     script().answerText(QStringLiteral("SmithFamily"));
     clickButton(window, "cmdOpenNew");
     EXPECT_TRUE(window.isVisible());
-    EXPECT_FALSE(QFile::exists(window.targetPath()));
+    EXPECT_FALSE(QFile::exists(home() + QStringLiteral("/KVR-E-Data/SmithFamily.MDB")));
 
     script().answer(MsgResult::No);
     window.close();
@@ -347,8 +355,8 @@ TEST_F(ConverterWindowsTest, AConversionOntoAFullDiskLeavesTheExistingDatabaseAn
     EXPECT_EQ(messages.last(), QStringLiteral("The conversion did not complete because of the error reported.\r"
                                               "The new database was discarded and no existing database was changed."));
     EXPECT_EQ(script().last().title, QStringLiteral("KVR-ECONVERT"));
-    EXPECT_EQ(window.panelText(2), QStringLiteral("Conversion did not complete"));
-    EXPECT_EQ(QDir(window.workFolder()).entryList(QDir::Files), QStringList());
+    EXPECT_EQ(statusPanel(2), QStringLiteral("Conversion did not complete"));
+    EXPECT_EQ(QDir(converterWorkFolder()).entryList(QDir::Files), QStringList());
 
     script().clear();
     script().answer(MsgResult::No);
@@ -376,7 +384,7 @@ TEST_F(ConverterWindowsTest, ACopyIntoPlaceThatFailsIsNotReportedComplete) {
     EXPECT_TRUE(script().last().text.startsWith(QStringLiteral("The converted database could not be copied to ") +
                                                 target + QStringLiteral(".")))
         << script().last().text.toStdString();
-    EXPECT_EQ(window.panelText(2), QStringLiteral("The converted database was not copied"));
+    EXPECT_EQ(statusPanel(2), QStringLiteral("The converted database was not copied"));
     EXPECT_TRUE(QFileInfo(target).isDir());
 
     script().clear();
@@ -413,31 +421,21 @@ TEST_F(ConverterWindowsTest, ARestoredBackupIsShownAndUsedUntilAnotherSourceIsCh
 
     converterMenu("mnuConvertBackup");
 
-    EXPECT_TRUE(window.restoredBackup());
     EXPECT_EQ(script().messages(), QStringList{QStringLiteral("Restore completed successfully...")});
-    EXPECT_EQ(window.panelText(2), QStringLiteral("KVR file ready to Convert"));
+    EXPECT_EQ(statusPanel(2), QStringLiteral("KVR file ready to Convert"));
     EXPECT_EQ(child<QLabel>(&window, QStringLiteral("lblHelp"))->text(),
               QStringLiteral("Your KVR backup has been restored.  Simply click the 'Start Conversion' button."));
-    EXPECT_EQ(m_family->read, QStringList{window.workFolder() + QStringLiteral("/DRELLAN.MDB")});
-    EXPECT_TRUE(QFile::exists(window.workFolder() + QStringLiteral("/KVR1.MDB")));
+    EXPECT_EQ(m_family->read, QStringList{converterWorkFolder() + QStringLiteral("/DRELLAN.MDB")});
+    EXPECT_TRUE(QFile::exists(converterWorkFolder() + QStringLiteral("/KVR1.MDB")));
 
-    ConvertJob seen;
-    convertWith([&](Session&, const ConvertJob& job, ConvertProgress&, QString*) {
-        seen = job;
-        return false;
-    });
-    script().answerText(QStringLiteral("Backup"));
-    clickButton(window, "cmdOpenNew");
-    EXPECT_TRUE(seen.fromRestoredBackup);
+    EXPECT_TRUE(jobOfAConversion(QStringLiteral("Backup")).fromRestoredBackup);
 
     // A found installation is the source from then on.
     installFirstEdition();
     whenShown<frmSrch>([](frmSrch& drives) { clickButton(drives, "cmdOk"); });
     converterMenu("mnuDrive");
-    EXPECT_FALSE(window.restoredBackup());
-    script().answerText(QStringLiteral("Installed"));
-    clickButton(window, "cmdOpenNew");
-    EXPECT_FALSE(seen.fromRestoredBackup);
+    EXPECT_EQ(child<QLabel>(&window, QStringLiteral("lblHelp"))->text(), kFoundHelp);
+    EXPECT_FALSE(jobOfAConversion(QStringLiteral("Installed")).fromRestoredBackup);
 }
 
 TEST_F(ConverterWindowsTest, CancellingTheBackupChoiceChangesNothing) {
@@ -445,14 +443,15 @@ TEST_F(ConverterWindowsTest, CancellingTheBackupChoiceChangesNothing) {
     frmConvt& window = startConverter();
     script().answerCancel();
     converterMenu("mnuConvertBackup");
-    EXPECT_FALSE(window.restoredBackup());
     EXPECT_TRUE(script().messages().isEmpty());
-    EXPECT_EQ(window.panelText(2), QStringLiteral("KVR file ready to Convert"));
+    EXPECT_EQ(statusPanel(2), QStringLiteral("KVR file ready to Convert"));
+    EXPECT_EQ(child<QLabel>(&window, QStringLiteral("lblHelp"))->text(), kFoundHelp);
+    EXPECT_FALSE(jobOfAConversion().fromRestoredBackup);
 }
 
 TEST_F(ConverterWindowsTest, TheRestoreWindowShowsTheArchive) {
     const QString zipPath = backupArchive();
-    frmConvt& window = startConverter();
+    startConverter();
     script().answerText(zipPath);
     whenShown<frmConvertRestore>([&](frmConvertRestore& restore) {
         EXPECT_EQ(restore.windowTitle(), QStringLiteral("Convert a KVR Backup"));
@@ -470,35 +469,35 @@ TEST_F(ConverterWindowsTest, TheRestoreWindowShowsTheArchive) {
     });
     converterMenu("mnuConvertBackup");
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_FALSE(window.restoredBackup());
+    expectNothingRestored();
     EXPECT_TRUE(script().messages().isEmpty());
 }
 
 TEST_F(ConverterWindowsTest, AWrongArchiveNameIsRefused) {
     const QString other = path(QStringLiteral("media/backup.zip"));
-    frmConvt& window = startConverter();
+    startConverter();
     script().answerText(other);
     converterMenu("mnuConvertBackup");
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_FALSE(window.restoredBackup());
+    expectNothingRestored();
     EXPECT_EQ(script().messages(), QStringList{QStringLiteral("Not a valid filename: ") + other.toUpper()});
 }
 
 TEST_F(ConverterWindowsTest, AFailedExtractionSaysSoAndRestoresNothing) {
     const QString zipPath = path(QStringLiteral("media/KVRBACK.ZIP"));
     write(zipPath, "damaged");
-    frmConvt& window = startConverter();
+    startConverter();
     script().answerText(zipPath);
     whenShown<frmConvertRestore>([](frmConvertRestore& restore) { clickButton(restore, "cmdDoBackup(0)"); });
     converterMenu("mnuConvertBackup");
-    EXPECT_FALSE(window.restoredBackup());
+    expectNothingRestored();
     ASSERT_EQ(script().messages().size(), 1);
     EXPECT_TRUE(script().messages().first().startsWith(
         QStringLiteral("There was an error extracting the backup file.  Error: ")));
 }
 
 TEST_F(ConverterWindowsTest, TheDriveWindowChoosesTheRoot) {
-    frmConvt& window = startConverter();
+    startConverter();
     QString chosen;
     whenShown<frmSrch>([&](frmSrch& drives) {
         EXPECT_EQ(drives.windowTitle(), QStringLiteral("Change Search Drive"));
@@ -518,11 +517,11 @@ TEST_F(ConverterWindowsTest, TheDriveWindowChoosesTheRoot) {
         clickButton(drives, "cmdOk");
     });
     converterMenu("mnuDrive");
-    EXPECT_EQ(window.currentDrive(), chosen);
+    EXPECT_EQ(statusPanel(1), QStringLiteral("Current Drive: ") + chosen);
 }
 
 TEST_F(ConverterWindowsTest, ChangingTheDriveTriesItsNormalLocation) {
-    frmConvt& window = startConverter();
+    startConverter();
     const QString disk = QStringLiteral("/");
     whenShown<frmSrch>([&](frmSrch& drives) {
         auto* list = child<QComboBox>(&drives, QStringLiteral("Drive1"));
@@ -535,8 +534,7 @@ TEST_F(ConverterWindowsTest, ChangingTheDriveTriesItsNormalLocation) {
         clickButton(drives, "cmdOk");
     });
     converterMenu("mnuDrive");
-    EXPECT_EQ(window.currentDrive(), disk);
-    EXPECT_EQ(window.panelText(1), QStringLiteral("Current Drive: /"));
+    EXPECT_EQ(statusPanel(1), QStringLiteral("Current Drive: /"));
 }
 
 TEST_F(ConverterWindowsTest, HelpOpensTheConverterPage) {
@@ -660,11 +658,13 @@ TEST_F(ConverterKeysTest, ReturnOnAFocusedButtonPressesItInTheRestoreWindowAndOn
     });
     converterMenu("mnuConvertBackup");
     EXPECT_EQ(okPresses, 1);
-    EXPECT_TRUE(window.restoredBackup());
+    EXPECT_EQ(statusPanel(2), QStringLiteral("KVR file ready to Convert"));
 
     int runs = 0;
-    convertWith([&](Session&, const ConvertJob&, ConvertProgress&, QString*) {
+    bool fromBackup = false;
+    convertWith([&](Session&, const ConvertJob& job, ConvertProgress&, QString*) {
         ++runs;
+        fromBackup = job.fromRestoredBackup;
         return false;
     });
     script().answerText(QStringLiteral("Backup"));
@@ -676,6 +676,7 @@ TEST_F(ConverterKeysTest, ReturnOnAFocusedButtonPressesItInTheRestoreWindowAndOn
     ASSERT_EQ(focused(), start);
     key(Qt::Key_Return);
     EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(fromBackup);
 }
 
 // ----- File > Convert of the main program (no window needed)

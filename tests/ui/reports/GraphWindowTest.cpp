@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QCalendarWidget>
 #include <QChart>
 #include <QChartView>
@@ -28,10 +29,14 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QValueAxis>
+#include <QtMath>
 #include <QGraphicsObject>
 #include <QGraphicsSimpleTextItem>
 #include <QToolButton>
+#include <cmath>
 #include <functional>
+#include <utility>
 
 using namespace kvr;
 using kvrtest::script;
@@ -132,6 +137,37 @@ protected:
     }
 
     static QChart* chart(QWidget* w) { return find<QChartView>(w, QStringLiteral("RVChart"))->chart(); }
+    // The value axis as drawn: its range, and its labels where it is the results graph's time axis.
+    static std::pair<double, double> valueRange(QWidget* w) {
+        for (QAbstractAxis* a : chart(w)->axes(Qt::Vertical)) {
+            if (auto* c = qobject_cast<QCategoryAxis*>(a)) return {c->min(), c->max()};
+            if (auto* v = qobject_cast<QValueAxis*>(a)) return {v->min(), v->max()};
+        }
+        return {};
+    }
+    static QStringList valueLabels(QWidget* w) {
+        for (QAbstractAxis* a : chart(w)->axes(Qt::Vertical))
+            if (auto* c = qobject_cast<QCategoryAxis*>(a)) return c->categoriesLabels();
+        return {};
+    }
+    static bool showsBars(QWidget* w) { return qobject_cast<QBarSeries*>(chart(w)->series().value(0)) != nullptr; }
+    // How the plot is painted: in 3D shaded from the light's turn (degrees, 0 to 359) and its tilt
+    // (the shade's depth less the level 60: the dark side's value of the plot's 245 is 24500 / (100 + depth)).
+    struct Look {
+        bool shaded = false;
+        int turn = 0;
+        int tilt = 0;
+    };
+    static Look look(QWidget* w) {
+        const QGradient* g = chart(w)->plotAreaBackgroundBrush().gradient();
+        if (!g || g->type() != QGradient::LinearGradient || g->stops().isEmpty()) return {};
+        const auto* line = static_cast<const QLinearGradient*>(g);
+        const QPointF dir = line->finalStop() - line->start();
+        const int turn = qRound(qRadiansToDegrees(std::atan2(dir.y(), dir.x())));
+        const int dark = g->stops().last().second.value();
+        return {true, (turn % 360 + 360) % 360, dark > 0 ? qRound(24500.0 / dark) - 160 : -999};
+    }
+    static int turned(int degrees) { return (degrees % 360 + 360) % 360; }
     static QString panel(QWidget* w, int index) {
         return find<QLabel>(w, QStringLiteral("StatusBar(%1)").arg(index))->text();
     }
@@ -170,7 +206,7 @@ protected:
         const int count = int(bars->count());
         const double width = bars->barWidth();
         const double x = -width / 2 + (set + 0.5) * width / count;
-        clickChart(w, bars, QPointF(x, (w->valueAxisMin() + bars->barSets().at(set)->at(0)) / 2));
+        clickChart(w, bars, QPointF(x, (valueRange(w).first + bars->barSets().at(set)->at(0)) / 2));
     }
     // A click on the first entry of the legend.
     static void clickLegend(QWidget* w) {
@@ -200,7 +236,7 @@ protected:
             if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
         });
         poll.start(20);
-        click(box->calendarButton());
+        click(box->findChild<QToolButton*>(QStringLiteral("dateCalendar")));
         poll.stop();
         // The closed calendar gives the keyboard back to the window. On a slow run the offscreen
         // platform may report the popup active only after it closed, leaving the keyboard with it;
@@ -228,11 +264,10 @@ TEST_F(GraphWindowTest, ResultsGraphOpensOnTheChosenRowWithTimeAxisAndFastestPoi
         EXPECT_EQ(combo(w, "ComboArray(4)")->currentText(), "Free");
         EXPECT_EQ(combo(w, "ComboArray(1)")->currentText(), " 100");
         EXPECT_EQ(combo(w, "ComboArray(3)")->currentText(), "Yards");
-        EXPECT_EQ(w->valueAxisMin(), 56);
-        EXPECT_EQ(w->valueAxisMax(), 63);
-        EXPECT_EQ(w->valueAxisLabels().size(), 8); // 7 divisions
-        EXPECT_EQ(w->valueAxisLabels().first(), ":56.00");
-        EXPECT_EQ(w->valueAxisLabels().last(), "1:03.00");
+        EXPECT_EQ(valueRange(w), std::pair(56.0, 63.0));
+        EXPECT_EQ(valueLabels(w).size(), 8); // 7 divisions
+        EXPECT_EQ(valueLabels(w).value(0), ":56.00");
+        EXPECT_EQ(valueLabels(w).value(7), "1:03.00");
         EXPECT_EQ(w->FastestPoint(), 2);
         EXPECT_EQ(panel(w, 1), " 03/09/2024 ");
         EXPECT_EQ(panel(w, 2), "   58.31   Spring Champs ");
@@ -261,10 +296,10 @@ TEST_F(GraphWindowTest, ResultsGraphOpensOnTheChosenRowWithTimeAxisAndFastestPoi
 TEST_F(GraphWindowTest, LineBarAndRotationToggles) {
     addThreeSwims();
     ASSERT_TRUE(inResultsGraph([](frmGraph* w) {
-        const int start = w->rotation();
+        const int start = look(w).turn;
         click(tool(w, 1)); // bar
-        EXPECT_TRUE(w->barMode());
-        EXPECT_EQ(w->rotation(), start - 90);
+        EXPECT_TRUE(showsBars(w));
+        EXPECT_EQ(look(w).turn, turned(start - 90));
         EXPECT_TRUE(chart(w)->legend()->isVisible());
         EXPECT_EQ(chart(w)->legend()->markers().size(), 3); // one entry per result
         ASSERT_EQ(chart(w)->series().size(), 1);
@@ -273,35 +308,35 @@ TEST_F(GraphWindowTest, LineBarAndRotationToggles) {
         clickBar(w, 2);
         EXPECT_EQ(panel(w, 2), " 1:00.00   Summer Classic ");
         click(tool(w, 1)); // the same button again does not turn twice
-        EXPECT_EQ(w->rotation(), start - 90);
+        EXPECT_EQ(look(w).turn, turned(start - 90));
         click(tool(w, 0));
-        EXPECT_FALSE(w->barMode());
-        EXPECT_EQ(w->rotation(), start);
+        EXPECT_FALSE(showsBars(w));
+        EXPECT_EQ(look(w).turn, start);
 
         // 2D hides the rotation buttons, a refresh brings the 3D view back with them.
         click(tool(w, 1));
         click(tool(w, 3));
-        EXPECT_FALSE(w->is3D());
+        EXPECT_FALSE(look(w).shaded);
         EXPECT_FALSE(tool(w, 4)->isVisibleTo(w));
-        EXPECT_TRUE(w->barMode());
+        EXPECT_TRUE(showsBars(w));
         auto* refresh = find<QAction>(w, "mnuRefresh"); // its tool button is off after a chart choice
         ASSERT_TRUE(refresh && refresh->isEnabled());
         refresh->trigger();
         settle();
-        EXPECT_TRUE(w->is3D());
+        EXPECT_TRUE(look(w).shaded);
         EXPECT_TRUE(tool(w, 4)->isVisibleTo(w));
-        EXPECT_TRUE(w->barMode());
+        EXPECT_TRUE(showsBars(w));
         // 3D sets the view by the layout; the rotation buttons step by 10 degrees.
         click(tool(w, 2));
-        EXPECT_EQ(w->rotation(), 10);
+        EXPECT_EQ(look(w).turn, 10);
         click(tool(w, 5));
         click(tool(w, 7));
-        EXPECT_EQ(w->rotation(), 20);
-        EXPECT_EQ(w->elevation(), 10);
+        EXPECT_EQ(look(w).turn, 20);
+        EXPECT_EQ(look(w).tilt, 10);
         click(tool(w, 0));
         click(tool(w, 2));
-        EXPECT_EQ(w->rotation(), 100);
-        EXPECT_EQ(w->elevation(), 0);
+        EXPECT_EQ(look(w).turn, 100);
+        EXPECT_EQ(look(w).tilt, 0);
     }));
 }
 
@@ -332,7 +367,7 @@ TEST_F(GraphWindowTest, RefreshPromptFollowsTheFilters) {
                                "You need at least 2 results to graph that Stroke/Distance combination"}));
         EXPECT_FALSE(refreshPending(w));
         EXPECT_FALSE(tool(w, 8)->isEnabled());
-        EXPECT_EQ(w->valueAxisMin(), 56);
+        EXPECT_EQ(valueRange(w).first, 56);
     }));
 }
 
@@ -374,8 +409,7 @@ TEST_F(GraphWindowTest, HealthGraphOfChosenValues) {
         EXPECT_FALSE(find<QWidget>(w, "vsEFilter")->isVisibleTo(w));
         EXPECT_EQ(w->EndDate, QDate(2024, 2, 3));
         EXPECT_EQ(footnote(w), " Ann B Smith");
-        EXPECT_EQ(w->valueAxisMin(), 40); // min 60, max 80: (60 - 20) / 10 = 4 -> 40
-        EXPECT_EQ(w->valueAxisMax(), 90);
+        EXPECT_EQ(valueRange(w), std::pair(40.0, 90.0)); // min 60, max 80: (60 - 20) / 10 = 4 -> 40
         // Heart rate breaks at the entry without one: two pieces of the line.
         int heartPieces = 0;
         for (QAbstractSeries* s : chart(w)->series())
@@ -385,7 +419,7 @@ TEST_F(GraphWindowTest, HealthGraphOfChosenValues) {
         EXPECT_EQ(panel(w, 1), " 02/01/2024 ");
         EXPECT_EQ(panel(w, 2), " Sleep  7.5 hours ");
         click(tool(w, 1)); // bars of the same data, no new query
-        EXPECT_TRUE(w->barMode());
+        EXPECT_TRUE(showsBars(w));
         EXPECT_FALSE(chart(w)->legend()->isVisible());
         const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS");
         if (!folder.isEmpty()) {
@@ -434,7 +468,7 @@ TEST_F(GraphWindowTest, TwoDAfterBarsKeepsTheColoursOfBarsAndLegend) {
         click(tool(w, 1)); // bars
         click(tool(w, 2)); // 3D
         click(tool(w, 3)); // 2D
-        ASSERT_FALSE(w->is3D());
+        ASSERT_FALSE(look(w).shaded);
         auto* bars = qobject_cast<QBarSeries*>(chart(w)->series().value(0));
         ASSERT_NE(bars, nullptr);
         QSet<QRgb> colours;

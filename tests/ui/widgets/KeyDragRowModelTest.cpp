@@ -88,7 +88,6 @@ TEST(KeyDragRowModelTest, OneHeadingAtATimeIsYellow) {
     QSignalSpy changed(&model, &QAbstractItemModel::headerDataChanged);
     model.setSortedColumn(MeetListModel::Since);
     EXPECT_EQ(yellow(), QList<int>{MeetListModel::Since});
-    EXPECT_EQ(model.sortedColumn(), MeetListModel::Since);
     ASSERT_FALSE(changed.isEmpty());
     // The two-line headings stay centred whatever their cells.
     EXPECT_EQ(model.headerData(MeetListModel::MName, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>(),
