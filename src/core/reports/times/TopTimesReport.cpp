@@ -18,9 +18,12 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <optional>
+#include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace kvr::times {
@@ -78,44 +81,124 @@ private:
     size_t m_size = 0;
 };
 
+// The columns of a read as the swims keep them, each distinct value made once: the swimmer's,
+// meet's and round's texts repeat from swim to swim, and a column mostly holds the same text as in
+// the row before, which is then not looked up at all.
+class ColumnReader {
+public:
+    explicit ColumnReader(const db::Statement& st) : m_st(st) {}
+
+    QString text(int c) {
+        using Type = db::Statement::Type;
+        const Type type = m_st.type(c);
+        if (type != Type::Text && type != Type::Null) return intern(m_st.value(c).toString());
+        const QByteArrayView bytes = m_st.text(c);
+        Last& last = m_last[size_t(c)];
+        if (last.value && QByteArrayView(last.bytes) == bytes) return *last.value;
+        m_key.clear();
+        append(bytes);
+        auto it = m_utf8.find(m_key);
+        if (it == m_utf8.end()) it = m_utf8.emplace(m_key, intern(QString::fromUtf8(bytes))).first;
+        last.bytes = m_key;
+        last.value = &it->second;
+        return it->second;
+    }
+
+    // A date stored as ISO text ("2024-03-09", a time may follow) is read from its bytes; any other
+    // value as dateOf reads it.
+    QDate date(int c) {
+        if (m_st.type(c) == db::Statement::Type::Text) {
+            const QByteArrayView t = m_st.text(c);
+            const auto digits = [&](qsizetype from, qsizetype n, int* value) {
+                *value = 0;
+                for (qsizetype i = from; i < from + n; ++i) {
+                    if (t[i] < '0' || t[i] > '9') return false;
+                    *value = *value * 10 + (t[i] - '0');
+                }
+                return true;
+            };
+            int y = 0, m = 0, d = 0;
+            if (t.size() >= 10 && t[4] == '-' && t[7] == '-' && digits(0, 4, &y) && digits(5, 2, &m) &&
+                digits(8, 2, &d))
+                return y > 0 ? QDate(y, m, d) : QDate();
+        }
+        return dateOf(m_st.value(c));
+    }
+
+    // A whole number stored as such is read without a QVariant.
+    int number(int c) const {
+        return m_st.type(c) == db::Statement::Type::Integer ? int(m_st.integer(c)) : m_st.value(c).toInt();
+    }
+
+    // The event number of the two columns as printed, worked out once for each pair of values.
+    QString eventNumber(int number, int letter) {
+        using Type = db::Statement::Type;
+        const Type numberType = m_st.type(number), letterType = m_st.type(letter);
+        if ((numberType != Type::Integer && numberType != Type::Null) ||
+            (letterType != Type::Text && letterType != Type::Null))
+            return intern(eventNumberText(m_st.value(number), m_st.value(letter)));
+        m_key.assign(1, numberType == Type::Null ? 'N' : 'I');
+        if (numberType == Type::Integer) {
+            const qint64 n = m_st.integer(number);
+            m_key.append(reinterpret_cast<const char*>(&n), sizeof(n));
+        }
+        m_key.push_back(letterType == Type::Null ? 'N' : 'T');
+        append(m_st.text(letter));
+        auto it = m_events.find(m_key);
+        if (it == m_events.end())
+            it = m_events.emplace(m_key, intern(eventNumberText(m_st.value(number), m_st.value(letter)))).first;
+        return it->second;
+    }
+
+private:
+    void append(QByteArrayView bytes) {
+        if (!bytes.isEmpty()) m_key.append(bytes.data(), size_t(bytes.size()));
+    }
+    QString intern(const QString& value) {
+        const auto it = m_texts.constFind(value);
+        return it != m_texts.constEnd() ? *it : *m_texts.insert(value);
+    }
+    struct Last {
+        std::string bytes;
+        const QString* value = nullptr;
+    };
+    const db::Statement& m_st;
+    QSet<QString> m_texts;
+    std::unordered_map<std::string, QString> m_utf8, m_events; // by the column's bytes
+    std::array<Last, 32> m_last;
+    std::string m_key;
+};
+
 SwimList readSwims(db::Database& user, const Query& q) {
     SwimList swims;
     db::Statement st(user, q.sql);
     st.bindAll(q.params);
-    // The swimmer's, meet's and round's texts repeat from swim to swim: each is kept once.
-    QSet<QString> texts;
-    const auto text = [&](int c) {
-        const QString value = st.value(c).toString();
-        const auto it = texts.constFind(value);
-        return it != texts.constEnd() ? *it : *texts.insert(value);
-    };
+    ColumnReader read(st);
     while (st.next()) {
         Swim s;
-        s.last = text(0);
-        s.first = text(1);
-        s.initial = text(2);
-        s.pref = text(3);
-        s.birth = dateOf(st.value(4));
-        s.idNo = text(5);
+        s.last = read.text(0);
+        s.first = read.text(1);
+        s.initial = read.text(2);
+        s.pref = read.text(3);
+        s.birth = read.date(4);
+        s.idNo = read.text(5);
         s.athlete = qint32(st.integer(6));
-        s.sex = text(7);
-        s.meetName = text(8);
-        s.start = dateOf(st.value(9));
-        s.end = dateOf(st.value(10));
-        s.type = text(11);
-        s.mtev = eventNumberText(st.value(12), st.value(13));
-        if (const auto it = texts.constFind(s.mtev); it != texts.constEnd()) s.mtev = *it;
-        else texts.insert(s.mtev);
+        s.sex = read.text(7);
+        s.meetName = read.text(8);
+        s.start = read.date(9);
+        s.end = read.date(10);
+        s.type = read.text(11);
+        s.mtev = read.eventNumber(12, 13);
         s.result = qint32(st.integer(14));
         s.meet = qint32(st.integer(15));
         s.distance = int(st.integer(16));
         s.stroke = int(st.integer(17));
-        s.course = text(18).trimmed();
-        s.iR = text(19);
-        s.age = st.value(20).toInt();
-        s.fP = text(21);
-        s.ex = text(22);
-        s.place = st.value(23).toInt();
+        s.course = read.text(18).trimmed();
+        s.iR = read.text(19);
+        s.age = read.number(20);
+        s.fP = read.text(21);
+        s.ex = read.text(22);
+        s.place = read.number(23);
         s.nt = int(st.integer(24));
         s.score = qint32(st.integer(25));
         s.split = int(st.integer(26));
