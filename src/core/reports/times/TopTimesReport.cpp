@@ -463,11 +463,21 @@ FillResult LoadReportTableTopTimes(db::Database& user, db::Database& reports, Se
         return convert ? RenameLongEvent(s.distance, s.stroke, toCourse) : s.distance;
     };
 
+    // The name columns of the swimmer of the row before, kept while the swimmer stays the same.
+    const Swim* named = nullptr;
+    RmeetiRow names;
+    const std::array<Col, 4> nameColumns = {Col::LAST, Col::FIRST, Col::INITIAL, Col::NAME};
+
     // The row of the n-th swim of the selection.
     const auto buildRow = [&](size_t n) {
         const Swim& s = swims[n];
         RmeetiRow row;
-        setNames(row, session, s.last, s.first, s.initial, s.pref);
+        if (!named || named->last != s.last || named->first != s.first || named->initial != s.initial ||
+            named->pref != s.pref) {
+            setNames(names, session, s.last, s.first, s.initial, s.pref);
+            named = &s;
+        }
+        for (const Col c : nameColumns) row[c] = names[c];
         row[Col::ATHLETE] = s.athlete;
         row[Col::BIRTH] = dateValue(s.birth);
         row[Col::SEX] = s.sex;
