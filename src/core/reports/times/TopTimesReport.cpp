@@ -66,6 +66,7 @@ public:
     size_t size() const { return m_size; }
     bool empty() const { return m_size == 0; }
     const Swim& operator[](size_t n) const { return m_blocks[n / kBlock][n % kBlock]; }
+    const Swim& back() const { return m_blocks.back().back(); }
     void push_back(Swim&& s) {
         if (m_size % kBlock == 0) {
             m_blocks.emplace_back();
@@ -176,21 +177,41 @@ SwimList readSwims(db::Database& user, const Query& q) {
     ColumnReader read(st);
     while (st.next()) {
         Swim s;
-        s.last = read.text(0);
-        s.first = read.text(1);
-        s.initial = read.text(2);
-        s.pref = read.text(3);
-        s.birth = read.date(4);
-        s.idNo = read.text(5);
+        // The swimmer's and the meet's columns follow from their keys: the same key as the swim
+        // before, the same values.
+        const Swim* before = swims.empty() ? nullptr : &swims.back();
         s.athlete = qint32(st.integer(6));
-        s.sex = read.text(7);
-        s.meetName = read.text(8);
-        s.start = read.date(9);
-        s.end = read.date(10);
-        s.type = read.text(11);
+        if (before && before->athlete == s.athlete) {
+            s.last = before->last;
+            s.first = before->first;
+            s.initial = before->initial;
+            s.pref = before->pref;
+            s.birth = before->birth;
+            s.idNo = before->idNo;
+            s.sex = before->sex;
+        } else {
+            s.last = read.text(0);
+            s.first = read.text(1);
+            s.initial = read.text(2);
+            s.pref = read.text(3);
+            s.birth = read.date(4);
+            s.idNo = read.text(5);
+            s.sex = read.text(7);
+        }
+        s.meet = qint32(st.integer(15));
+        if (before && before->meet == s.meet) {
+            s.meetName = before->meetName;
+            s.start = before->start;
+            s.end = before->end;
+            s.type = before->type;
+        } else {
+            s.meetName = read.text(8);
+            s.start = read.date(9);
+            s.end = read.date(10);
+            s.type = read.text(11);
+        }
         s.mtev = read.eventNumber(12, 13);
         s.result = qint32(st.integer(14));
-        s.meet = qint32(st.integer(15));
         s.distance = int(st.integer(16));
         s.stroke = int(st.integer(17));
         s.course = read.text(18).trimmed();
