@@ -30,10 +30,19 @@ namespace kvr::times {
 
 namespace {
 
+// The columns of a swim that follow from its swimmer and from its meet.
+struct SwimmerColumns {
+    QString last, first, initial, pref, idNo, sex;
+    QDate birth;
+};
+struct MeetColumns {
+    QString meetName, type;
+    QDate start, end;
+};
+
 // One swim of the selection, read once.
-struct Swim {
-    QString last, first, initial, pref, idNo, sex, meetName, type, course, iR, fP, ex;
-    QDate birth, start, end;
+struct Swim : SwimmerColumns, MeetColumns {
+    QString course, iR, fP, ex;
     QString mtev; // the event number as printed
     int age = 0, place = 0;
     qint32 athlete = 0, result = 0, meet = 0, score = 0;
@@ -182,13 +191,7 @@ SwimList readSwims(db::Database& user, const Query& q) {
         const Swim* before = swims.empty() ? nullptr : &swims.back();
         s.athlete = qint32(st.integer(6));
         if (before && before->athlete == s.athlete) {
-            s.last = before->last;
-            s.first = before->first;
-            s.initial = before->initial;
-            s.pref = before->pref;
-            s.birth = before->birth;
-            s.idNo = before->idNo;
-            s.sex = before->sex;
+            static_cast<SwimmerColumns&>(s) = *before;
         } else {
             s.last = read.text(0);
             s.first = read.text(1);
@@ -200,10 +203,7 @@ SwimList readSwims(db::Database& user, const Query& q) {
         }
         s.meet = qint32(st.integer(15));
         if (before && before->meet == s.meet) {
-            s.meetName = before->meetName;
-            s.start = before->start;
-            s.end = before->end;
-            s.type = before->type;
+            static_cast<MeetColumns&>(s) = *before;
         } else {
             s.meetName = read.text(8);
             s.start = read.date(9);
