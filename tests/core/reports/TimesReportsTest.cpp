@@ -248,6 +248,43 @@ TEST_F(TimesTest, RowsOfTimesStatusesAndEvents) {
     EXPECT_EQ(col("CONVT").mid(2), (QStringList{"999999", "999999"}));
 }
 
+// Meet dates as a file may hold them, read as a date only where they begin with one; each swim
+// keeps its own meet whether the swim before it was at the same meet or not.
+TEST_F(TimesTest, StoredMeetDatesAndMeetsOfNeighbouringSwims) {
+    struct Case {
+        const char* stored; // NULL: no value
+        const char* start;  // MEETSTART as read back
+    };
+    const Case cases[] = {
+        {"2003-04-05", "2003-04-05"}, {"2003-04-06 10:30:00", "2003-04-06"}, {"2003-4-7", "<null>"},
+        {"", "<null>"},              {nullptr, "<null>"},                     {"0000-01-01", "<null>"},
+        {"2003-13-01", "<null>"},    {"2003/04/08", "2003-04-08"},
+    };
+    QStringList names, starts;
+    int score = 6000;
+    for (const Case& c : cases) {
+        const QString name = QStringLiteral("Meet %1").arg(score);
+        const qint32 m = meet(name, QDate(2001, 1, 1));
+        userDb().execute(QStringLiteral("UPDATE MEET SET Start = ") +
+                             (c.stored ? QStringLiteral("'%1'").arg(QLatin1String(c.stored)) : QStringLiteral("NULL")) +
+                             QStringLiteral(" WHERE Meet = ?"),
+                         {m});
+        // Two swims of the meet, printed one after the other by their times.
+        for (int k = 0; k < 2; ++k) {
+            result(m, event(QStringLiteral("MTEVENT"), m, 12 + k, QStringLiteral("A"), 100, 1), 100, 1, score++, "Y");
+            names << name;
+            starts << QString::fromLatin1(c.start);
+        }
+    }
+    TopTimesOptions o = topTimes();
+    o.Course = 0;
+    o.TopN = 0;
+    ASSERT_EQ(fill(o), FillResult::Done);
+    EXPECT_EQ(col("MEET"), names);
+    EXPECT_EQ(col("MEETSTART"), starts);
+    for (qsizetype n = 0; n < names.size(); ++n) EXPECT_EQ(col("MTEV")[n], n % 2 ? " 13A" : " 12A") << n;
+}
+
 TEST_F(TimesTest, PreferredNameGoalsAndCurrentAge) {
     userDb().execute(QStringLiteral("UPDATE ATHLETE SET Pref = 'Rob'"));
     session().gRptUcase = true;

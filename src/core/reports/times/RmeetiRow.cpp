@@ -169,8 +169,9 @@ int rmeetiColumn(const QString& name) {
 
 } // namespace
 
-char* RmeetiRows::room(size_t bytes) {
-    if (m_used + bytes > m_bytes.size()) m_bytes.resize(std::max(2 * m_bytes.size(), m_used + bytes + 4096));
+inline char* RmeetiRows::room(size_t bytes) {
+    if (m_used + bytes > m_bytes.size()) [[unlikely]]
+        m_bytes.resize(std::max(2 * m_bytes.size(), m_used + bytes + 4096));
     char* at = m_bytes.data() + m_used;
     m_used += bytes;
     return at;
@@ -184,9 +185,8 @@ template <typename T> void RmeetiRows::pack(char mark, T value) {
 
 void RmeetiRows::packText(const QString& text, int size) {
     const qsizetype n = size > 0 ? std::min(text.size(), qsizetype(size)) : text.size();
-    const char16_t* chars = reinterpret_cast<const char16_t*>(text.utf16());
-    bool latin1 = true;
-    for (qsizetype i = 0; i < n && latin1; ++i) latin1 = chars[i] <= 0xff;
+    const char16_t* chars = reinterpret_cast<const char16_t*>(text.constData());
+    const bool latin1 = QtPrivate::isLatin1(QStringView(chars, n));
     char* at = room(1 + sizeof(quint32) + size_t(latin1 ? n : 2 * n));
     *at++ = char(latin1 ? Latin1 : Utf16);
     const quint32 length = quint32(n);
@@ -203,7 +203,7 @@ void RmeetiRows::add(const RmeetiRow& row, const std::array<db::FieldType, kRmee
         const db::FieldType type = types[size_t(i)];
         const int size = kColumns[size_t(i)].textSize; // a longer text is cut to it, as written
         // The usual values read back as they are written: nothing to convert.
-        if (!written.isValid() || written.isNull()) {
+        if (written.isNull()) {
             *room(1) = char(Null);
             continue;
         }
@@ -220,7 +220,8 @@ void RmeetiRows::add(const RmeetiRow& row, const std::array<db::FieldType, kRmee
         }
         if (id == QMetaType::QDate && type == db::FieldType::Date) {
             const QDate day = *static_cast<const QDate*>(written.constData());
-            if (day.isValid() && day.year() >= 1000 && day.year() <= 9999) {
+            static const qint64 firstDay = QDate(1000, 1, 1).toJulianDay(), lastDay = QDate(9999, 12, 31).toJulianDay();
+            if (day.isValid() && day.toJulianDay() >= firstDay && day.toJulianDay() <= lastDay) {
                 pack(char(Day), day.toJulianDay());
                 continue;
             }

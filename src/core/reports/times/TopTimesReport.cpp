@@ -18,19 +18,31 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <optional>
+#include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace kvr::times {
 
 namespace {
 
+// The columns of a swim that follow from its swimmer and from its meet.
+struct SwimmerColumns {
+    QString last, first, initial, pref, idNo, sex;
+    QDate birth;
+};
+struct MeetColumns {
+    QString meetName, type;
+    QDate start, end;
+};
+
 // One swim of the selection, read once.
-struct Swim {
-    QString last, first, initial, pref, idNo, sex, meetName, type, course, iR, fP, ex;
-    QDate birth, start, end;
+struct Swim : SwimmerColumns, MeetColumns {
+    QString course, iR, fP, ex;
     QString mtev; // the event number as printed
     int age = 0, place = 0;
     qint32 athlete = 0, result = 0, meet = 0, score = 0;
@@ -63,6 +75,7 @@ public:
     size_t size() const { return m_size; }
     bool empty() const { return m_size == 0; }
     const Swim& operator[](size_t n) const { return m_blocks[n / kBlock][n % kBlock]; }
+    const Swim& back() const { return m_blocks.back().back(); }
     void push_back(Swim&& s) {
         if (m_size % kBlock == 0) {
             m_blocks.emplace_back();
@@ -78,44 +91,135 @@ private:
     size_t m_size = 0;
 };
 
+// The columns of a read as the swims keep them, each distinct value made once: the swimmer's,
+// meet's and round's texts repeat from swim to swim, and a column mostly holds the same text as in
+// the row before, which is then not looked up at all.
+class ColumnReader {
+public:
+    explicit ColumnReader(const db::Statement& st) : m_st(st) {}
+
+    QString text(int c) {
+        using Type = db::Statement::Type;
+        const Type type = m_st.type(c);
+        if (type != Type::Text && type != Type::Null) return intern(m_st.value(c).toString());
+        const QByteArrayView bytes = m_st.text(c);
+        Last& last = m_last[size_t(c)];
+        if (last.value && QByteArrayView(last.bytes) == bytes) return *last.value;
+        m_key.clear();
+        append(bytes);
+        auto it = m_utf8.find(m_key);
+        if (it == m_utf8.end()) it = m_utf8.emplace(m_key, intern(QString::fromUtf8(bytes))).first;
+        last.bytes = m_key;
+        last.value = &it->second;
+        return it->second;
+    }
+
+    // A date stored as ISO text ("2024-03-09", a time may follow) is read from its bytes; any other
+    // value as dateOf reads it.
+    QDate date(int c) {
+        if (m_st.type(c) == db::Statement::Type::Text) {
+            const QByteArrayView t = m_st.text(c);
+            const auto digits = [&](qsizetype from, qsizetype n, int* value) {
+                *value = 0;
+                for (qsizetype i = from; i < from + n; ++i) {
+                    if (t[i] < '0' || t[i] > '9') return false;
+                    *value = *value * 10 + (t[i] - '0');
+                }
+                return true;
+            };
+            int y = 0, m = 0, d = 0;
+            if (t.size() >= 10 && t[4] == '-' && t[7] == '-' && digits(0, 4, &y) && digits(5, 2, &m) &&
+                digits(8, 2, &d))
+                return y > 0 ? QDate(y, m, d) : QDate();
+        }
+        return dateOf(m_st.value(c));
+    }
+
+    // A whole number stored as such is read without a QVariant.
+    int number(int c) const {
+        return m_st.type(c) == db::Statement::Type::Integer ? int(m_st.integer(c)) : m_st.value(c).toInt();
+    }
+
+    // The event number of the two columns as printed, worked out once for each pair of values.
+    QString eventNumber(int number, int letter) {
+        using Type = db::Statement::Type;
+        const Type numberType = m_st.type(number), letterType = m_st.type(letter);
+        if ((numberType != Type::Integer && numberType != Type::Null) ||
+            (letterType != Type::Text && letterType != Type::Null))
+            return intern(eventNumberText(m_st.value(number), m_st.value(letter)));
+        m_key.assign(1, numberType == Type::Null ? 'N' : 'I');
+        if (numberType == Type::Integer) {
+            const qint64 n = m_st.integer(number);
+            m_key.append(reinterpret_cast<const char*>(&n), sizeof(n));
+        }
+        m_key.push_back(letterType == Type::Null ? 'N' : 'T');
+        append(m_st.text(letter));
+        auto it = m_events.find(m_key);
+        if (it == m_events.end())
+            it = m_events.emplace(m_key, intern(eventNumberText(m_st.value(number), m_st.value(letter)))).first;
+        return it->second;
+    }
+
+private:
+    void append(QByteArrayView bytes) {
+        if (!bytes.isEmpty()) m_key.append(bytes.data(), size_t(bytes.size()));
+    }
+    QString intern(const QString& value) {
+        const auto it = m_texts.constFind(value);
+        return it != m_texts.constEnd() ? *it : *m_texts.insert(value);
+    }
+    struct Last {
+        std::string bytes;
+        const QString* value = nullptr;
+    };
+    const db::Statement& m_st;
+    QSet<QString> m_texts;
+    std::unordered_map<std::string, QString> m_utf8, m_events; // by the column's bytes
+    std::array<Last, 32> m_last;
+    std::string m_key;
+};
+
 SwimList readSwims(db::Database& user, const Query& q) {
     SwimList swims;
     db::Statement st(user, q.sql);
     st.bindAll(q.params);
-    // The swimmer's, meet's and round's texts repeat from swim to swim: each is kept once.
-    QSet<QString> texts;
-    const auto text = [&](int c) {
-        const QString value = st.value(c).toString();
-        const auto it = texts.constFind(value);
-        return it != texts.constEnd() ? *it : *texts.insert(value);
-    };
+    ColumnReader read(st);
     while (st.next()) {
         Swim s;
-        s.last = text(0);
-        s.first = text(1);
-        s.initial = text(2);
-        s.pref = text(3);
-        s.birth = dateOf(st.value(4));
-        s.idNo = text(5);
+        // The swimmer's and the meet's columns follow from their keys: the same key as the swim
+        // before, the same values.
+        const Swim* before = swims.empty() ? nullptr : &swims.back();
         s.athlete = qint32(st.integer(6));
-        s.sex = text(7);
-        s.meetName = text(8);
-        s.start = dateOf(st.value(9));
-        s.end = dateOf(st.value(10));
-        s.type = text(11);
-        s.mtev = eventNumberText(st.value(12), st.value(13));
-        if (const auto it = texts.constFind(s.mtev); it != texts.constEnd()) s.mtev = *it;
-        else texts.insert(s.mtev);
-        s.result = qint32(st.integer(14));
+        if (before && before->athlete == s.athlete) {
+            static_cast<SwimmerColumns&>(s) = *before;
+        } else {
+            s.last = read.text(0);
+            s.first = read.text(1);
+            s.initial = read.text(2);
+            s.pref = read.text(3);
+            s.birth = read.date(4);
+            s.idNo = read.text(5);
+            s.sex = read.text(7);
+        }
         s.meet = qint32(st.integer(15));
+        if (before && before->meet == s.meet) {
+            static_cast<MeetColumns&>(s) = *before;
+        } else {
+            s.meetName = read.text(8);
+            s.start = read.date(9);
+            s.end = read.date(10);
+            s.type = read.text(11);
+        }
+        s.mtev = read.eventNumber(12, 13);
+        s.result = qint32(st.integer(14));
         s.distance = int(st.integer(16));
         s.stroke = int(st.integer(17));
-        s.course = text(18).trimmed();
-        s.iR = text(19);
-        s.age = st.value(20).toInt();
-        s.fP = text(21);
-        s.ex = text(22);
-        s.place = st.value(23).toInt();
+        s.course = read.text(18).trimmed();
+        s.iR = read.text(19);
+        s.age = read.number(20);
+        s.fP = read.text(21);
+        s.ex = read.text(22);
+        s.place = read.number(23);
         s.nt = int(st.integer(24));
         s.score = qint32(st.integer(25));
         s.split = int(st.integer(26));
@@ -380,11 +484,21 @@ FillResult LoadReportTableTopTimes(db::Database& user, db::Database& reports, Se
         return convert ? RenameLongEvent(s.distance, s.stroke, toCourse) : s.distance;
     };
 
+    // The name columns of the swimmer of the row before, kept while the swimmer stays the same.
+    const Swim* named = nullptr;
+    RmeetiRow names;
+    const std::array<Col, 4> nameColumns = {Col::LAST, Col::FIRST, Col::INITIAL, Col::NAME};
+
     // The row of the n-th swim of the selection.
     const auto buildRow = [&](size_t n) {
         const Swim& s = swims[n];
         RmeetiRow row;
-        setNames(row, session, s.last, s.first, s.initial, s.pref);
+        if (!named || named->last != s.last || named->first != s.first || named->initial != s.initial ||
+            named->pref != s.pref) {
+            setNames(names, session, s.last, s.first, s.initial, s.pref);
+            named = &s;
+        }
+        for (const Col c : nameColumns) row[c] = names[c];
         row[Col::ATHLETE] = s.athlete;
         row[Col::BIRTH] = dateValue(s.birth);
         row[Col::SEX] = s.sex;
