@@ -335,7 +335,8 @@ int main(int argc, char** argv) {
     if (callgrindClicks()) kRounds = 2;
     if (!qEnvironmentVariableIsEmpty("KVR_BENCH_ONLY") && argc > 1) cases.clear();
     for (int i = 1; i < argc; ++i)
-        if (const int n = QString::fromLatin1(argv[i]).toInt(); n > 0)
+        if (const int n = QString::fromLatin1(argv[i]).toInt(); n > 0 &&
+            std::none_of(cases.begin(), cases.end(), [n](const Case& c) { return c.results == n && c.swimmers == 4; }))
             cases.push_back({QStringLiteral("family of 4, %1k").arg(n / 1000), n, 4});
     {
         kvr::Workspace ws(s);
