@@ -15,7 +15,8 @@
 // machine. Under callgrind by hand (valgrind --tool=callgrind --instr-atstart=no
 // bench_results_window) set KVR_BENCH_CALLGRIND=1: two rounds of each case, each click of the
 // second instrumented alone and dumped under its name and case
-// (callgrind.out.<pid>.<n>, "Desc: Trigger: Client Request: <click>@<case>").
+// (callgrind.out.<pid>.<n>, "Desc: Trigger: Client Request: <click>@<case>"). KVR_BENCH_ONLY=1 runs
+// only the families of the sizes given (a quick profile of one size).
 
 #include "FamilyGenerator.h"
 #include "support/StatementCount.h"
@@ -332,8 +333,10 @@ int main(int argc, char** argv) {
 
     std::vector<Case> cases = {{QStringLiteral("family of 4, 100k"), 100000, 4}, {QStringLiteral("1 swimmer, 25k"), 25000, 1}};
     if (callgrindClicks()) kRounds = 2;
+    if (!qEnvironmentVariableIsEmpty("KVR_BENCH_ONLY") && argc > 1) cases.clear();
     for (int i = 1; i < argc; ++i)
-        if (const int n = QString::fromLatin1(argv[i]).toInt(); n > 0)
+        if (const int n = QString::fromLatin1(argv[i]).toInt(); n > 0 &&
+            std::none_of(cases.begin(), cases.end(), [n](const Case& c) { return c.results == n && c.swimmers == 4; }))
             cases.push_back({QStringLiteral("family of 4, %1k").arg(n / 1000), n, 4});
     {
         kvr::Workspace ws(s);

@@ -179,7 +179,8 @@ void frmResults::fitColumns() {
         widths.clear();
         widthsFont = font;
     }
-    const int sample = std::min(kFitRows, m_model->rowCount());
+    // The rows a new list shows at its top: those the grid can hold at its screen's height.
+    const int sample = std::min(gridRowsInView(TDBGResults), m_model->rowCount());
     for (int c = 0; c < cols.size(); ++c) {
         const int base = twipsToPixels(cols[c].widthTwips, logicalDpiX());
         int wanted = std::max(base, header->sectionSizeHint(c));

@@ -241,6 +241,10 @@ QMdiSubWindow* ChildWindow::host(QWidget* window, QWidget* from) {
         return nullptr;
     }
     if (!area->findChild<QObject*>(ChildKeyRouter::name(), Qt::FindDirectChildrenOnly)) new ChildKeyRouter(area);
+    // The frame elides its title again at each of the many resizes and layout passes of its sizing:
+    // it is given the title once it has its size.
+    const QString title = window->windowTitle();
+    if (!title.isEmpty()) window->setWindowTitle(QString());
     QMdiSubWindow* sub = area->addSubWindow(window);
     // Every hosted window closes its frame (and takes the common keys) through the helper: a window
     // that came without one gets one that follows nothing.
@@ -253,6 +257,12 @@ QMdiSubWindow* ChildWindow::host(QWidget* window, QWidget* from) {
     const QRect room = area->viewport()->rect();
     if (room.isValid() && !room.isEmpty()) fitWindowIntoRoom(sub, room);
     sub->show();
+    if (!title.isEmpty()) {
+        // The layout passes the showing asked for, each of which measures the frame's title bar.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        window->setWindowTitle(title);
+        if (room.isValid() && !room.isEmpty()) widenForTitle(sub, room.size());
+    }
     // The area's placement (or the window's own) may put the frame past an edge: it is moved inside,
     // its title and menus in view where it cannot all fit.
     if (room.isValid() && !room.isEmpty()) {

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLayout>
 #include <QPointer>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -80,7 +81,8 @@ int gridCellsWidth(const QTableView* view, int column) {
     const int count = model->rowCount();
     int visual = std::max(0, rows->visualIndexAt(0));
     int width = 0;
-    for (int measured = 0; visual < count && measured < kGridFitRows; ++visual) {
+    const int rowsInView = gridRowsInView(view);
+    for (int measured = 0; visual < count && measured < rowsInView; ++visual) {
         const int row = rows->logicalIndex(visual);
         if (rows->isSectionHidden(row)) continue;
         ++measured;
@@ -90,6 +92,13 @@ int gridCellsWidth(const QTableView* view, int column) {
             width = std::max(width, delegate->sizeHint(option, index).width());
     }
     return width > 0 && view->showGrid() ? width + 1 : width;
+}
+
+int gridRowsInView(const QTableView* view) {
+    const QScreen* screen = view->screen();
+    const int room = screen ? screen->availableGeometry().height() : 1080;
+    const int row = std::max(1, view->verticalHeader()->defaultSectionSize());
+    return std::min(kGridFitRows, room / row + 1);
 }
 
 int gridColumnsWidth(const QTableView* view) {

@@ -9,7 +9,7 @@ class QWidget;
 namespace kvr {
 
 // The room the heading of a grid's column takes with its margins (and sort mark), and the width
-// its cells take in the rows in view (and up to kGridFitRows rows from the top one); a cell that
+// its cells take in the rows in view (gridRowsInView rows from the top one); a cell that
 // spans several columns (a note over the columns of a line) is left to them.
 QSize gridHeadingSize(const QTableView* view, int column);
 int gridCellsWidth(const QTableView* view, int column);
@@ -37,6 +37,10 @@ void invalidateLayoutsUpTo(QWidget* w, QWidget* window);
 // The rows a grid's column fit measures at most (the rows in view first), so that a list of
 // thousands of rows is fitted as quickly as a short one.
 inline constexpr int kGridFitRows = 200;
+
+// The rows a column fit measures from the top row in view: as many as the grid can show at the
+// height of its screen (whatever size its window takes), at most kGridFitRows.
+int gridRowsInView(const QTableView* view);
 
 // Bounds the measures of a grid's columns to kGridFitRows rows (a smaller bound stays).
 void boundGridFit(QTableView* view);

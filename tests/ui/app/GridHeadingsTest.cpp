@@ -139,27 +139,32 @@ TEST_F(GridHeadingsTest, AColumnWidenedForRowsNoLongerShownGoesBackToItsWidth) {
     EXPECT_EQ(view->columnWidth(0), byHand);
 }
 
-// A fit measures the rows in view and at most 200 more, however long the list: a value further
-// down does not widen its column; a change of the rows measured fits them again.
+// A fit measures the rows the grid can show from its top row in view (at most a screen's height of
+// them), however long the list: a value further down does not widen its column; a change of the
+// rows measured fits them again.
 TEST_F(GridHeadingsTest, AFitMeasuresABoundedNumberOfRows) {
-    QWidget window;
-    auto* view = new QTableView(&window);
-    (new QVBoxLayout(&window))->addWidget(view);
-    QStandardItemModel model(1000, 1);
-    model.setHorizontalHeaderLabels({QStringLiteral("Meet")});
-    for (int r = 0; r < 1000; ++r) model.setItem(r, new QStandardItem(QStringLiteral("Dual")));
     const QString longName = QStringLiteral("Mid-Atlantic Regional Winter Age Group Championships");
-    model.item(900)->setText(longName);
-    view->setModel(&model);
-    new ChildWindow(&window, nullptr, Follow::Nothing);
-    window.resize(400, 300);
-    window.show();
-    settle();
-    const int longWidth = view->fontMetrics().horizontalAdvance(longName);
-    EXPECT_LT(view->columnWidth(0), longWidth);
-    model.item(1)->setText(longName);
-    settle();
-    EXPECT_GE(view->columnWidth(0), longWidth);
+    for (const int farRow : {900, 150}) {
+        SCOPED_TRACE(farRow);
+        QWidget window;
+        auto* view = new QTableView(&window);
+        (new QVBoxLayout(&window))->addWidget(view);
+        QStandardItemModel model(1000, 1);
+        model.setHorizontalHeaderLabels({QStringLiteral("Meet")});
+        for (int r = 0; r < 1000; ++r) model.setItem(r, new QStandardItem(QStringLiteral("Dual")));
+        model.item(farRow)->setText(longName);
+        view->setModel(&model);
+        new ChildWindow(&window, nullptr, Follow::Nothing);
+        window.resize(400, 300);
+        window.show();
+        settle();
+        ASSERT_GT(farRow, gridRowsInView(view));
+        const int longWidth = view->fontMetrics().horizontalAdvance(longName);
+        EXPECT_LT(view->columnWidth(0), longWidth);
+        model.item(1)->setText(longName);
+        settle();
+        EXPECT_GE(view->columnWidth(0), longWidth);
+    }
 }
 
 } // namespace
