@@ -207,9 +207,9 @@ TEST_F(CalendarWindowsTest, DefaultHoursYearStartAndAdjustment) {
     {
         QPointer<frmCalendar> cal = openCalendar();
         ASSERT_FALSE(cal.isNull());
-        EXPECT_EQ(day(cal)->firstTime(), QTime(5, 0));
-        EXPECT_EQ(day(cal)->lastTime(), QTime(21, 0));
-        EXPECT_EQ(year(cal)->firstMonth(), 1);
+        EXPECT_EQ(firstHourShown(cal), QTime(5, 0));
+        EXPECT_EQ(lastHourShown(cal), QTime(21, 0));
+        EXPECT_EQ(firstMonthShown(cal), 1);
         click(tool(cal, 6));
         ASSERT_TRUE(cal.isNull() || !cal->isVisible());
     }
@@ -218,7 +218,7 @@ TEST_F(CalendarWindowsTest, DefaultHoursYearStartAndAdjustment) {
     event(a, kDay, calendar::Goal, "04:00", "04:30", "Early goal");
     frmCalendar* cal = openCalendar();
     ASSERT_NE(cal, nullptr);
-    EXPECT_EQ(year(cal)->firstMonth(), 9);
+    EXPECT_EQ(firstMonthShown(cal), 9);
     EXPECT_EQ(year(cal)->firstShown(), QDate(QDate::currentDate().month() >= 9 ? QDate::currentDate().year()
                                                                                 : QDate::currentDate().year() - 1,
                                              9, 1));
@@ -233,9 +233,9 @@ TEST_F(CalendarWindowsTest, DefaultHoursYearStartAndAdjustment) {
     key(Qt::Key_Left);
     EXPECT_EQ(script().messages().size(), 1);
     // An early event widens the shown hours for good.
-    EXPECT_EQ(day(cal)->firstTime(), QTime(4, 0));
+    EXPECT_EQ(firstHourShown(cal), QTime(4, 0));
     key(Qt::Key_Right);
-    EXPECT_EQ(day(cal)->firstTime(), QTime(4, 0));
+    EXPECT_EQ(firstHourShown(cal), QTime(4, 0));
 }
 
 TEST_F(CalendarWindowsTest, EditorLayoutsAndSaveRules) {
