@@ -33,6 +33,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 
 using namespace kvr;
@@ -265,12 +266,12 @@ TEST_F(CalendarWindowsTest, EditorLayoutsAndSaveRules) {
                 auto* editor = qobject_cast<frmKVREVENT*>(w);
                 ASSERT_NE(editor, nullptr);
                 EXPECT_EQ(editor->windowTitle(), "Event Record");
-                EXPECT_EQ(editor->layoutTwips(), c.twips);
                 EXPECT_EQ(find<QGroupBox>(editor, "FrameEvent(6)")->isVisibleTo(editor), c.health);
                 EXPECT_EQ(find<QGroupBox>(editor, "FrameEvent(3)")->title(), c.caption);
-                if (c.twips) {
-                    EXPECT_GE(editor->height(), twipsToPixels(c.twips, editor->logicalDpiY()));
-                }
+                // The editor is as tall as its layout, or as its type's height where that is taller.
+                EXPECT_EQ(editor->height(),
+                          std::max(editor->sizeHint().height(), twipsToPixels(c.twips, editor->logicalDpiY())))
+                    << c.type;
                 auto* done = find<QPushButton>(editor, "SSCommDone");
                 EXPECT_EQ(find<QPushButton>(editor, "SSCommSave")->text(), "Save ");
                 EXPECT_EQ(done->property("Tag").toString(), "Cancel");
