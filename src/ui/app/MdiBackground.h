@@ -26,8 +26,6 @@ public:
     // Shows the picture in file unless it is the one shown already (same file and time); an empty
     // or unreadable file leaves the picture as it is.
     void show(const QString& file);
-    // The file of the picture shown.
-    QString file() const { return m_file; }
     // Places the picture box for a main window windowWidth pixels wide.
     void layout(int windowWidth, double dpi);
     // The picture box's width for a main window width, both in twips.

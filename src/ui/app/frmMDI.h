@@ -87,8 +87,6 @@ public:
     // Loads the current swimmer's picture (the first name with ".bmp" in the program folder), else
     // the program's own background; with neither the picture stays as it is.
     void ShowPicture();
-    // The file the background picture was last loaded from.
-    QString pictureFile() const { return m_background->file(); }
     // The picture box's width for a main window width, both in twips.
     static int PictureBoxWidth(int windowWidthTwips) { return MdiBackground::PictureBoxWidth(windowWidthTwips); }
 

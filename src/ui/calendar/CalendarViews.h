@@ -93,7 +93,6 @@ class YearView : public QWidget {
 public:
     explicit YearView(CalendarModel* model, QWidget* parent = nullptr);
     void setFirstMonth(int month);
-    int firstMonth() const { return m_firstMonth; }
     QDate selectedDate() const { return m_date; }
     void setSelectedDate(const QDate& date);
     // The first day of the first month shown and the last day of the twelfth.

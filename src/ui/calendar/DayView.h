@@ -28,8 +28,6 @@ public:
     int selectedIndex() const { return m_selected; }
     void setSelectedIndex(int index);
     void setTimeRange(const QTime& first, const QTime& last);
-    QTime firstTime() const { return m_first; }
-    QTime lastTime() const { return m_last; }
     void setClock12(bool on) { m_clock12 = on; update(); }
     // Changes an entry as the user would (the in-place change is reported).
     void changeEntry(int index, const QTime& start, const QTime& end, const QString& text);

@@ -80,9 +80,6 @@ public:
     };
     frmKVREVENT(Workspace& ws, const Input& input, QWidget* parent = nullptr);
 
-    // The window's height in twips for the event's type (0: the designed height).
-    int layoutTwips() const { return m_layoutTwips; }
-
 private:
     QString sDate; // the event's date as text
     bool NoGo = false;
@@ -90,7 +87,7 @@ private:
     void SaveEventRecord();
 
     Input m_input;
-    int m_layoutTwips = 0;
+    int m_layoutTwips = 0; // the window's height in twips for the event's type (0: the designed height)
 };
 
 // The health event editor ("Health Record") of the health log: adds a health record of the current

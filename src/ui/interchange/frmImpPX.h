@@ -38,9 +38,6 @@ public:
     bool forReports = false;
     bool forRVO = false;
 
-    // True while a pass runs (Cancel then offers to stop it).
-    bool busy() const { return m_state.gBusy; }
-
     // ImportWindow
     void setProgressVisible(bool visible) override;
     void setFloodPercent(int percent) override;

@@ -14,10 +14,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QFrame>
 #include <QIcon>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -50,6 +50,13 @@ protected:
     QColor pictureColour() const {
         const QImage shown = picture()->pixmap().toImage();
         return shown.isNull() ? QColor() : shown.pixelColor(shown.width() / 2, shown.height() / 2);
+    }
+    // Whether the picture shown is the file's image at the size shown.
+    bool shows(const QString& file) const {
+        const QImage shown = picture()->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+        QImageReader reader(file);
+        reader.setScaledSize(shown.size());
+        return !shown.isNull() && reader.read().convertToFormat(QImage::Format_RGB32) == shown;
     }
 
     // A new database with one meet and one swimmer, the current one.
@@ -193,25 +200,26 @@ TEST_F(MainWindowTest, PictureBoxIsFullWidthUpTo3000TwipsAnd720TwipsNarrowerBeyo
 
 TEST_F(MainWindowTest, PictureIsTheSwimmersElseTheProgramsOwn) {
     // The program's own picture, installed with the program.
-    EXPECT_EQ(main().pictureFile(), programFolder() + QStringLiteral("/KVR-E.png"));
-    EXPECT_FALSE(picture()->pixmap().isNull());
+    const QString own = programFolder() + QStringLiteral("/KVR-E.png");
+    EXPECT_TRUE(shows(own));
 
     // The first name is kept upper-cased; the file may be spelt in any case.
     writePicture(programFolder() + QStringLiteral("/Anna.bmp"), Qt::red);
     openWithSwimmer(QStringLiteral("ANNA"));
-    EXPECT_EQ(main().pictureFile(), programFolder() + QStringLiteral("/Anna.bmp"));
+    EXPECT_TRUE(shows(programFolder() + QStringLiteral("/Anna.bmp")));
     EXPECT_EQ(pictureColour(), QColor(Qt::red));
 
     const qint32 ben = addSwimmer(QStringLiteral("Smith"), QStringLiteral("BEN"));
     chooseSwimmer(ben);
-    EXPECT_EQ(main().pictureFile(), programFolder() + QStringLiteral("/KVR-E.png"));
+    EXPECT_TRUE(shows(own));
     EXPECT_NE(pictureColour(), QColor(Qt::red));
 
     // With neither picture there, the picture shown stays as it is.
-    ASSERT_TRUE(QFile::remove(programFolder() + QStringLiteral("/KVR-E.png")));
+    const QImage before = picture()->pixmap().toImage();
+    ASSERT_TRUE(QFile::remove(own));
     chooseSwimmer(addSwimmer(QStringLiteral("Smith"), QStringLiteral("Cleo")));
-    EXPECT_EQ(main().pictureFile(), programFolder() + QStringLiteral("/KVR-E.png"));
     EXPECT_FALSE(picture()->pixmap().isNull());
+    EXPECT_EQ(picture()->pixmap().toImage(), before);
 }
 
 TEST_F(MainWindowTest, PictureNameNeverLeavesTheProgramFolder) {
@@ -223,11 +231,9 @@ TEST_F(MainWindowTest, PictureNameNeverLeavesTheProgramFolder) {
     for (const char* first : {"../x", "..\\x", "../pics/x", "/x", "..", "*"}) {
         // From a swimmer with a picture of her own to one whose first name points elsewhere.
         chooseSwimmer(anna);
-        ASSERT_EQ(main().pictureFile(), programFolder() + QStringLiteral("/Anna.bmp"));
+        ASSERT_TRUE(shows(programFolder() + QStringLiteral("/Anna.bmp")));
         chooseSwimmer(addSwimmer(QStringLiteral("Smith"), QString::fromLatin1(first)));
-        EXPECT_EQ(QFileInfo(main().pictureFile()).absolutePath(), QDir(programFolder()).absolutePath())
-            << first;
-        EXPECT_EQ(main().pictureFile(), programFolder() + QStringLiteral("/KVR-E.png")) << first;
+        EXPECT_TRUE(shows(programFolder() + QStringLiteral("/KVR-E.png"))) << first;
         EXPECT_NE(pictureColour(), QColor(Qt::green)) << first;
     }
 }

@@ -80,10 +80,10 @@ TEST_F(CalendarInMainWindowTest, TheDayViewScrollsToAnEventAfterTheHoursItShowed
     chooseSwimmer(ann);
     frmCalendar* cal = openCalendar();
     ASSERT_NE(cal, nullptr);
-    ASSERT_EQ(find<DayView>(cal, "SSDay1")->lastTime(), QTime(21, 0));
+    ASSERT_EQ(lastHourShown(cal), QTime(21, 0));
     clickDay(cal, late);
     ASSERT_EQ(entryTexts(cal), QStringList{"Late meeting"});
-    EXPECT_GE(find<DayView>(cal, "SSDay1")->lastTime(), QTime(23, 0));
+    EXPECT_GE(lastHourShown(cal), QTime(23, 0));
     auto* scroll = cal->findChild<QScrollArea*>();
     ASSERT_NE(scroll, nullptr);
     const QRect entry = find<DayView>(cal, "SSDay1")->entryRect(0);

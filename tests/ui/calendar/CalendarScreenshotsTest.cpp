@@ -65,7 +65,7 @@ TEST_F(CalendarSampleTest, ViewsOfTheSampleFamily) {
     frmCalendar* cal = openCalendar();
     ASSERT_NE(cal, nullptr);
     cal->parentWidget()->resize(1100, 700);
-    EXPECT_EQ(find<YearView>(cal, "SSYear1")->firstMonth(), 9); // StartMonth 8
+    EXPECT_EQ(firstMonthShown(cal), 9); // StartMonth 8
     keyToDay(cal, QDate(2026, 12, 16));
     auto* marks = find<CalendarModel>(cal, QString());
     EXPECT_EQ(marks->mark(QDate(2026, 12, 16)).style, "Multiple");

@@ -4,6 +4,7 @@
 
 #include "core/calendar/Calendar.h"
 #include "ui/calendar/CalendarViews.h"
+#include "ui/calendar/DayView.h"
 #include "ui/calendar/frmCalendar.h"
 
 #include <QDate>
@@ -53,6 +54,18 @@ protected:
         open();
         cancelModalWaits();
         EXPECT_TRUE(shown) << name.toStdString();
+    }
+    // The times of the day view's top and bottom rows, a quarter hour each (the view may be taller than
+    // its rows).
+    static QTime firstHourShown(QWidget* cal) { return find<kvr::DayView>(cal, QStringLiteral("SSDay1"))->timeAt(0); }
+    static QTime lastHourShown(QWidget* cal) {
+        auto* day = find<kvr::DayView>(cal, QStringLiteral("SSDay1"));
+        const QTime bottom = day->timeAt(day->sizeHint().height() - 1);
+        return QTime(bottom.hour(), bottom.minute() / 15 * 15);
+    }
+    // The month of the year view's first title.
+    static int firstMonthShown(QWidget* cal) {
+        return find<kvr::YearView>(cal, QStringLiteral("SSYear1"))->firstShown().month();
     }
     kvr::frmCalendar* openCalendar() {
         menu(QStringLiteral("mnuCalendar"));

@@ -33,6 +33,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 
 using namespace kvr;
@@ -207,9 +208,9 @@ TEST_F(CalendarWindowsTest, DefaultHoursYearStartAndAdjustment) {
     {
         QPointer<frmCalendar> cal = openCalendar();
         ASSERT_FALSE(cal.isNull());
-        EXPECT_EQ(day(cal)->firstTime(), QTime(5, 0));
-        EXPECT_EQ(day(cal)->lastTime(), QTime(21, 0));
-        EXPECT_EQ(year(cal)->firstMonth(), 1);
+        EXPECT_EQ(firstHourShown(cal), QTime(5, 0));
+        EXPECT_EQ(lastHourShown(cal), QTime(21, 0));
+        EXPECT_EQ(firstMonthShown(cal), 1);
         click(tool(cal, 6));
         ASSERT_TRUE(cal.isNull() || !cal->isVisible());
     }
@@ -218,7 +219,7 @@ TEST_F(CalendarWindowsTest, DefaultHoursYearStartAndAdjustment) {
     event(a, kDay, calendar::Goal, "04:00", "04:30", "Early goal");
     frmCalendar* cal = openCalendar();
     ASSERT_NE(cal, nullptr);
-    EXPECT_EQ(year(cal)->firstMonth(), 9);
+    EXPECT_EQ(firstMonthShown(cal), 9);
     EXPECT_EQ(year(cal)->firstShown(), QDate(QDate::currentDate().month() >= 9 ? QDate::currentDate().year()
                                                                                 : QDate::currentDate().year() - 1,
                                              9, 1));
@@ -233,9 +234,9 @@ TEST_F(CalendarWindowsTest, DefaultHoursYearStartAndAdjustment) {
     key(Qt::Key_Left);
     EXPECT_EQ(script().messages().size(), 1);
     // An early event widens the shown hours for good.
-    EXPECT_EQ(day(cal)->firstTime(), QTime(4, 0));
+    EXPECT_EQ(firstHourShown(cal), QTime(4, 0));
     key(Qt::Key_Right);
-    EXPECT_EQ(day(cal)->firstTime(), QTime(4, 0));
+    EXPECT_EQ(firstHourShown(cal), QTime(4, 0));
 }
 
 TEST_F(CalendarWindowsTest, EditorLayoutsAndSaveRules) {
@@ -265,12 +266,12 @@ TEST_F(CalendarWindowsTest, EditorLayoutsAndSaveRules) {
                 auto* editor = qobject_cast<frmKVREVENT*>(w);
                 ASSERT_NE(editor, nullptr);
                 EXPECT_EQ(editor->windowTitle(), "Event Record");
-                EXPECT_EQ(editor->layoutTwips(), c.twips);
                 EXPECT_EQ(find<QGroupBox>(editor, "FrameEvent(6)")->isVisibleTo(editor), c.health);
                 EXPECT_EQ(find<QGroupBox>(editor, "FrameEvent(3)")->title(), c.caption);
-                if (c.twips) {
-                    EXPECT_GE(editor->height(), twipsToPixels(c.twips, editor->logicalDpiY()));
-                }
+                // The editor is as tall as its layout, or as its type's height where that is taller.
+                EXPECT_EQ(editor->height(),
+                          std::max(editor->sizeHint().height(), twipsToPixels(c.twips, editor->logicalDpiY())))
+                    << c.type;
                 auto* done = find<QPushButton>(editor, "SSCommDone");
                 EXPECT_EQ(find<QPushButton>(editor, "SSCommSave")->text(), "Save ");
                 EXPECT_EQ(done->property("Tag").toString(), "Cancel");

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -62,7 +64,9 @@ TEST_F(ImportCancelDrivenTest, CancelSaysOnceThatNothingWasImportedAndClearsTheC
             QTimer cancel;
             cancel.setInterval(0);
             QObject::connect(&cancel, &QTimer::timeout, [&] {
-                if (stopped || !import->busy()) return;
+                // Once the import's progress bar shows and has moved.
+                const auto* bar = find<QProgressBar>(window, QStringLiteral("SSPProgress"));
+                if (stopped || !bar->isVisible() || bar->value() == 0) return;
                 stopped = true;
                 QTest::keyClick(window, Qt::Key_Escape);
             });
@@ -77,7 +81,8 @@ TEST_F(ImportCancelDrivenTest, CancelSaysOnceThatNothingWasImportedAndClearsTheC
         // Acted on once the opening check is through: its count shows the last swim a little before it ends.
         [](QWidget* window) {
             auto* import = qobject_cast<frmImpPX*>(window);
-            return import && !import->busy() && window->findChild<QLabel*>(QStringLiteral("lblChecked(2)"))->text() == u"60";
+            return import && !window->findChild<QProgressBar*>(QStringLiteral("SSPProgress"))->isVisible() &&
+                   window->findChild<QLabel*>(QStringLiteral("lblChecked(2)"))->text() == u"60";
         },
         true);
     menu(QStringLiteral("mnuImport"), Menu::Import::MeetResults);

@@ -26,6 +26,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressBar>
 #include <QScreen>
 #include <QStatusBar>
@@ -101,13 +102,21 @@ const QString kNoValidFile = QStringLiteral("No valid import file selected.");
 
 QString text(const QWidget* window, const QString& name) { return kvrtest::child<QLabel>(window, name)->text(); }
 QString statusOf(const QWidget* window) { return text(window, QStringLiteral("StatusBarImport(1)")); }
+QProgressBar* progressOf(const QWidget* window) {
+    return kvrtest::child<QProgressBar>(window, QStringLiteral("SSPProgress"));
+}
+// A pass is under way: its progress bar shows and has moved (each pass shows it at 0 as it starts).
+bool passRunning(const QWidget* window) {
+    const QProgressBar* bar = progressOf(window);
+    return bar->isVisibleTo(window) && bar->value() > 0;
+}
 
-// The import window once it has read its file: nothing is running, no check is under way, and its
+// The import window once it has read its file: no progress bar shows, no check is under way, and its
 // status or the file's producer shows.
 bool fileChecked(QWidget* w) {
     auto* window = qobject_cast<frmImpPX*>(w);
     const QString status = statusOf(w).trimmed();
-    return window && !window->busy() && !status.startsWith(QLatin1String("Checking")) &&
+    return window && !progressOf(w)->isVisibleTo(w) && !status.startsWith(QLatin1String("Checking")) &&
            !status.startsWith(QLatin1String("Initial")) &&
            (!status.isEmpty() || !text(w, QStringLiteral("lblInfo(0)")).isEmpty());
 }
@@ -555,14 +564,13 @@ TEST_F(ImportWindowTest, ProgressMovesAndNoLetsTheImportRunOn) {
     bool asked = false;
     QString status;
     ASSERT_TRUE(withImportWindow([&](QWidget* w) {
-        auto* window = qobject_cast<frmImpPX*>(w);
         QObject::connect(find<QProgressBar>(w, "SSPProgress"), &QProgressBar::valueChanged, [&](int v) { seen << v; });
         script().clear();
         script().answer(MsgResult::No);
         QTimer cancel;
         cancel.setInterval(0);
         QObject::connect(&cancel, &QTimer::timeout, [&] {
-            if (!window->busy() || asked) return;
+            if (!passRunning(w) || asked) return;
             asked = true;
             click(find<QPushButton>(w, "cmdImp(1)"));
         });
@@ -596,24 +604,26 @@ TEST_F(ImportWindowTest, CancelStopsTheImportWithNothingStored) {
         }
         choose(QString::fromLatin1(name), lines);
         int lineAtCancel = -1;
-        bool busyAfter = true;
+        bool cancelClosedAfter = false;
         QString status;
         ASSERT_TRUE(withImportWindow([&](QWidget* w) {
-            auto* window = qobject_cast<frmImpPX*>(w);
+            QPointer<QWidget> window = w;
             script().clear();
             script().answer(MsgResult::Yes);
             QTimer cancel;
             cancel.setInterval(0);
             QObject::connect(&cancel, &QTimer::timeout, [&] {
-                if (!window->busy() || lineAtCancel >= 0) return;
+                if (!passRunning(w) || lineAtCancel >= 0) return;
                 lineAtCancel = find<QProgressBar>(w, "SSPProgress")->value();
                 click(find<QPushButton>(w, "cmdImp(1)"));
             });
             cancel.start();
             click(find<QPushButton>(w, "cmdImp(0)"));
             status = statusOf(w);
-            // The pass is over: Cancel closes the window now.
-            busyAfter = window->busy();
+            // The pass is over: Cancel closes the window now, without asking.
+            cancel.stop();
+            click(find<QPushButton>(w, "cmdImp(1)"));
+            cancelClosedAfter = window.isNull() || !window->isVisible();
         })) << said().toStdString();
         EXPECT_GE(lineAtCancel, 0);
         EXPECT_LT(lineAtCancel, 100);
@@ -624,7 +634,7 @@ TEST_F(ImportWindowTest, CancelStopsTheImportWithNothingStored) {
         ASSERT_EQ(messages.size(), 2);
         EXPECT_EQ(messages[0], "Do you want to stop importing this file?");
         EXPECT_EQ(messages[1], "Import aborted by user.\r\nNo records were imported.");
-        EXPECT_FALSE(busyAfter);
+        EXPECT_TRUE(cancelClosedAfter);
     }
 }
 
@@ -874,7 +884,7 @@ TEST_F(ImportFromMenuTest, TheFamilyBoxTickedAfterTheFileIsReadIsHonoured) {
         ready.setInterval(0);
         QObject::connect(&ready, &QTimer::timeout, [&] {
             auto* window = qobject_cast<frmImpPX*>(QApplication::activeModalWidget());
-            if (!window || window->busy() ||
+            if (!window || progressOf(window)->isVisibleTo(window) ||
                 !(statusOf(window).contains(QLatin1String("Click OK")) ||
                   statusOf(window).contains(QLatin1String("Successful"))))
                 return;
@@ -978,7 +988,8 @@ TEST_F(ImportFromMenuTest, TheProgramsOwnArchiveBringsTheSplitsBack) {
     ready.setInterval(0);
     QObject::connect(&ready, &QTimer::timeout, [&] {
         auto* window = qobject_cast<frmImpPX*>(QApplication::activeModalWidget());
-        if (!window || window->busy() || !statusOf(window).contains(QLatin1String("Click OK"))) return;
+        if (!window || progressOf(window)->isVisibleTo(window) || !statusOf(window).contains(QLatin1String("Click OK")))
+            return;
         ready.stop();
         unzipped = QDir(work).entryList(QDir::Files);
         click(find<QPushButton>(window, QStringLiteral("cmdImp(0)")));
@@ -1022,7 +1033,7 @@ TEST_F(ImportFromMenuTest, AnEntriesFileImportsNothingAndIsNoSuccess) {
     ready.setInterval(0);
     QObject::connect(&ready, &QTimer::timeout, [&] {
         auto* window = qobject_cast<frmImpPX*>(QApplication::activeModalWidget());
-        if (!window || window->busy() ||
+        if (!window || progressOf(window)->isVisibleTo(window) ||
             !(statusOf(window).contains(QLatin1String("Click OK")) ||
               statusOf(window).contains(QLatin1String("Successful"))))
             return;
