@@ -20,9 +20,6 @@ void CalendarModel::load(db::Database& database, qint32 athlete, int filter, con
     m_marks = calendar::marksOf(rows);
     m_from = from;
     m_to = to;
-    m_filter = filter;
-    m_rows = int(rows.size());
-    ++m_queries;
     emit changed();
 }
 

@@ -26,9 +26,6 @@ public:
     void setMark(const QDate& date, const calendar::Mark& mark);
     QDate from() const { return m_from; }
     QDate to() const { return m_to; }
-    int filter() const { return m_filter; }
-    int queries() const { return m_queries; } // how many times the range was read
-    int rowCount() const { return m_rows; }
 
 signals:
     void changed();
@@ -36,9 +33,6 @@ signals:
 private:
     QMap<QDate, calendar::Mark> m_marks;
     QDate m_from, m_to;
-    int m_filter = -1;
-    int m_queries = 0;
-    int m_rows = 0;
 };
 
 // The colour of a style name ("Meet" .. "Multiple") in the month view (and its picture) or the year

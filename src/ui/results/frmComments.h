@@ -22,8 +22,6 @@ public:
     frmComments(Workspace& ws, qint32 result, QWidget* parent = nullptr);
     ~frmComments() override;
 
-    // The key of the result whose comment is shown.
-    qint32 Result() const { return m_result; }
     // The event line and the meet line.
     void setEventText(const QString& text);
     void setMeetText(const QString& text);

@@ -185,11 +185,6 @@ bool DateBox::isComplete(const QString& input, int order) {
 
 QDate DateBox::date() const { return parse(m_edit->text()); }
 
-QDate DateBox::storedDate() const {
-    const QDate d = date();
-    return d.isValid() ? d : kEmptyDate;
-}
-
 bool DateBox::isEmpty() const { return m_edit->text().trimmed().isEmpty(); }
 
 void DateBox::setDate(const QDate& date) {

@@ -30,8 +30,6 @@ public:
 
     // The date in the box; invalid when the box is empty or its text is no date in range.
     QDate date() const;
-    // The date, or the empty date 1900-01-01 when the box holds none.
-    QDate storedDate() const;
     bool isEmpty() const;
     // True when the box holds a date in range.
     bool hasDate() const { return date().isValid(); }

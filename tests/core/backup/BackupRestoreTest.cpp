@@ -4,6 +4,7 @@
 
 #include "core/services/BackupArchive.h"
 #include "core/services/RestoreArchive.h"
+#include "core/services/Startup.h"
 #include "core/backup/SafeFiles.h"
 #include "core/backup/SilentArchive.h"
 #include "core/backup/UnzipArchive.h"
@@ -230,12 +231,27 @@ TEST_F(BackupTest, ReplacingUsesTheOpenDatabasesPathNotTheDataFolder) {
     EXPECT_EQ(session().gDBPath, elsewhere);
 }
 
+// Opening a database moves the data folder to its folder, except for one in the program folder (the
+// demo's place): a cancelled File > Open then leaves the data folder apart from the open database.
+struct NoStartupWindows : StartupWindows {
+    void showRecentList(const sessions::RecentDatabaseList&) override {}
+    void showGreeting() override {}
+    void setBusy(bool) override {}
+    void chooseSwimmer() override {}
+    void openAthleteList() override {}
+    void openUpdatePage() override {}
+    void showStatus(const QString&) override {}
+};
+
 TEST_F(BackupTest, RestoredNotesLandWhereThePlannerReadsThemAndTheSafetyArchiveHoldsThem) {
-    // The open database lives outside the data folder, in which the planner keeps its notes.
-    const QString elsewhere = path(QStringLiteral("elsewhere/Family.mdb"));
-    makeDatabase(elsewhere, QStringLiteral("elsewhere"));
-    ASSERT_TRUE(workspace().openDatabase(elsewhere));
-    session().gDataDir = dataDir();
+    const QString demo = programFolder() + QStringLiteral("/Family.mdb");
+    makeDatabase(demo, QStringLiteral("demo"));
+    ASSERT_TRUE(workspace().openDatabase(demo));
+    kvrtest::script().clear();
+    kvrtest::script().answerCancel();
+    NoStartupWindows windows;
+    ASSERT_FALSE(Startup::OpenNewDatabase(workspace(), windows));
+    ASSERT_EQ(session().gDBPath, demo);
     const QString notes = basDKUtil::NotesFileName(session(), QStringLiteral("W"));
     ASSERT_EQ(notes, dataDir() + QStringLiteral("/Family-DKNotes.txt"));
     writeFile(notes, "notes before");
@@ -248,8 +264,8 @@ TEST_F(BackupTest, RestoredNotesLandWhereThePlannerReadsThemAndTheSafetyArchiveH
     ASSERT_TRUE(backup::RestoreRVDatabase(
         workspace(), {zip, details->memberName, backup::RestoreOption::ReplaceOpen, {}, details->archivedName, true}));
     EXPECT_EQ(readFile(notes), "archived notes");
-    EXPECT_FALSE(QFile::exists(path(QStringLiteral("elsewhere/Family-DKNotes.txt"))));
-    archive::ZipReader safety(path(QStringLiteral("elsewhere/KVR-EArchive-Family-01.zip")));
+    EXPECT_FALSE(QFile::exists(programFolder() + QStringLiteral("/Family-DKNotes.txt")));
+    archive::ZipReader safety(programFolder() + QStringLiteral("/KVR-EArchive-Family-01.zip"));
     ASSERT_TRUE(safety.extract(path(QStringLiteral("safety")), {QStringLiteral("Family-DKNotes.txt")}).ok());
     EXPECT_EQ(readFile(path(QStringLiteral("safety/Family-DKNotes.txt"))), "notes before");
 }

@@ -176,10 +176,9 @@ TEST(DateBoxTest, EmptyMeansTheEmptyDate) {
     DateBox box;
     EXPECT_TRUE(box.isEmpty());
     EXPECT_FALSE(box.date().isValid());
-    EXPECT_EQ(box.storedDate(), QDate(1900, 1, 2).addDays(-1));
     box.setDate(QDate(2010, 7, 9));
     EXPECT_EQ(box.text(), QStringLiteral("Jul 09, 2010"));
-    EXPECT_EQ(box.storedDate(), QDate(2010, 7, 9));
+    EXPECT_EQ(box.date(), QDate(2010, 7, 9));
     box.setDate(DateBox::kEmptyDate);
     EXPECT_TRUE(box.isEmpty());
     box.setDate(QDate(2051, 1, 1)); // out of range
