@@ -58,8 +58,8 @@ void BM_MonthViewRedraw(benchmark::State& state) {
         view.render(&image);
     }
     // The rows of the last month read (one query a redraw: the model reads its range once).
-    state.counters["rows"] =
-        double(kvr::calendar::loadEvents(*kvr::session().gDB, gSwimmer, -1, view.firstShown(), view.lastShown()).size());
+    const auto rows = kvr::calendar::loadEvents(*kvr::session().gDB, gSwimmer, -1, view.firstShown(), view.lastShown());
+    state.counters["rows"] = double(rows.size());
 }
 BENCHMARK(BM_MonthViewRedraw)->Unit(benchmark::kMillisecond);
 
