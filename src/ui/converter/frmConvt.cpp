@@ -97,8 +97,6 @@ frmConvt::frmConvt(Workspace& ws, FamilySource* family, ConverterServices servic
     // The family name keeps one line's height, also while the list is hidden.
     m_ui->lblFamily__1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_ui->lblFamily__1->setMinimumHeight(m_ui->lblFamily__1->fontMetrics().height() + 6);
-    // Room for a drive path and a message side by side.
-    setMinimumWidth(680);
     m_ui->cmdCancel->hide();
     m_ui->lblConvert__4->hide();
     m_ui->SSPProgressT->hide();
