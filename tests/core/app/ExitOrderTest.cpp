@@ -1,4 +1,7 @@
 #include "core/app/Session.h"
+#include "core/app/AppPaths.h"
+#include "core/schema/ReportTables.h"
+#include "core/schema/SystemDatabase.h"
 #include "core/results/ResultCursor.h"
 #include "core/services/Workspace.h"
 #include "platform/db/Database.h"
@@ -32,8 +35,9 @@ TEST_F(ExitOrderTest, ClosingTheSessionClosesEveryDatabase) {
     Session s;
     ASSERT_TRUE(kvrtest::openNewDatabase(s, path(QStringLiteral("user.mdb"))));
     results::resultCursor(s);
-    s.gSysDB = db::Database::create(path(QStringLiteral("sys.mdb")));
-    s.gReportsDB = db::Database::create(path(QStringLiteral("reports.mdb")));
+    ASSERT_TRUE(AppPaths::installProgramFiles());
+    ASSERT_TRUE(basSetup::OpenSystemDB(s));
+    ASSERT_TRUE(basSetup::CheckReportTables(s));
     const auto heldUser = s.gDB, heldSystem = s.gSysDB, heldReports = s.gReportsDB;
     closeSessionDatabases(s);
     EXPECT_FALSE(s.gDB || s.gSysDB || s.gReportsDB || s.gRsResult || Workspace(s).isOpen());

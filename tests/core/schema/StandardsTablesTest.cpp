@@ -1,3 +1,4 @@
+#include "core/schema/SystemDatabase.h"
 #include "core/schema/StandardsTables.h"
 #include "core/schema/UserTables.h"
 #include "platform/db/RowSet.h"
@@ -83,7 +84,7 @@ TEST_F(StandardsTablesTest, TheDefaultsPassTreatsTextByteAndIntegerOnly) {
 }
 
 TEST_F(StandardsTablesTest, TheDefaultsPassReachesTheSystemDatabase) {
-    session().gSysDB = db::Database::create(path(QStringLiteral("Sys.mdb")));
+    ASSERT_TRUE(basSetup::OpenSystemDB(session()));
     db::TableDef t;
     t.name = QStringLiteral("Extra");
     t.fields = {db::textField(QStringLiteral("Note"), 10), db::field(QStringLiteral("Count"), db::FieldType::Integer)};
