@@ -21,6 +21,7 @@
 #include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/DateBox.h"
+#include "ui/widgets/GridHeader.h"
 #include "ui/widgets/TextCellDelegate.h"
 #include "ui/widgets/ToolButtons.h"
 #include "ui_frmResults.h"
@@ -113,9 +114,14 @@ frmResults::frmResults(Workspace& ws, GraphWindows& graphs, QWidget* parent)
     chkStandards = m_ui->chkStandards;
     chkUseCurrentAge = m_ui->chkUseCurrentAge;
     SSRibCvt = {m_ui->SSRibCvt__0, m_ui->SSRibCvt__1, m_ui->SSRibCvt__2};
+    // A push button asks for a new layout as its polish request comes in: taken now, before the
+    // window shows, it costs the shown window and its frame no second layout pass.
+    for (QPushButton* b : SSRibCvt) QCoreApplication::sendPostedEvents(b, QEvent::PolishRequest);
     TDBGResults = m_ui->TDBGResults;
 
-    // The grid.
+    // The grid; its rows have no headings of their own.
+    TDBGResults->setHorizontalHeader(new GridHeader(Qt::Horizontal, TDBGResults));
+    TDBGResults->setVerticalHeader(new RowHeader(TDBGResults));
     m_model = new ResultsGridModel(s, this);
     TDBGResults->setModel(m_model);
     TDBGResults->setItemDelegate(new TextCellDelegate(TDBGResults));
