@@ -24,16 +24,6 @@ QString refusedCharacterMessage(const QString& character) {
 
 } // namespace
 
-QString AccountFullName() {
-    if (const passwd* entry = getpwuid(getuid())) {
-        const QString gecos = QString::fromLocal8Bit(entry->pw_gecos ? entry->pw_gecos : "");
-        const QString full = gecos.section(QLatin1Char(','), 0, 0).trimmed();
-        if (!full.isEmpty()) return full;
-        if (entry->pw_name) return QString::fromLocal8Bit(entry->pw_name);
-    }
-    return qEnvironmentVariable("USER");
-}
-
 QString UserNameRefusedCharacter(const QString& name) {
     for (qsizetype i = 0; i < name.size(); ++i) {
         const qsizetype length = name.at(i).isHighSurrogate() && i + 1 < name.size() ? 2 : 1;

@@ -16,10 +16,6 @@ namespace kvr::sessions {
 // The longest user's name kept (the user line of the report header holds 45 characters).
 constexpr int kUserNameLength = 45;
 
-// The account's full name from the password database (the first comma field of its comment), else
-// the login name; empty when neither is known.
-QString AccountFullName();
-
 // A name as it is kept: trimmed, in capitals, at most kUserNameLength characters.
 QString NormalizeUserName(const QString& name);
 

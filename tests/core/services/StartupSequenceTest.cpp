@@ -266,7 +266,6 @@ TEST_F(StartupSequenceTest, ACancelledUserNameTakesTheAccountsName) {
     script().answerCancel();
     Startup::PrepareStart(workspace(), windows);
     EXPECT_EQ(session().gUserName, sessions::NormalizeUserName(sessions::AccountFamilyName()));
-    EXPECT_FALSE(sessions::AccountFullName().isEmpty());
     // With no name offered nothing is kept: the question comes again at the next start.
     if (sessions::AccountFamilyName().isEmpty()) {
         EXPECT_TRUE(sessions::StoredUserName(*session().gSysDB).isEmpty());
