@@ -54,13 +54,6 @@ bool SaveGroupSelection(const XArrayObject& list, const QString& path, QString* 
     return files::writeAtomically(path, files::crlfText(codes), failure);
 }
 
-bool IsGroupSelected(const XArrayObject& list, const QString& code) {
-    const QString wanted = vb::Trim(code);
-    for (int i = 1; i <= lastRow(list); ++i)
-        if (list.value(i, 1).toString() == wanted) return ticked(list, i);
-    return false;
-}
-
 bool CheckGroupRange(XArrayObject& list, qint32 row) {
     const int last = lastRow(list);
     if (row < 1 || row > last) return false;

@@ -20,9 +20,6 @@ void LoadGroupSelection(const Session& s, XArrayObject& list, QString& path, int
 // could not be written or deleted.
 bool SaveGroupSelection(const XArrayObject& list, const QString& path, QString* failure = nullptr);
 
-// The chosen flag of the first row whose code is code trimmed; false when no row has it.
-bool IsGroupSelected(const XArrayObject& list, const QString& code);
-
 // Ticks rows so that the ticked rows around row form one run: from the first ticked row above it
 // (or row itself) down to the last ticked row below it (or row itself). Nothing is unticked. False,
 // changing nothing, when row is not a row of the list.

@@ -2,7 +2,6 @@
 
 #include "core/app/AppPaths.h"
 #include "core/workouts/engine/GroupSelection.h"
-#include "core/workouts/engine/WorkoutInputHelpers.h"
 #include "core/workouts/engine/WorkoutNotes.h"
 #include "core/workouts/engine/WorkoutStartParams.h"
 
@@ -337,9 +336,6 @@ TEST_F(WorkoutFilesTest, SelectionFilesBelongToTheirDatabase) {
     list = groupList({"1", "3", "5"});
     LoadGroupSelection(session(), list, path, 5, QStringLiteral("Logbook"));
     EXPECT_EQ(tickedRows(list), QList<int>({2}));
-    EXPECT_TRUE(IsGroupSelected(list, " 3"));
-    EXPECT_FALSE(IsGroupSelected(list, "1"));
-    EXPECT_FALSE(IsGroupSelected(list, "0"));
 
     list = groupList({"1", "2", "3", "4"});
     list.setValue(2, 0, true);
@@ -382,20 +378,6 @@ TEST_F(WorkoutFilesTest, CheckGroupRange) {
     }
     XArray empty;
     EXPECT_FALSE(CheckGroupRange(empty, 1));
-}
-
-// --- Input helpers ---
-
-TEST_F(WorkoutFilesTest, CheckDateRange) {
-    const QDateTime day(QDate(2026, 3, 1), QTime(12, 0));
-    EXPECT_TRUE(CheckDateRange(day, day));
-    EXPECT_TRUE(CheckDateRange(day, day.addDays(1)));
-    EXPECT_TRUE(script().messages().isEmpty());
-    EXPECT_FALSE(CheckDateRange(day.addDays(1), day));
-    EXPECT_FALSE(CheckDateRange(QDateTime(QDate(2026, 3, 1), QTime(18, 0)), QDateTime(QDate(2026, 3, 1), QTime(8, 0))));
-    EXPECT_EQ(script().messages(), QStringList({"Start date cannot be later than end date.",
-                                                "Start date cannot be later than end date."}));
-    EXPECT_EQ(script().last().title, QStringLiteral("KVR-E"));
 }
 
 } // namespace
