@@ -1,4 +1,4 @@
-// Creators of the reports database's work tables, their defaults pass and the import reasons.
+// Creators of the reports database's work tables and the import reasons.
 #include "core/schema/ReportTables.h"
 
 #include "core/app/AppPaths.h"
@@ -123,29 +123,6 @@ bool CreateRptSplitsTable(db::Database& reports) {
 bool CreateRptSdifTable(db::Database& reports) { return createReportTableShowingError(reports, schema::rptSdifTableDef()); }
 bool CreateImpRulesTable(db::Database& reports) { return createReportTableShowingError(reports, schema::impRulesTableDef()); }
 
-bool FixReportFieldDefaults(db::Database& reports, const QString& table) {
-    try {
-        db::Database& db = schema::require(reports);
-        QString stored;
-        for (const QString& name : db.tableNames())
-            if (name.compare(table, Qt::CaseInsensitive) == 0) stored = name;
-        if (stored.isEmpty()) return false;
-        const db::TableDef def = db.tableDef(stored);
-        for (db::FieldDef f : def.fields) {
-            if (f.type == db::FieldType::Text && !f.allowZeroLength) {
-                f.allowZeroLength = true;
-                db.alterField(stored, f);
-            } else if (f.type == db::FieldType::Integer && f.defaultValue.toString() != QStringLiteral("0")) {
-                f.defaultValue = 0;
-                db.alterField(stored, f);
-            }
-        }
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 bool LoadImportRules(db::Database& reports) {
     const QString path = AppPaths::programFile(QStringLiteral("KVR-Eimprul.txt"));
     if (!QFileInfo(path).isFile()) {
@@ -195,16 +172,6 @@ bool LoadImportRules(db::Database& reports) {
         if (!step([&] { rules->update(); }) && rules->editing()) step([&] { rules->cancelUpdate(); });
     }
     return allStored;
-}
-
-void ClearReportTables(db::Database& reports) {
-    for (const char* table : {"RATHINFO", "RMEETI", "RSPREAD"}) {
-        try {
-            reports.execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
-        } catch (const std::exception&) {
-            // A work table that is not there holds nothing to clear.
-        }
-    }
 }
 
 } // namespace kvr::basSetup

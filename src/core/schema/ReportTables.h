@@ -67,11 +67,6 @@ bool CreateImpRulesTable(db::Database& reports);
 // table refuses is shown and skipped. True only when every record was stored.
 bool LoadImportRules(db::Database& reports);
 
-// The reports defaults pass on an existing table of the reports database (name in any letter case): Text
-// fields accept "", Integer fields default to 0, other fields are left alone. False, without a
-// message, on any failure.
-bool FixReportFieldDefaults(db::Database& reports, const QString& table);
-
 // Opens the reports database into the session's gReportsDB (creating the Reports folder and the file when
 // missing), creates every missing work table, loads the import reasons into an empty IMPRULES,
 // has the workout report tables checked, and compacts a file it has just created. With a status
@@ -93,9 +88,5 @@ void RememberReportTables(Session& session);
 
 // Closes and deletes the reports database and builds it anew.
 void RebuildReportsDB(Session& session);
-
-// Empties the work tables RATHINFO, RMEETI and RSPREAD of the reports database, in that order; a
-// table that is missing or cannot be emptied is passed over.
-void ClearReportTables(db::Database& reports);
 
 } // namespace kvr::basSetup
