@@ -143,21 +143,4 @@ QString CourseFilterSQL(int courseIndex) {
            QStringLiteral(" OR (TRIM(COALESCE(Result.Course, '')) = '' AND (Result.Stroke = 6 OR Result.Stroke = 7)))");
 }
 
-QString ResultJoinSQL(qint32 athlete) {
-    return QStringLiteral("SELECT * FROM RESULT"
-                          " INNER JOIN ATHLETE ON RESULT.ATHLETE = ATHLETE.ATHLETE"
-                          " INNER JOIN MTEVENT ON RESULT.MtEvent = MTEVENT.MtEvent"
-                          " INNER JOIN MEET ON RESULT.MEET = MEET.MEET"
-                          " WHERE ATHLETE.ATHLETE > 0 AND RESULT.ATHLETE=") +
-           QString::number(athlete);
-}
-
-QString EntryJoinSQL() {
-    return QStringLiteral("SELECT * FROM ENTRY"
-                          " INNER JOIN MTEVENTE ON ENTRY.MtEvent = MTEVENTE.MtEvent"
-                          " INNER JOIN ATHLETE ON ENTRY.Athlete = ATHLETE.Athlete"
-                          " INNER JOIN MEET ON ENTRY.Meet = MEET.Meet"
-                          " WHERE ENTRY.Meet > 0");
-}
-
 } // namespace kvr::sessions

@@ -78,12 +78,4 @@ QString MeetDateText(const QDate& date);
 // results; empty for 0 (and below).
 QString CourseFilterSQL(int courseIndex);
 
-// The head of a result report query over RESULT, ATHLETE, MTEVENT and MEET for the current
-// swimmer athlete; callers append conditions and an ORDER BY.
-QString ResultJoinSQL(qint32 athlete);
-
-// The head of an entry report query over ENTRY, MTEVENTE, ATHLETE and MEET; callers append
-// conditions.
-QString EntryJoinSQL();
-
 } // namespace kvr::sessions

@@ -116,7 +116,7 @@ TEST_F(SqlClausesTest, MeetTypesAndCourses) {
     EXPECT_EQ(sessions::LoadCourseCombo(session()), QStringList({"", "Yards", "SCM", "LCM"}));
 }
 
-TEST_F(SqlClausesTest, ResultQueriesJoinAndFilterByCourse) {
+TEST_F(SqlClausesTest, ResultQueriesFilterByCourse) {
     EXPECT_EQ(sessions::CourseFilterSQL(0), QString());
     const QString longCourse = sessions::CourseFilterSQL(3);
     EXPECT_TRUE(longCourse.startsWith(QStringLiteral(" AND ((Result.Course = 'L'")));
@@ -150,16 +150,10 @@ TEST_F(SqlClausesTest, ResultQueriesJoinAndFilterByCourse) {
                                           {"SCORE", 6000}, {"NT", w.nt}, {"STROKE", w.stroke}, {"DISTANCE", 100},
                                           {"MTEVENT", mtEvent}, {"COURSE", w.course}});
     }
-    EXPECT_EQ(count(sessions::ResultJoinSQL(athlete)), 5);
-    EXPECT_EQ(count(sessions::ResultJoinSQL(athlete) + longCourse + QStringLiteral(" ORDER BY MEET.Start")), 3);
-    EXPECT_EQ(count(sessions::ResultJoinSQL(athlete) + sessions::CourseFilterSQL(1)), 3);
-
-    // Entries join their entry events, swimmers and meets.
-    const qint64 entryEvent = addRow(QStringLiteral("MTEVENTE"), {{"Meet", meet}, {"MtEv", 1}, {"Distance", 50}},
-                                     QStringLiteral("MtEvent"));
-    addRow(QStringLiteral("ENTRY"), {{"Meet", meet}, {"Athlete", athlete}, {"I_R", "I"}, {"MtEvent", entryEvent}});
-    EXPECT_EQ(count(sessions::EntryJoinSQL()), 1);
-    EXPECT_EQ(count(sessions::EntryJoinSQL() + QStringLiteral(" AND ENTRY.Athlete = ") + QString::number(other)), 0);
+    const QString ofAthlete = QStringLiteral("SELECT * FROM RESULT WHERE ATHLETE = ") + QString::number(athlete);
+    EXPECT_EQ(count(ofAthlete), 5);
+    EXPECT_EQ(count(ofAthlete + longCourse), 3);
+    EXPECT_EQ(count(ofAthlete + sessions::CourseFilterSQL(1)), 3);
 }
 
 } // namespace
