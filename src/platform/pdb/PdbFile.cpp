@@ -36,8 +36,6 @@ quint32 ToPalmTime(const QDateTime& when) {
     return quint32(seconds);
 }
 
-QDateTime FromPalmTime(quint32 seconds) { return palmEpoch().addSecs(qint64(seconds)); }
-
 QByteArray Write(const File& file, QString* why) {
     if (file.name.isEmpty() || file.name.size() > kMaxNameLength || file.name.contains('\0')) {
         fail(why, QStringLiteral("The database name must have 1 to 31 characters."));

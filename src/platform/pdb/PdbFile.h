@@ -38,7 +38,6 @@ constexpr int kMaxNameLength = 31;
 
 // Seconds since the Palm epoch for a date and time (UTC); 0 for an invalid one.
 quint32 ToPalmTime(const QDateTime& when);
-QDateTime FromPalmTime(quint32 seconds);
 
 // The file's bytes; an empty array and a reason when the File cannot be written as it stands.
 QByteArray Write(const File& file, QString* why = nullptr);

@@ -88,7 +88,6 @@ TEST(PdbFile, EmptyDatabaseRoundTrips) {
 TEST(PdbFile, PalmTimeCountsFrom1904) {
     EXPECT_EQ(ToPalmTime(QDateTime(QDate(1904, 1, 1), QTime(0, 0), Qt::UTC)), 0u);
     EXPECT_EQ(ToPalmTime(QDateTime(QDate(1904, 1, 2), QTime(0, 0, 1), Qt::UTC)), 86401u);
-    EXPECT_EQ(FromPalmTime(86401), QDateTime(QDate(1904, 1, 2), QTime(0, 0, 1), Qt::UTC));
 }
 
 TEST(PdbFile, WriterRefusesWhatItCannotWrite) {
