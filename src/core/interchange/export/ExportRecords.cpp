@@ -262,12 +262,6 @@ int SplitDistance(const ResultRow& r) {
     return r.Course == u"L" ? 100 : 50;
 }
 
-QStringList G0Records(const AthleteRow& a, const ResultRow& r, const QList<qint32>& splits) {
-    QList<QPair<int, qint32>> indexed;
-    for (qint32 split : splits) indexed.append({0, split});
-    return G0RecordsIndexed(a, r, indexed);
-}
-
 QStringList G0RecordsIndexed(const AthleteRow& a, const ResultRow& r, const QList<QPair<int, qint32>>& splits) {
     QStringList out;
     if (splits.isEmpty()) return out;

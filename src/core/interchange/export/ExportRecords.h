@@ -139,10 +139,8 @@ QString D0Record(const AthleteRow& a, const ResultRow& r, const QDate& noDate);
 QString D0RecordEntry(const AthleteRow& a, const EntryRow& e, const EntryTime& time, const QString& timeText,
                       const QDate& noDate);
 QString D3Record(const AthleteRow& a);
-// The G0 lines of a result's splits (cumulative hundredths in split order).
-QStringList G0Records(const AthleteRow& a, const ResultRow& r, const QList<qint32>& splits);
-// The same from the stored rows (split index, cumulative time): each split in the slot of its
-// distance, a missing split left blank.
+// The G0 lines of a result's splits from the stored rows (split index, cumulative hundredths): each
+// split in the slot of its distance, a missing split left blank.
 QStringList G0RecordsIndexed(const AthleteRow& a, const ResultRow& r, const QList<QPair<int, qint32>>& splits);
 // The split distance of a result: its Split when 25, 50 or 100, else 100 long course, 50 others.
 int SplitDistance(const ResultRow& r);

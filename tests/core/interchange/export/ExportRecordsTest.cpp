@@ -200,11 +200,11 @@ TEST(PX2Records, ResultSwimmerAndSplits) {
     expectPX2(d3);
     EXPECT_EQ(cols(d3, 1, 32), QStringLiteral("D3123456789ABCDEMOLLY           "));
 
-    QList<qint32> splits;
-    for (int i = 1; i <= 23; ++i) splits << i * 3000;
+    QList<QPair<int, qint32>> splits; // (index in 25s, cumulative time): every 100 of a long-course swim
+    for (int i = 1; i <= 23; ++i) splits.append({4 * i, i * 3000});
     r = result();
     r.Course = QStringLiteral("L");
-    const QStringList g0 = G0Records(mary(), r, splits);
+    const QStringList g0 = G0RecordsIndexed(mary(), r, splits);
     ASSERT_EQ(g0.size(), 3);
     for (int i = 0; i < 3; ++i) {
         expectPX2(g0[i]);
@@ -218,8 +218,8 @@ TEST(PX2Records, ResultSwimmerAndSplits) {
     EXPECT_EQ(cols(g0[2], 64, 95), QStringLiteral("10:30.0011:00.0011:30.00        "));
     EXPECT_EQ(cols(g0[2], 96, 143), QString(48, QLatin1Char(' ')));
     r.Course = QStringLiteral("Y");
-    EXPECT_EQ(cols(G0Records(mary(), r, {3000})[0], 56, 62), QStringLiteral("11   50"));
-    EXPECT_TRUE(G0Records(mary(), r, {}).isEmpty());
+    EXPECT_EQ(cols(G0RecordsIndexed(mary(), r, {{2, 3000}})[0], 56, 62), QStringLiteral("11   50"));
+    EXPECT_TRUE(G0RecordsIndexed(mary(), r, {}).isEmpty());
 }
 
 TEST(PX2Records, EntrySwimmer) {
