@@ -148,19 +148,6 @@ results::BestTimeRec bestTimeFor(const BestTimes& times, const EntryMeet& meet, 
     return times.converted(distance, stroke, meet.mCourse, true);
 }
 
-results::BestTimeRec GetBestTimeByCourse(db::Database& database, const Session& session, qint32 athlete, int distance,
-                                         int stroke, const QString& course, bool useSince, const QDate& since) {
-    return BestTimes(database, session, athlete, useSince ? since : QDate())
-        .byCourse(distance, stroke, course);
-}
-
-results::BestTimeRec GetBestTimeConverted(db::Database& database, const Session& session, qint32 athlete, int distance,
-                                          int stroke, const QString& course, bool useSince, const QDate& since,
-                                          bool markConversions) {
-    return BestTimes(database, session, athlete, useSince ? since : QDate())
-        .converted(distance, stroke, course, markConversions);
-}
-
 QList<EntryGridRow> entryGridRows(db::Database& database, const Session& session, const EntryMeet& meet,
                                   qint32 athlete, int age, const QString& sex) {
     db::Params params{athlete};
@@ -230,22 +217,8 @@ Outcome UpdateEntryScore(db::Database& database, qint32 meet, const QString& def
     return ok ? Outcome::success() : Outcome::declined();
 }
 
-qint32 EntryExists(db::Database& database, qint32 athlete, qint32 meet, const QString& kind) {
-    return database
-        .scalar(QStringLiteral("SELECT COUNT(*) FROM ENTRY WHERE Meet = ? AND Athlete = ? AND I_R = ?"), {meet, athlete, kind})
-        .toInt();
-}
-
-bool MeetHasResults(db::Database& database, qint32 meet) {
-    return !database.scalar(QStringLiteral("SELECT 1 FROM RESULT WHERE Meet = ? LIMIT 1"), {meet}).isNull();
-}
-
 bool EventHasResults(db::Database& database, qint32 mtEvent) {
     return !database.scalar(QStringLiteral("SELECT 1 FROM RESULT WHERE MtEvent = ? LIMIT 1"), {mtEvent}).isNull();
-}
-
-qint32 hasEntries(db::Database& database, qint32 athlete, qint32 meet) {
-    return EntryExists(database, athlete, meet, QStringLiteral("I"));
 }
 
 // --- Grid actions ---

@@ -78,13 +78,6 @@ private:
 // The best-time text of an event by the meet's course rule ("YO": that course only; "Y": converted).
 results::BestTimeRec bestTimeFor(const BestTimes& times, const EntryMeet& meet, int distance, int stroke);
 
-// The two lookups for one event, for callers outside the grid.
-results::BestTimeRec GetBestTimeByCourse(db::Database& database, const Session& session, qint32 athlete, int distance,
-                                         int stroke, const QString& course, bool useSince, const QDate& since);
-results::BestTimeRec GetBestTimeConverted(db::Database& database, const Session& session, qint32 athlete, int distance,
-                                          int stroke, const QString& course, bool useSince, const QDate& since,
-                                          bool markConversions);
-
 // One row of the entry grid.
 struct EntryGridRow {
     EventRow event;
@@ -110,10 +103,7 @@ bool AddNewEntry(db::Database& database, qint32 meet, qint32 score, const QStrin
 Outcome UpdateEntryScore(db::Database& database, qint32 meet, const QString& defaultCourse, const QString& course,
                          qint32 mtEvent, const QString& kind, qint32 score, quint8 status, const QString& ex,
                          qint32 athlete);
-qint32 EntryExists(db::Database& database, qint32 athlete, qint32 meet, const QString& kind);
-bool MeetHasResults(db::Database& database, qint32 meet);
 bool EventHasResults(db::Database& database, qint32 mtEvent);
-qint32 hasEntries(db::Database& database, qint32 athlete, qint32 meet);
 
 // --- What the grid's clicks and typed times do ---
 

@@ -134,8 +134,12 @@ bool HasEntryEvents(db::Database& database, qint32 meet) {
     return any(database, QStringLiteral("SELECT 1 FROM MTEVENTE WHERE Meet = ?"), {meet});
 }
 
+bool MeetHasResults(db::Database& database, qint32 meet) {
+    return any(database, QStringLiteral("SELECT 1 FROM RESULT WHERE Meet = ?"), {meet});
+}
+
 bool IsForResults(db::Database& database, qint32 meet) {
-    if (any(database, QStringLiteral("SELECT 1 FROM RESULT WHERE Meet = ?"), {meet})) return true;
+    if (MeetHasResults(database, meet)) return true;
     if (HasEntryEvents(database, meet)) return false;
     return HasResultEvents(database, meet);
 }

@@ -83,6 +83,8 @@ QList<AgeGroupItem> LoadAgeGroups(db::Database& database, qint32 meet);
 bool IsForResults(db::Database& database, qint32 meet);
 bool HasResultEvents(db::Database& database, qint32 meet);
 bool HasEntryEvents(db::Database& database, qint32 meet);
+// True when a result of the meet is stored.
+bool MeetHasResults(db::Database& database, qint32 meet);
 // Results (result events) or entries (entry events) linked to the event.
 bool HasResultOrEntry(db::Database& database, bool forResults, qint32 meet, qint32 mtEvent);
 

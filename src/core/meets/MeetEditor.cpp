@@ -3,7 +3,9 @@
 #include "core/app/Session.h"
 #include "core/app/basErrors.h"
 #include "core/meets/DefaultEvents.h"
+#include "core/meets/Events.h"
 #include "core/results/Ranking.h"
+#include "core/results/ResultStore.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowSet.h"
 #include "platform/prompt/Prompt.h"
@@ -89,8 +91,7 @@ MeetSaveResult SaveMeet(db::Database& database, const Session& session, Prompt& 
     if (forEdit && !course.isEmpty()) {
         const QVariant stored = database.scalar(QStringLiteral("SELECT Course FROM MEET WHERE Meet = ?"), {editMeet});
         oldLetter = courseLetter(stored.toString());
-        if (oldLetter != newLetter &&
-            database.scalar(QStringLiteral("SELECT COUNT(*) FROM RESULT WHERE Meet = ?"), {editMeet}).toLongLong() > 0) {
+        if (oldLetter != newLetter && MeetHasResults(database, editMeet)) {
             if (!askYesNo(prompt, courseChangeQuestion(oldLetter, newLetter), kAppTitle)) return result;
             rewriteCourse = true;
         }
@@ -116,7 +117,7 @@ MeetSaveResult SaveMeet(db::Database& database, const Session& session, Prompt& 
     if (input.useSince && (input.noDate[3] || !input.Since.isValid()))
         return refuseDate(QStringLiteral("Invalid Since Date"), MeetSaveResult::Since);
 
-    const bool firstMeet = database.scalar(QStringLiteral("SELECT COUNT(*) FROM MEET")).toLongLong() == 0;
+    const bool firstMeet = !results::HasMeets(database);
     const QVariant same = database.scalar(QStringLiteral("SELECT Meet FROM MEET WHERE MName = ? AND Start = ?"),
                                           {name, input.Start});
     if (!same.isNull() && (!forEdit || same.toInt() != editMeet))

@@ -138,9 +138,6 @@ TEST_F(EntriesTest, EntryStore) {
     EXPECT_EQ(entryField("Course", ev100).toString(), "Y");
 
     EXPECT_EQ(UpdateEntryScore(db(), 0, "Y", "", ev50, "I", 6000, 0, "", swimmer).message, "Can't add Entry");
-    EXPECT_EQ(EntryExists(db(), swimmer, meetKey, "I"), 1);
-    EXPECT_EQ(hasEntries(db(), swimmer, meetKey), 1);
-    EXPECT_EQ(EntryExists(db(), swimmer, meetKey, "R"), 0);
 
     // A store refused by the database answers false.
     EXPECT_FALSE(AddNewEntry(db(), meetKey, 0, "Y", ev100, "I", 0, "", "", swimmer));
@@ -189,9 +186,9 @@ TEST_F(EntriesTest, BestTimesByTheMeetsCourseRule) {
     EntryMeet since = loadEntryMeet(db(), meetKey);
     rows = entryGridRows(db(), s(), since, swimmer, 10, "F");
     EXPECT_EQ(rows[0].bestTime, kvr::basUtil::ScoreToTime(6400, true) + "Y");
-    EXPECT_EQ(GetBestTimeByCourse(db(), s(), swimmer, 200, 1, "Y", false, {}).TimeText, "NT");
-    EXPECT_EQ(GetBestTimeConverted(db(), s(), swimmer, 100, 1, "Y", false, {}, false).TimeText,
-              kvr::basUtil::ScoreToTime(lcm, true) + "Y");
+    const BestTimes all(db(), s(), swimmer, {});
+    EXPECT_EQ(all.byCourse(200, 1, "Y").TimeText, "NT");
+    EXPECT_EQ(all.converted(100, 1, "Y", false).TimeText, kvr::basUtil::ScoreToTime(lcm, true) + "Y");
 }
 
 TEST_F(EntriesTest, GridShowsEntryTimesAndMarks) {
