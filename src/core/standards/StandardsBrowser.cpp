@@ -104,13 +104,6 @@ bool timeColumnSlot(int column, int courseEntry, int& slot, bool& faster) {
     return true;
 }
 
-QString timeColumnField(int column, int courseEntry) {
-    int slot = 0;
-    bool faster = false;
-    if (!timeColumnSlot(column, courseEntry, slot, faster)) return {};
-    return (faster ? QStringLiteral("S(%1)") : QStringLiteral("F(%1)")).arg(slot);
-}
-
 QString timeColumnHeader(int column, int courseEntry, const std::array<QString, kDesignators>& codes) {
     int slot = 0;
     bool faster = false;

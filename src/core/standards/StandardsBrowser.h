@@ -60,8 +60,6 @@ constexpr int kFirstFasterColumn = 6;
 constexpr int kFirstSlowerColumn = 18;
 int courseOffset(int courseEntry); // 24, 0 or 12
 QString courseText(int courseEntry); // "SCY", "SCM" or "LCM"
-// The table field a time column shows ("S(24)"), or the empty text for another column.
-QString timeColumnField(int column, int courseEntry);
 // The slot (0-35) and kind of a time column; false for another column.
 bool timeColumnSlot(int column, int courseEntry, int& slot, bool& faster);
 // Its two-line header: "Faster SCY" or "Slower SCY", a line break, the designator's code.

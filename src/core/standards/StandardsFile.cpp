@@ -151,13 +151,6 @@ bool variantOfFileName(const QString& path, FileVariant& variant, QString& name)
     return true;
 }
 
-QString GetTableName(const QString& path) {
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
-    if (slash < 0 || dot < 0 || dot < slash) return {};
-    return path.mid(slash + 1, dot - slash - 1);
-}
-
 QString GetAgeRange(int low, int high) {
     if (high == 99 && low == 0) return QStringLiteral("Open");
     if (low == 0 && high >= 1) return QString::number(high) + QStringLiteral(" and Under");

@@ -1,15 +1,10 @@
 #include "core/standards/StandardsImportFile.h"
 
-#include "core/app/AppPaths.h"
 #include "core/app/basUtil.h"
 
 #include <QFile>
 
 namespace kvr::standards {
-
-const QString kShippedStandardsFile = QStringLiteral("USAMOT28.STD");
-
-QString shippedStandardsPath() { return AppPaths::shippedFile(kShippedStandardsFile); }
 
 bool chooseImportFile(const QString& path, FileVariant& variant, QString& name, QString& message) {
     QString title;

@@ -10,12 +10,6 @@
 // preview of its first standard.
 namespace kvr::standards {
 
-// The standards file the program ships in its program folder: the published motivational
-// standards, six levels with the fastest (AAAA) first.
-extern const QString kShippedStandardsFile;
-// Its path: the program folder's copy, or the one built into the program when that is missing.
-QString shippedStandardsPath();
-
 // The file the user chose for an import: its variant and the standard's name (the title before
 // its first ".", cleaned with ValidTableName and cut to 8 characters). False with the message
 // "Not a valid filename" followed by the path when the name does not end in "STD" or "ST2".

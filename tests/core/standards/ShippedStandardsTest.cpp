@@ -11,6 +11,7 @@ using namespace kvr::standards;
 using standardstest::publishedEvents;
 using standardstest::publishedLevel;
 using standardstest::publishedLevels;
+using standardstest::shippedStandardsPath;
 
 // The standards file the program ships: the published motivational standards, made from their table
 // by tools/make_standards_file.py.

@@ -39,6 +39,13 @@ TEST(StandardsBrowser, DesignatorColumnsBySpeed) {
 
 TEST(StandardsBrowser, TimeColumnsByCourse) {
     const auto c = codes(3);
+    // The table field a time column shows ("S(24)"), empty for another column.
+    const auto timeColumnField = [](int column, int courseEntry) {
+        int slot = 0;
+        bool faster = false;
+        if (!timeColumnSlot(column, courseEntry, slot, faster)) return QString();
+        return (faster ? QStringLiteral("S(%1)") : QStringLiteral("F(%1)")).arg(slot);
+    };
     EXPECT_EQ(timeColumnField(6, 0), QStringLiteral("S(24)"));
     EXPECT_EQ(timeColumnField(18, 0), QStringLiteral("F(24)"));
     EXPECT_EQ(timeColumnField(6, 2), QStringLiteral("S(12)"));

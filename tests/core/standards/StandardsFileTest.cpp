@@ -348,9 +348,6 @@ TEST(StandardsFile, NamesExtensionsAndAgeTexts) {
     EXPECT_EQ(name, QStringLiteral("STATE"));
     EXPECT_FALSE(variantOfFileName(QStringLiteral("/data/STATE04.TXT"), v, name));
 
-    EXPECT_EQ(GetTableName(QStringLiteral("/a/b/AG2024.STD")), QStringLiteral("AG2024"));
-    EXPECT_EQ(GetTableName(QStringLiteral("AG2024.STD")), QString());
-
     struct Ext {
         int designators;
         const char* ext;

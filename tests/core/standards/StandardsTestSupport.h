@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/QtPrint.h"
+#include "core/app/AppPaths.h"
 #include "core/app/Session.h"
 #include "core/schema/SchemaSupport.h"
 #include "core/session/Standards.h"
@@ -19,6 +20,10 @@
 
 
 namespace standardstest {
+
+// The standards file the program ships (the published motivational standards, six levels with the
+// fastest first), as the program copies it into its folder.
+inline QString shippedStandardsPath() { return kvr::AppPaths::shippedFile(QStringLiteral("USAMOT28.STD")); }
 
 // The bytes of a text, for building file records by hand.
 inline QByteArray latin(const char* text) { return QByteArray(text); }
