@@ -34,10 +34,6 @@ int XArrayTableModel::modelRow(int arrayRow) const {
     return arrayRow - m_array->lowerBound(XArray::Rows);
 }
 
-int XArrayTableModel::columnWidthTwips(int column) const {
-    return column >= 0 && column < m_columns.size() ? m_columns[column].widthTwips : 0;
-}
-
 int XArrayTableModel::rowCount(const QModelIndex& parent) const {
     if (parent.isValid() || !m_array) return 0;
     return m_array->count(XArray::Rows);

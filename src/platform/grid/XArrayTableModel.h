@@ -30,7 +30,6 @@ public:
     // Model row <-> array row; modelRow gives -1 for a row outside the array.
     int arrayRow(int modelRow) const;
     int modelRow(int arrayRow) const;
-    int columnWidthTwips(int column) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -64,7 +64,6 @@ TEST(XArrayTableModel, ShowsTheColumnTableOverTheArray) {
         EXPECT_EQ(m.headerData(c, Qt::Horizontal).toString(), headings[c].caption);
         EXPECT_EQ(Qt::Alignment(m.headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).toInt()), headings[c].alignment);
         EXPECT_EQ(m.headerData(c, Qt::Horizontal, XArrayTableModel::WidthTwipsRole).toInt(), headings[c].twips);
-        EXPECT_EQ(m.columnWidthTwips(c), headings[c].twips);
     }
     EXPECT_EQ(m.headerData(0, Qt::Vertical).toInt(), 1); // rows carry the array's row numbers
     EXPECT_EQ(m.arrayRow(2), 3);
