@@ -427,8 +427,6 @@ RowSet::Bookmark RowSet::lastModified() const {
     return m_pos->lastModified;
 }
 
-bool RowSet::updatable() const { return m_data->table != nullptr; }
-
 void RowSet::addNew() {
     syncPosition(*m_data, *m_pos);
     Impl& data = *m_data;

@@ -54,9 +54,6 @@ public:
 
     // The row last added or changed through this row set (3021 when none).
     Bookmark lastModified() const;
-    // Whether the rows can be edited (the query reads one table).
-    bool updatable() const;
-
     // Editing rows of one table (3027 "cannot update" when the query is not over one table).
     void addNew();
     void edit();

@@ -21,6 +21,15 @@ template <typename F> int errorOf(F&& f) {
     return 0;
 }
 
+// Whether the rows of rs can be edited, as an edit of its current row shows: begun and cancelled, or
+// refused with 3027 ("cannot update") when the query is not over one table.
+inline bool editable(RowSet& rs) {
+    const int error = errorOf([&] { rs.edit(); });
+    EXPECT_TRUE(error == 0 || error == 3027) << error;
+    if (error == 0) rs.cancelUpdate();
+    return error == 0;
+}
+
 // A test with a fresh database file "test.mdb" in a temporary home.
 class DbTest : public kvrtest::TempHomeTest {
 protected:

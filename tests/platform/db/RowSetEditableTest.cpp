@@ -52,7 +52,7 @@ TEST_F(RowSetEditableTest, PlainSelectsOfOneTableOnly) {
         SCOPED_TRACE(c.sql);
         const QString sql = QString::fromLatin1(c.sql);
         RowSet rs = sql.contains(QLatin1Char('?')) ? db->openRowSet(sql, {0}) : db->openRowSet(sql);
-        EXPECT_EQ(rs.updatable(), c.editable);
+        EXPECT_EQ(editable(rs), c.editable);
         EXPECT_GT(rs.recordCount(), 0);
     }
 }
@@ -60,7 +60,7 @@ TEST_F(RowSetEditableTest, PlainSelectsOfOneTableOnly) {
 // The rows of an editable query keep their columns as the query names them.
 TEST_F(RowSetEditableTest, EditedRowKeepsTheQueryColumns) {
     RowSet rs = db->openRowSet(QStringLiteral("  select Name, Score FROM MEET ORDER BY Score"));
-    ASSERT_TRUE(rs.updatable());
+    ASSERT_TRUE(editable(rs));
     EXPECT_EQ(rs.value(0).toString(), QStringLiteral("Count"));
     rs.edit();
     rs.setValue(QStringLiteral("Score"), 7);
