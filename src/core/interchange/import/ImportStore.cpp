@@ -43,8 +43,6 @@ char placesOf(const QString& kind) {
 
 } // namespace
 
-int ImportStore::unnamedMeetCount() { return g_unnamedMeetCount.load(); }
-
 int NTFromStatusText(const QString& text) {
     const QString t = text.toUpper();
     if (t.contains(QLatin1String("DQ"))) return 5;

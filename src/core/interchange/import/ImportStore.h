@@ -79,9 +79,6 @@ public:
     using Run = std::tuple<qint32, int, int, QString, char>;
     const std::set<Run>& runsWritten() const { return m_runs; }
 
-    // The number the next unnamed meet of this program run gets.
-    static int unnamedMeetCount();
-
 private:
     void addCalendarRows(qint32 meet, const QString& name, QDate start, const QDate& end);
     void log(const QString& text);

@@ -265,11 +265,15 @@ TEST_F(ImportRunTest, EventNumbers) {
 }
 
 TEST_F(ImportRunTest, Meets) {
-    const int first = ImportStore::unnamedMeetCount();
     kvrtest::script().answer(MsgResult::OK).answer(MsgResult::OK);
     ASSERT_TRUE(importLines({a0(), b1(""), d0("SMITH, JOHN"), b1("", "07012024", ""), d0("SMITH, JOHN", "M", 50),
                              z0()},
                             {}, -1, QStringLiteral("a.px2")));
+    // Unnamed meets are numbered on from the program's start: the first number is the one shown.
+    ASSERT_FALSE(kvrtest::script().messages().isEmpty());
+    bool numbered = false;
+    const int first = kvrtest::script().messages().first().section(QStringLiteral("MEET"), -1).toInt(&numbered);
+    ASSERT_TRUE(numbered) << kvrtest::script().messages().first().toStdString();
     EXPECT_EQ(rows(QStringLiteral("SELECT MName FROM MEET ORDER BY Meet")),
               QStringList({QStringLiteral("MEET%1").arg(first), QStringLiteral("MEET%1").arg(first + 1)}));
     EXPECT_EQ(kvrtest::script().messages().first(),
