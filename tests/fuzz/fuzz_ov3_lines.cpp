@@ -4,6 +4,7 @@
 #include "core/interchange/import/ImportLines.h"
 #include "core/interchange/import/Ov3Import.h"
 #include "core/interchange/import/SdifRecords.h"
+#include "fuzz/FuzzLines.h"
 
 #include <QByteArray>
 
@@ -40,7 +41,7 @@ void loadAll(const QStringList& lines, bool entries) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     // Raw lines reach the loaders whatever their check values, so the loaders see every input.
-    loadAll(splitFixedLines(bytes, 130, false).lines, size % 2 == 0);
+    loadAll(fuzz::fixedLines(bytes, 130), size % 2 == 0);
     const LineRead read = readImportData(bytes, FileKind::OV3);
     if (read.ok()) loadAll(read.lines, size % 3 == 0);
     return 0;

@@ -2,6 +2,7 @@
 #include "core/interchange/import/CheckValues.h"
 #include "core/interchange/import/ImportLines.h"
 #include "core/interchange/import/Ov3Import.h"
+#include "fuzz/FuzzLines.h"
 
 #include <QByteArray>
 
@@ -14,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     s.swimmer.First = QStringLiteral("JOHN");
     s.swimmer.Sex = QStringLiteral("M");
     // Each raw line unscrambled whether or not its check value holds.
-    for (const QString& line : splitFixedLines(bytes, 131, false).lines) {
+    for (const QString& line : fuzz::fixedLines(bytes, 131)) {
         QString ov3;
         if (kvr::interchange::UnscrambleRVOLine(line, ov3)) {
             LoadOV3AthleteRec(s, ov3);

@@ -3,6 +3,7 @@
 #include "core/interchange/import/ImportLines.h"
 #include "core/interchange/import/SdifCheck.h"
 #include "core/interchange/import/SdifRecords.h"
+#include "fuzz/FuzzLines.h"
 
 #include <QByteArray>
 
@@ -18,11 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ImportWindow window;
 
     // Every loader and validator on every raw line, whatever its record code.
-    const LineRead raw = splitFixedLines(bytes, 160, false);
+    const QStringList raw = fuzz::fixedLines(bytes, 160);
     ImportState s;
     BeginImportFile(s, swimmer, size % 2 == 0, {{QStringLiteral("MARY"), QString(), QStringLiteral("F"), 2}},
                     QStringLiteral("f.sd3"));
-    for (const QString& line : raw.lines) {
+    for (const QString& line : raw) {
         LoadA0Rec(s, line);
         ValidateA0Record(s, false);
         LoadB1Rec(s, line) && ValidateB1Record(s);

@@ -71,10 +71,6 @@ LineRead readFixedLines(const QByteArray& data, int width, bool stopAtZ0,
 
 } // namespace
 
-LineRead splitFixedLines(const QByteArray& data, int width, bool stopAtZ0) {
-    return readFixedLines(data, width, stopAtZ0);
-}
-
 LineRead readSdifLines(const QByteArray& data, FileKind byName) {
     LineRead read = readFixedLines(data, 160, true);
     if (!read.ok()) return read;

@@ -23,11 +23,6 @@ struct LineRead {
     bool ok() const { return problem.isEmpty(); }
 };
 
-// Splits raw bytes (Latin-1) into lines of the given width: the first line as it stands (blanks
-// read where it is short), every later line of another length gives the line-length problem. With
-// stopAtZ0 the lines end with the first Z0 line.
-LineRead splitFixedLines(const QByteArray& data, int width, bool stopAtZ0);
-
 // SDIF and PX2 lines (160 columns, up to and including the first Z0). A file whose header line
 // carries "N" in column 158 and a valid PX2 check value is read as PX2 whatever its name; every
 // line of a PX2 file must carry its check value.
