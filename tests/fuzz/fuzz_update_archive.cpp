@@ -3,6 +3,7 @@
 // and no input passes as signed by a key whose secret the input cannot know.
 #include "core/backup/UpdatePackage.h"
 #include "core/backup/UpdateSignature.h"
+#include "support/SigningKeys.h"
 
 #include <QByteArray>
 
@@ -20,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!again || again->files.size() != manifest->files.size() || again->version != manifest->version) __builtin_trap();
     }
     // The input as a signature member and the manifest it claims to sign: never the maker's.
-    static const SigningKey key = NewSigningKey();
+    static const SigningKey key = kvrtest::newSigningKey();
     const qsizetype split = bytes.indexOf('\n') + 1;
     if (VerifyManifestSignature(bytes.mid(split), bytes.left(split), key.publicKey, &why)) __builtin_trap();
     // A signature made here checks out, and fails for the manifest with one byte more.

@@ -31,22 +31,6 @@ QByteArray MakerPublicKey() { return QByteArray::fromHex(kMakerPublicKey); }
 
 QString MakerKeyPath() { return qEnvironmentVariable(kMakerKeyVariable); }
 
-SigningKey NewSigningKey() {
-    SigningKey key;
-    if (!ready()) return key;
-    key.publicKey.resize(crypto_sign_PUBLICKEYBYTES);
-    key.secretKey.resize(crypto_sign_SECRETKEYBYTES);
-    crypto_sign_keypair(reinterpret_cast<unsigned char*>(key.publicKey.data()),
-                        reinterpret_cast<unsigned char*>(key.secretKey.data()));
-    return key;
-}
-
-QByteArray SigningKeyFile(const SigningKey& key) {
-    // libsodium's secret key begins with the seed.
-    const QByteArray der = kPkcs8Prefix + key.secretKey.left(crypto_sign_SEEDBYTES);
-    return kPemBegin + '\n' + der.toBase64() + '\n' + kPemEnd + '\n';
-}
-
 bool ReadSigningKey(const QString& path, SigningKey& key, QString* why) {
     key = SigningKey();
     QFile file(path);

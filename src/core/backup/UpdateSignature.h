@@ -28,14 +28,8 @@ struct SigningKey {
     bool isValid() const { return publicKey.size() == 32 && secretKey.size() == 64; }
 };
 
-// A new random key pair.
-SigningKey NewSigningKey();
-
-// The key file of a key pair: the PEM text that "openssl genpkey -algorithm ed25519" writes.
-QByteArray SigningKeyFile(const SigningKey& key);
-
-// Reads a private key file as SigningKeyFile writes it; false with why (a sentence) when the file
-// cannot be read or holds no Ed25519 private key.
+// Reads a private key file as "openssl genpkey -algorithm ed25519" writes it (tools/make-update-key.sh);
+// false with why (a sentence) when the file cannot be read or holds no Ed25519 private key.
 bool ReadSigningKey(const QString& path, SigningKey& key, QString* why);
 
 // The signature member of a manifest: "ed25519 ", the signature in 128 hex digits, a line end.

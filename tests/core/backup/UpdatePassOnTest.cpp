@@ -5,6 +5,7 @@
 #include "core/backup/UpdatePackage.h"
 #include "core/backup/UpdateSignature.h"
 #include "platform/archive/ZipReader.h"
+#include "support/SigningKeys.h"
 
 using namespace kvr;
 using namespace backuptest;
@@ -19,7 +20,7 @@ class UpdatePassOnTest : public kvrtest::TempHomeTest {
 protected:
     void SetUp() override {
         kvrtest::TempHomeTest::SetUp();
-        key = update::NewSigningKey();
+        key = kvrtest::newSigningKey();
         ASSERT_TRUE(key.isValid());
         first = installation(QStringLiteral("first"));
         second = installation(QStringLiteral("second"));
@@ -136,7 +137,7 @@ TEST_F(UpdatePassOnTest, WhatTheMakerDidNotSignIsNotPassedOn) {
     }
     // Passed on by an installation that trusts another maker: its own check refuses it first.
     update::UpdateTargets otherMaker = first;
-    otherMaker.makerKey = update::NewSigningKey().publicKey;
+    otherMaker.makerKey = kvrtest::newSigningKey().publicKey;
     script().clear();
     EXPECT_FALSE(update::CreateUpdate(path(QStringLiteral("out")), otherMaker, QDate(2026, 12, 1), QString()));
     EXPECT_EQ(script().messages().size(), 1);

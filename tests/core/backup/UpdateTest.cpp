@@ -7,6 +7,7 @@
 #include "core/backup/UpdateSignature.h"
 #include "platform/archive/ZipReader.h"
 #include "support/OverlappingArchive.h"
+#include "support/SigningKeys.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -37,7 +38,7 @@ protected:
     void SetUp() override {
         kvrtest::TempHomeTest::SetUp();
         // The tests' own maker: its public key is the one the install checks.
-        key = update::NewSigningKey();
+        key = kvrtest::newSigningKey();
         ASSERT_TRUE(key.isValid());
         targets = {programFolder(), path(QStringLiteral("bin")), QStringLiteral("KVR-E"), key.publicKey};
         installOld();
@@ -137,7 +138,7 @@ protected:
     CreateSetUp readyToCreate() {
         const CreateSetUp setUp{path(QStringLiteral("out")), path(QStringLiteral("keys/maker.pem"))};
         QDir().mkpath(setUp.dest);
-        writeFile(setUp.keyFile, update::SigningKeyFile(key));
+        writeFile(setUp.keyFile, kvrtest::signingKeyFile(key));
         return setUp;
     }
 
@@ -488,7 +489,7 @@ TEST_F(UpdateTest, UnsignedChangedOrForeignUpdatesAreRefusedBeforeAnythingIsExtr
     const update::Manifest manifest = manifestFor(members);
     update::Manifest changed = manifestFor({{"KVR-E.ex_", "evil program"}});
     const QByteArray signedGood = update::SignManifest(update::WriteManifest(manifest), key);
-    const QByteArray foreign = update::SignManifest(update::WriteManifest(manifest), update::NewSigningKey());
+    const QByteArray foreign = update::SignManifest(update::WriteManifest(manifest), kvrtest::newSigningKey());
     const QString notTheMakers = QStringLiteral("its signature is not the maker's: the archive was changed after it "
                                                 "was signed, or someone else made it");
     struct Case {
@@ -601,7 +602,7 @@ TEST_F(UpdateTest, AnUpdateThatDoesNotFitTheDiskIsRefusedBeforeAnythingIsWritten
 TEST_F(UpdateTest, CreateUpdateWithoutTheMakersKeyWritesNothing) {
     const QString dest = path(QStringLiteral("out"));
     QDir().mkpath(dest);
-    writeFile(path(QStringLiteral("keys/other.pem")), update::SigningKeyFile(update::NewSigningKey()));
+    writeFile(path(QStringLiteral("keys/other.pem")), kvrtest::signingKeyFile(kvrtest::newSigningKey()));
     writeFile(path(QStringLiteral("keys/junk.pem")), "-----BEGIN PRIVATE KEY-----\nAAAA\n-----END PRIVATE KEY-----\n");
     const QString head = QStringLiteral("The update cannot be signed, so no update was created.\r");
     struct Case {
@@ -631,11 +632,11 @@ TEST_F(UpdateTest, CreateUpdateWithoutTheMakersKeyWritesNothing) {
     qputenv(update::kMakerKeyVariable, saved);
 }
 
-// A key file made by the key tool's openssl call is read, and the key files this program writes
-// are read back to the same key.
+// A key file made by the key tool's openssl call is read, and a key file in that form is read back
+// to the same key.
 TEST_F(UpdateTest, MakersKeyFilesAreRead) {
     update::SigningKey back;
-    writeFile(path(QStringLiteral("keys/k.pem")), update::SigningKeyFile(key));
+    writeFile(path(QStringLiteral("keys/k.pem")), kvrtest::signingKeyFile(key));
     ASSERT_TRUE(update::ReadSigningKey(path(QStringLiteral("keys/k.pem")), back, nullptr));
     EXPECT_EQ(back.publicKey, key.publicKey);
     EXPECT_EQ(back.secretKey, key.secretKey);

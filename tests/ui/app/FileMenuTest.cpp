@@ -12,6 +12,7 @@
 #include "platform/db/RowSet.h"
 #include "support/TestEnv.h"
 #include "support/WindowTest.h"
+#include "support/SigningKeys.h"
 #include "ui/app/LinkOpener.h"
 #include "ui/app/frmMDI.h"
 #include "ui/backup/frmRestore.h"
@@ -162,7 +163,7 @@ protected:
 
 TEST_F(ProgramEndTest, AnInstalledUpdateEndsTheProgramWithoutTheExitQuestion) {
     // The test's own maker signs the update and is the one the install checks.
-    const kvr::update::SigningKey key = kvr::update::NewSigningKey();
+    const kvr::update::SigningKey key = kvrtest::newSigningKey();
     const kvr::update::UpdateTargets targets{programFolder(), path(QStringLiteral("bin")), QStringLiteral("KVR-E"),
                                              key.publicKey};
     write(path(QStringLiteral("bin/KVR-E")), "old program");

@@ -7,6 +7,7 @@
 #include "support/QtPrint.h"
 #include "support/TitleChecks.h"
 #include "support/WindowTest.h"
+#include "support/SigningKeys.h"
 
 #include "core/app/AppPaths.h"
 #include "core/app/Session.h"
@@ -572,7 +573,7 @@ TEST_F(WindowSizesTest, WindowsThatNeedAFileOpenAtAUsableSize) {
                              backup::BackupZipComment(QStringLiteral("Before the season")).toUtf8());
     const QString zip = path(QStringLiteral("in/best.zip"));
     backuptest::craftArchive(zip, {{"BEST.TXT", "best"}}, {});
-    const update::SigningKey maker = update::NewSigningKey();
+    const update::SigningKey maker = kvrtest::newSigningKey();
     backuptest::writeFile(path(QStringLiteral("src/prog")), "new program");
     backuptest::writeFile(path(QStringLiteral("inst/bin/KVR-E")), "old program");
     const QString download = path(QStringLiteral("dl/KVR-EUP.zip"));

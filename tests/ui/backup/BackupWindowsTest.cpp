@@ -9,6 +9,7 @@
 #include "ui/app/MainMenu.h"
 #include "ui/app/frmMDI.h"
 #include "support/MenuDialogTest.h"
+#include "support/SigningKeys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -196,7 +197,7 @@ TEST_F(BackupWindowsTest, CancellingTheChooserClosesQuietlyAndOtherNamesAreRefus
 }
 
 TEST_F(BackupWindowsTest, InstallUpdateRefusesAnArchiveSignedWithAnotherKey) {
-    const update::SigningKey key = update::NewSigningKey();
+    const update::SigningKey key = kvrtest::newSigningKey();
     writeFile(path(QStringLiteral("bin/KVR-E")), "old program");
     writeFile(path(QStringLiteral("src/prog")), "new program");
     const QString zip = path(QStringLiteral("dl/KVR-EUP.zip"));
@@ -207,7 +208,7 @@ TEST_F(BackupWindowsTest, InstallUpdateRefusesAnArchiveSignedWithAnotherKey) {
     // File > Install Update checks with the installation's key: an archive signed with another is
     // refused at once.
     main().setUpdateTargets({programFolder(), path(QStringLiteral("bin")), QStringLiteral("KVR-E"),
-                             update::NewSigningKey().publicKey});
+                             kvrtest::newSigningKey().publicKey});
     script().answerText(zip);
     EXPECT_FALSE(withFileWindow(13, QStringLiteral("frmRestore"), [](QWidget*) {}));
     EXPECT_TRUE(script().messages().value(0).startsWith(

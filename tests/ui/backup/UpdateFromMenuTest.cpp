@@ -5,6 +5,7 @@
 #include "core/backup/UpdateSignature.h"
 #include "core/backup/WebFavorites.h"
 #include "support/WindowTest.h"
+#include "support/SigningKeys.h"
 #include "ui/app/LinkOpener.h"
 #include "ui/app/frmMDI.h"
 
@@ -28,7 +29,7 @@ class UpdateFromMenuTest : public kvrtest::WindowTest {
 protected:
     void SetUp() override {
         kvrtest::WindowTest::SetUp();
-        key = update::NewSigningKey();
+        key = kvrtest::newSigningKey();
         ASSERT_TRUE(key.isValid());
         openNewDatabase();
         chooseSwimmer(addSwimmer(QStringLiteral("Reed"), QStringLiteral("Ann")));

@@ -1,6 +1,7 @@
 #include "../../core/backup/BackupTestSupport.h"
 
 #include "support/WindowTest.h"
+#include "support/SigningKeys.h"
 #include "ui/app/frmMDI.h"
 #include "ui/web/frmKVRBrowser.h"
 
@@ -93,7 +94,7 @@ TEST_F(BrowserCloseTest, TheWindowClosesWhateverTheAnswer) {
 // Yes to the question: the install window opens on the download folder, checks the archive with the
 // installation the main window names and prepares it; the program file is swapped at the end.
 TEST_F(BrowserCloseTest, YesInstallsTheDownloadedUpdateForTheMainWindowsInstallation) {
-    const update::SigningKey signing = update::NewSigningKey();
+    const update::SigningKey signing = kvrtest::newSigningKey();
     const update::UpdateTargets targets{path(QStringLiteral("program")), path(QStringLiteral("bin")), QStringLiteral("KVR-E"),
                                         signing.publicKey};
     writeFile(path(QStringLiteral("bin/KVR-E")), "old program");
