@@ -1,7 +1,6 @@
 #include "platform/text/DateOrder.h"
 
 #include <QList>
-#include <QRegularExpression>
 
 namespace kvr::dates {
 
@@ -91,17 +90,6 @@ QString listText(const QDate& date) { return displayText(date, QLatin1String(kLi
 QString monthText(const QDate& date) { return displayText(date, QLatin1String(kMonthPattern)); }
 
 QString weekdayText(const QDate& date) { return displayText(date, QLatin1String(kWeekdayPattern)); }
-
-bool isShownPattern(const QString& pattern) {
-    for (const char* words : {kMediumPattern, kBoxPattern, kLongPattern, kListPattern, kMonthPattern, kWeekdayPattern})
-        if (pattern == QLatin1String(words)) return true;
-    // Numeric: day, month and year numbers and separators only, which the user's order moves.
-    static const QRegularExpression numeric(QStringLiteral("^(?:d{1,2}|M{1,2}|yy|yyyy|[/.-])+$"));
-    if (!numeric.match(pattern).hasMatch()) return false;
-    for (int order = 0; order <= 2; ++order)
-        if (numericPattern(pattern, order) != pattern) return true;
-    return false;
-}
 
 QString numericText(const QDate& date, int order) {
     if (!date.isValid()) return QString();

@@ -53,8 +53,4 @@ QString monthText(const QDate& date);
 // The weekday's name.
 QString weekdayText(const QDate& date);
 
-// True when a date pattern is one of the words forms above or a numeric pattern (which takes the
-// user's order): the patterns a report template may print a date in.
-bool isShownPattern(const QString& pattern);
-
 } // namespace kvr::dates

@@ -13,6 +13,21 @@ using namespace kvr::report;
 
 namespace {
 
+// True when a date pattern is one of the words forms the windows show dates in or a numeric pattern
+// (which takes the user's order).
+bool isShownPattern(const QString& pattern) {
+    namespace dates = kvr::dates;
+    for (const char* words : {dates::kMediumPattern, dates::kBoxPattern, dates::kLongPattern, dates::kListPattern,
+                              dates::kMonthPattern, dates::kWeekdayPattern})
+        if (pattern == QLatin1String(words)) return true;
+    // Numeric: day, month and year numbers and separators only, which the user's order moves.
+    static const QRegularExpression numeric(QStringLiteral("^(?:d{1,2}|M{1,2}|yy|yyyy|[/.-])+$"));
+    if (!numeric.match(pattern).hasMatch()) return false;
+    for (int order = 0; order <= 2; ++order)
+        if (dates::numericPattern(pattern, order) != pattern) return true;
+    return false;
+}
+
 // Dates printed again and again in one report still follow the user's order when it changes
 // between two prints, for each pattern on its own.
 TEST(ReportDateText, RepeatedDatesFollowTheUsersOrderWhenItChanges) {
@@ -73,7 +88,7 @@ TEST(ReportDateText, EveryTemplatePrintsDatesInTheShownForms) {
             const QString pattern = match.captured(1) + match.captured(2) + match.captured(3);
             if (!pattern.contains(dateLetters)) continue;
             ++dates;
-            EXPECT_TRUE(kvr::dates::isShownPattern(pattern)) << path.toStdString() << ": " << pattern.toStdString();
+            EXPECT_TRUE(isShownPattern(pattern)) << path.toStdString() << ": " << pattern.toStdString();
         }
     }
     EXPECT_GE(templates, 20);

@@ -112,24 +112,6 @@ TEST(DateOrder, TheNamedFormsReadTheSameInEveryOrder) {
     }
 }
 
-// The patterns a report template may print a date in: the words forms and numeric patterns.
-TEST(DateOrder, ShownPatternsAreTheWordsFormsAndNumericOnes) {
-    struct Case {
-        const char* pattern;
-        bool shown;
-    };
-    const Case cases[] = {
-        {"MM/dd/yy", true},           {"MM/dd/yyyy", true},      {"dd/MM/yyyy", true},
-        {"M-d-yy", true},             {"dd-MMM-yy", true},       {"MMM dd, yyyy", true},
-        {"dddd, dd MMMM yyyy", true}, {"ddd dd MMM yyyy", true}, {"MMMM yyyy", true},
-        {"dddd", true},               {"MMMM d, yyyy", false},   {"ddd MMM d", false},
-        {"dddd, dd MMMM  yyyy", false}, {"MMMM  yyyy", false},   {"yyyy", false},
-        {"h:mm ap", false},           {"MM/dd/yy hh:mm", false}, {"", false},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(dates::isShownPattern(QString::fromLatin1(c.pattern)), c.shown) << c.pattern;
-}
-
 // The user's order is the default locale's, and follows it when the locale changes.
 TEST(DateOrder, TheUsersOrderFollowsTheLocale) {
     {
