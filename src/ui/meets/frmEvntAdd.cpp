@@ -196,8 +196,9 @@ void frmEvntAdd::LoadEventForm() {
     const meets::EventRow e = m_events.rows()[row];
     m_editing = e.MtEvent;
     m_loading = true;
-    txtNumber->setText(QString::number(e.MtEv) + e.MtEvX);
-    chkRelay->setChecked(e.I_R == u"R");
+    const meets::EventInput in = meets::loadEventInput(e);
+    txtNumber->setText(in.numberText);
+    chkRelay->setChecked(in.relay);
     // Distance: its option, or "Other" with the distance typed.
     const int dist = basUtil::DistanceIndex(e.Distance);
     SSOptDist.select(dist);
@@ -216,16 +217,14 @@ void frmEvntAdd::LoadEventForm() {
         m_strokeText.clear();
     }
     // Age group: its option, or "Other" with the typed ages.
-    const int low = e.Lo_Hi / 100, high = e.Lo_Hi % 100;
-    const int age = basUtil::AgeGroupIndex(low, high);
-    SSOAge.select(age);
-    ageClicked(age);
-    if (age == 11) {
-        txtAge[0]->setText(QString::number(low));
-        txtAge[1]->setText(QString::number(high));
+    SSOAge.select(in.ageOption);
+    ageClicked(in.ageOption);
+    if (in.ageOption == 11) {
+        txtAge[0]->setText(in.lowText);
+        txtAge[1]->setText(in.highText);
     }
-    m_low = low;
-    m_high = high;
+    m_low = e.Lo_Hi / 100;
+    m_high = e.Lo_Hi % 100;
     const int sex = QStringList{QStringLiteral("M"), QStringLiteral("F"), QStringLiteral("X")}.indexOf(e.Sex);
     if (sex >= 0) {
         SSOSex.select(sex);
