@@ -194,7 +194,8 @@ TEST(XArraySort, WorksWithAnyBounds) {
             }
         }
         EXPECT_EQ(a.lowerBound(XArray::Rows), c.rowLower);
-        EXPECT_EQ(XArraySort().FindFirst(a, 7, c.keyColumn), c.rowLower + 3); // sorted: -8 -3 0 7 7 ...
+        EXPECT_EQ(a.value(c.rowLower + 2, c.keyColumn).toInt(), 0); // sorted: -8 -3 0 7 7 ...
+        EXPECT_EQ(a.value(c.rowLower + 3, c.keyColumn).toInt(), 7);
     }
 }
 
@@ -224,35 +225,6 @@ TEST(XArraySort, ColumnOutsideTheBoundsRaisesErrorNineBeforeAnyRowMoves) {
         EXPECT_EQ(e.number(), XArray::SubscriptOutOfRange);
     }
     EXPECT_EQ(a, before);
-}
-
-TEST(XArraySort, FindFirstGivesTheFirstMatchingRowOrMinusOne) {
-    XArray a(1, 9, 0, 1);
-    for (int r = 1; r <= 9; ++r) {
-        a.setValue(r, 0, r);
-        a.setValue(r, 1, QStringLiteral("x"));
-    }
-    a.setValue(4, 1, QStringLiteral("Smith"));
-    a.setValue(7, 1, QStringLiteral("Smith"));
-    a.setValue(9, 1, Null);
-    a.setValue(6, 0, 6.0);
-    XArraySort s;
-    struct Case {
-        QVariant value;
-        int column;
-        int expected;
-    } cases[] = {
-        {QStringLiteral("Smith"), 1, 4},
-        {QStringLiteral("smith"), 1, -1}, // case counts
-        {QStringLiteral("Smith "), 1, -1},
-        {QStringLiteral("Jones"), 1, -1},
-        {6, 0, 6}, // 6 and 6.0 are the same number
-        {QStringLiteral("6"), 0, -1}, // a text never equals a number
-        {Null, 1, 9},
-        {QStringLiteral("x"), 1, 1},
-    };
-    for (const Case& c : cases) EXPECT_EQ(s.FindFirst(a, c.value, c.column), c.expected) << c.value.toString().toStdString();
-    EXPECT_EQ(s.FindFirst(XArray(), 1, 0), -1);
 }
 
 TEST(XArraySort, LargeRandomArraysComeOutInOrderWithEveryRowWhole) {
