@@ -7,12 +7,6 @@ XArrayTableModel::XArrayTableModel(QObject* parent) : QAbstractTableModel(parent
 XArrayTableModel::XArrayTableModel(XArray* array, QList<GridColumn> columns, QObject* parent)
     : QAbstractTableModel(parent), m_array(array), m_columns(std::move(columns)) {}
 
-void XArrayTableModel::setArray(XArray* array) {
-    beginResetModel();
-    m_array = array;
-    endResetModel();
-}
-
 void XArrayTableModel::setColumns(QList<GridColumn> columns) {
     beginResetModel();
     m_columns = std::move(columns);

@@ -21,7 +21,6 @@ public:
     explicit XArrayTableModel(QObject* parent = nullptr);
     XArrayTableModel(XArray* array, QList<GridColumn> columns, QObject* parent = nullptr);
 
-    void setArray(XArray* array);
     XArray* array() const { return m_array; }
     void setColumns(QList<GridColumn> columns);
     const QList<GridColumn>& columns() const { return m_columns; }

@@ -110,7 +110,4 @@ TEST(XArrayTableModel, ReloadShowsTheArrayAfterASortOrResize) {
     m.setColumns({{QStringLiteral("Far"), 12, 500}});
     EXPECT_FALSE(m.data(m.index(0, 0)).isValid());
     EXPECT_FALSE(m.setData(m.index(0, 0), 1));
-
-    m.setArray(nullptr);
-    EXPECT_EQ(m.rowCount(), 0);
 }
