@@ -9,7 +9,7 @@ namespace kvr::db {
 using detail::fail;
 using detail::Stmt;
 
-// The rows of the query are read in full when it runs (and on requery); clones share them.
+// The rows of the query are read in full when it runs.
 // A query over one table also reads each row's rowid, so its rows can be edited and deleted.
 struct RowSet::Impl {
     struct Row {
@@ -27,7 +27,6 @@ struct RowSet::Impl {
     QVector<int> columnField; // column -> ordinal of the table field it shows, or -1
     std::vector<Row> rows;
     qint64 live = 0;
-    quint64 generation = 0;
 
     Database::Impl& d() const {
         Database::Impl& impl = db->impl();
@@ -108,7 +107,6 @@ struct RowSet::Impl {
         columnField.clear();
         table.reset();
         live = 0;
-        ++generation;
 
         QString runSql = sql;
         bool withRowid = false;
@@ -206,7 +204,6 @@ struct RowSet::Position {
     bool bof = false;
     bool eof = false;
     bool noMatch = false;
-    quint64 generation = 0;
     Mode mode = Mode::None;
     QVector<QVariant> buffer; // stored form, by table field
     QVector<bool> dirty;
@@ -221,22 +218,14 @@ qint64 firstLive(const std::vector<RowSet::Impl::Row>& rows, qint64 from, int st
     return -1;
 }
 
-// A position from before a requery by another clone no longer points anywhere.
-void syncPosition(const RowSet::Impl& data, RowSet::Position& pos) {
-    if (pos.generation == data.generation) return;
-    pos = RowSet::Position();
-    pos.generation = data.generation;
-}
-
 } // namespace
 
 RowSet::RowSet(std::shared_ptr<Database> db, const QString& sql, const QVariantList& params)
-    : m_data(std::make_shared<Impl>()), m_pos(std::make_unique<Position>()) {
+    : m_data(std::make_unique<Impl>()), m_pos(std::make_unique<Position>()) {
     m_data->db = std::move(db);
     m_data->sql = sql;
     m_data->params = params;
     m_data->run();
-    m_pos->generation = m_data->generation;
     moveFirst();
 }
 
@@ -244,36 +233,18 @@ RowSet::~RowSet() = default;
 RowSet::RowSet(RowSet&&) noexcept = default;
 RowSet& RowSet::operator=(RowSet&&) noexcept = default;
 
-RowSet RowSet::clone() const {
-    RowSet copy;
-    copy.m_data = m_data;
-    copy.m_pos = std::make_unique<Position>();
-    copy.m_pos->generation = m_data->generation;
-    return copy;
-}
-
-void RowSet::requery() {
-    m_data->run();
-    *m_pos = Position();
-    m_pos->generation = m_data->generation;
-    moveFirst();
-}
-
 QStringList RowSet::fieldNames() const { return m_data->names; }
 qint64 RowSet::recordCount() const { return m_data->live; }
 
 bool RowSet::eof() const {
-    syncPosition(*m_data, *m_pos);
     return m_pos->eof;
 }
 
 bool RowSet::bof() const {
-    syncPosition(*m_data, *m_pos);
     return m_pos->bof;
 }
 
 void RowSet::moveFirst() {
-    syncPosition(*m_data, *m_pos);
     Position& p = *m_pos;
     p.mode = Position::Mode::None;
     p.noMatch = false;
@@ -282,7 +253,6 @@ void RowSet::moveFirst() {
 }
 
 void RowSet::moveLast() {
-    syncPosition(*m_data, *m_pos);
     Position& p = *m_pos;
     p.mode = Position::Mode::None;
     p.noMatch = false;
@@ -291,7 +261,6 @@ void RowSet::moveLast() {
 }
 
 void RowSet::moveNext() {
-    syncPosition(*m_data, *m_pos);
     Position& p = *m_pos;
     if (p.eof) detail::failNoCurrentRecord();
     p.mode = Position::Mode::None;
@@ -306,7 +275,6 @@ void RowSet::moveNext() {
 }
 
 void RowSet::movePrevious() {
-    syncPosition(*m_data, *m_pos);
     Position& p = *m_pos;
     if (p.bof) detail::failNoCurrentRecord();
     p.mode = Position::Mode::None;
@@ -321,7 +289,6 @@ void RowSet::movePrevious() {
 }
 
 RowSet::Bookmark RowSet::bookmark() const {
-    syncPosition(*m_data, *m_pos);
     const Position& p = *m_pos;
     if (p.index < 0 || p.index >= static_cast<qint64>(m_data->rows.size()) ||
         m_data->rows[static_cast<size_t>(p.index)].deleted)
@@ -330,7 +297,6 @@ RowSet::Bookmark RowSet::bookmark() const {
 }
 
 void RowSet::setBookmark(Bookmark mark) {
-    syncPosition(*m_data, *m_pos);
     if (mark < 0 || mark >= static_cast<qint64>(m_data->rows.size()) || m_data->rows[static_cast<size_t>(mark)].deleted)
         fail(3159, QStringLiteral("Not a valid bookmark."));
     Position& p = *m_pos;
@@ -342,7 +308,6 @@ void RowSet::setBookmark(Bookmark mark) {
 QVariant RowSet::value(const QString& field) const { return value(m_data->column(field)); }
 
 QVariant RowSet::value(int ordinal) const {
-    syncPosition(*m_data, *m_pos);
     const Impl& data = *m_data;
     const Position& p = *m_pos;
     if (ordinal < 0 || ordinal >= data.names.size()) detail::failUnknownField(QString::number(ordinal));
@@ -390,29 +355,10 @@ bool findFrom(RowSet& rs, RowSet::Position& p, const std::vector<RowSet::Impl::R
 } // namespace
 
 bool RowSet::findFirst(const std::function<bool(const RowSet&)>& match) {
-    syncPosition(*m_data, *m_pos);
     return findFrom(*this, *m_pos, m_data->rows, 0, 1, [&](const RowSet& rs, qint64) { return match(rs); });
 }
 
-bool RowSet::findNext(const std::function<bool(const RowSet&)>& match) {
-    syncPosition(*m_data, *m_pos);
-    return findFrom(*this, *m_pos, m_data->rows, m_pos->index + 1, 1, [&](const RowSet& rs, qint64) { return match(rs); });
-}
-
-bool RowSet::findLast(const std::function<bool(const RowSet&)>& match) {
-    syncPosition(*m_data, *m_pos);
-    return findFrom(*this, *m_pos, m_data->rows, static_cast<qint64>(m_data->rows.size()) - 1, -1,
-                    [&](const RowSet& rs, qint64) { return match(rs); });
-}
-
-bool RowSet::findPrevious(const std::function<bool(const RowSet&)>& match) {
-    syncPosition(*m_data, *m_pos);
-    const qint64 from = m_pos->index < 0 ? static_cast<qint64>(m_data->rows.size()) - 1 : m_pos->index - 1;
-    return findFrom(*this, *m_pos, m_data->rows, from, -1, [&](const RowSet& rs, qint64) { return match(rs); });
-}
-
 bool RowSet::findFirst(const QString& field, const QVariant& value) {
-    syncPosition(*m_data, *m_pos);
     const int c = m_data->column(field);
     const auto& rows = m_data->rows;
     return findFrom(*this, *m_pos, rows, 0, 1, [&](const RowSet&, qint64 i) {
@@ -428,7 +374,6 @@ RowSet::Bookmark RowSet::lastModified() const {
 }
 
 void RowSet::addNew() {
-    syncPosition(*m_data, *m_pos);
     Impl& data = *m_data;
     data.d();
     data.requireEditable();
@@ -451,7 +396,6 @@ void RowSet::addNew() {
 }
 
 void RowSet::edit() {
-    syncPosition(*m_data, *m_pos);
     Impl& data = *m_data;
     data.d();
     data.requireEditable();
@@ -468,7 +412,6 @@ void RowSet::edit() {
 }
 
 void RowSet::setValue(const QString& field, const QVariant& value) {
-    syncPosition(*m_data, *m_pos);
     Impl& data = *m_data;
     Position& p = *m_pos;
     data.d();
@@ -482,7 +425,6 @@ void RowSet::setValue(const QString& field, const QVariant& value) {
 }
 
 void RowSet::update() {
-    syncPosition(*m_data, *m_pos);
     Impl& data = *m_data;
     Position& p = *m_pos;
     Database::Impl& d = data.d();
@@ -520,7 +462,6 @@ void RowSet::cancelUpdate() {
 }
 
 void RowSet::deleteRow() {
-    syncPosition(*m_data, *m_pos);
     Impl& data = *m_data;
     Position& p = *m_pos;
     Database::Impl& d = data.d();

@@ -9,9 +9,9 @@ namespace kvr::db {
 
 class Database;
 
-// The rows of a query (a dynaset): navigation, bookmarks, clones, find, and Edit/Update/Delete of
-// rows that come from one table. Values are those of the query when it was run or requeried, with
-// this row set's own changes applied.
+// The rows of a query (a dynaset): navigation, bookmarks, find, and Edit/Update/Delete of rows that
+// come from one table. Values are those of the query when it was run, with this row set's own
+// changes applied.
 class RowSet {
 public:
     struct Impl;
@@ -22,10 +22,6 @@ public:
     ~RowSet();
     RowSet(RowSet&&) noexcept;
     RowSet& operator=(RowSet&&) noexcept;
-
-    // A second row set over the same rows with its own position (starts with no current row).
-    RowSet clone() const;
-    void requery();
 
     QStringList fieldNames() const;
     qint64 recordCount() const;
@@ -43,11 +39,8 @@ public:
     QVariant value(int ordinal) const;
     QVariant operator[](const QString& field) const { return value(field); }
 
-    // Find from the first row, or from the row after the current one; false and noMatch() when none.
+    // Find from the first row; false and noMatch() when none.
     bool findFirst(const std::function<bool(const RowSet&)>& match);
-    bool findNext(const std::function<bool(const RowSet&)>& match);
-    bool findLast(const std::function<bool(const RowSet&)>& match);
-    bool findPrevious(const std::function<bool(const RowSet&)>& match);
     // Field equal to value, text compared without regard to case.
     bool findFirst(const QString& field, const QVariant& value);
     bool noMatch() const;
@@ -63,8 +56,7 @@ public:
     void deleteRow();
 
 private:
-    RowSet() = default;
-    std::shared_ptr<Impl> m_data; // shared between clones
+    std::unique_ptr<Impl> m_data;
     std::unique_ptr<Position> m_pos;
 };
 

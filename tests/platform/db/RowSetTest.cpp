@@ -27,12 +27,6 @@ protected:
         for (const QVariantList& m : meets) db->execute(QStringLiteral("INSERT INTO MEET (Name, Start, Done) VALUES (?, ?, ?)"), m);
         db->execute(QStringLiteral("INSERT INTO RESULT VALUES (1, '30.1'), (2, '31.5'), (2, '29.9')"));
     }
-
-    static QStringList names(RowSet& rs) {
-        QStringList list;
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) list << rs.value(QStringLiteral("Name")).toString();
-        return list;
-    }
 };
 
 TEST_F(RowSetTest, NavigatesWithCountBofAndEof) {
@@ -63,46 +57,26 @@ TEST_F(RowSetTest, NavigatesWithCountBofAndEof) {
     EXPECT_EQ(none.recordCount(), 0);
 }
 
-TEST_F(RowSetTest, BookmarksAndClonesKeepTheirOwnPlace) {
+TEST_F(RowSetTest, BookmarksKeepTheirPlace) {
     RowSet rs = db->openRowSet(QStringLiteral("SELECT Name, Meet FROM MEET ORDER BY Name"));
     rs.moveNext();
     const RowSet::Bookmark mark = rs.bookmark();
     EXPECT_EQ(rs.value(QStringLiteral("Name")).toString(), QStringLiteral("Spring Open"));
-    RowSet copy = rs.clone();
-    EXPECT_EQ(errorOf([&] { copy.value(QStringLiteral("Name")); }), 3021); // no current row yet
-    copy.moveLast();
-    EXPECT_EQ(copy.value(QStringLiteral("Name")).toString(), QStringLiteral("Winter Meet"));
-    EXPECT_EQ(rs.value(QStringLiteral("Name")).toString(), QStringLiteral("Spring Open"));
-    copy.setBookmark(mark);
-    EXPECT_EQ(copy.value(QStringLiteral("Name")).toString(), QStringLiteral("Spring Open"));
-    rs.moveFirst();
+    rs.moveLast();
+    EXPECT_EQ(rs.value(QStringLiteral("Name")).toString(), QStringLiteral("Winter Meet"));
     rs.setBookmark(mark);
     EXPECT_EQ(rs.value(QStringLiteral("Meet")).toInt(), 1);
     EXPECT_EQ(errorOf([&] { rs.setBookmark(99); }), 3159);
-
-    // Changes made through one are seen by the other.
-    copy.edit();
-    copy.setValue(QStringLiteral("Name"), QStringLiteral("Spring Open 2"));
-    copy.update();
-    EXPECT_EQ(rs.value(QStringLiteral("Name")).toString(), QStringLiteral("Spring Open 2"));
-    EXPECT_EQ(copy.recordCount(), 4);
 }
 
-TEST_F(RowSetTest, FindsForwardAndBackward) {
+TEST_F(RowSetTest, FindsTheFirstMatch) {
     RowSet rs = db->openRowSet(QStringLiteral("SELECT * FROM MEET ORDER BY Start"));
     const auto done = [](const RowSet& r) { return r.value(QStringLiteral("Done")).toBool(); };
     EXPECT_TRUE(rs.findFirst(done));
     EXPECT_EQ(rs.value(QStringLiteral("Name")).toString(), QStringLiteral("Spring Open"));
-    EXPECT_TRUE(rs.findNext(done));
-    EXPECT_EQ(rs.value(QStringLiteral("Name")).toString(), QStringLiteral("Autumn Trials"));
-    EXPECT_FALSE(rs.findNext(done));
+    EXPECT_FALSE(rs.findFirst([](const RowSet& r) { return r.value(QStringLiteral("Name")).toString().isEmpty(); }));
     EXPECT_TRUE(rs.noMatch());
-    EXPECT_EQ(rs.value(QStringLiteral("Name")).toString(), QStringLiteral("Autumn Trials")); // place kept
-    EXPECT_TRUE(rs.findLast([](const RowSet& r) { return !r.value(QStringLiteral("Done")).toBool(); }));
-    EXPECT_EQ(rs.value(QStringLiteral("Name")).toString(), QStringLiteral("Winter Meet"));
-    EXPECT_FALSE(rs.noMatch());
-    EXPECT_TRUE(rs.findPrevious([](const RowSet& r) { return !r.value(QStringLiteral("Done")).toBool(); }));
-    EXPECT_EQ(rs.value(QStringLiteral("Name")).toString(), QStringLiteral("Summer Cup"));
+    EXPECT_EQ(rs.value(QStringLiteral("Name")).toString(), QStringLiteral("Spring Open")); // place kept
 
     EXPECT_TRUE(rs.findFirst(QStringLiteral("Name"), QStringLiteral("AUTUMN trials")));
     EXPECT_EQ(rs.value(QStringLiteral("Meet")).toInt(), 3);
@@ -168,21 +142,6 @@ TEST_F(RowSetTest, QueriesOverSeveralTablesAreReadOnly) {
     RowSet joined = db->openRowSet(QStringLiteral("SELECT m.Start, r.Score FROM RESULT r JOIN MEET m ON m.Meet = r.Meet "
                                                   "ORDER BY r.Score"));
     EXPECT_EQ(joined.value(QStringLiteral("Start")), QVariant(QDate(2020, 6, 1))); // typed by the field
-}
-
-TEST_F(RowSetTest, RequeryReadsTheTableAgain) {
-    RowSet rs = db->openRowSet(QStringLiteral("SELECT * FROM MEET ORDER BY Name"));
-    RowSet copy = rs.clone();
-    copy.moveLast();
-    db->execute(QStringLiteral("INSERT INTO MEET (Name) VALUES ('Aardvark Open')"));
-    db->execute(QStringLiteral("DELETE FROM MEET WHERE Name = 'Winter Meet'"));
-    EXPECT_EQ(rs.recordCount(), 4); // still the rows as they were read
-    rs.requery();
-    EXPECT_EQ(names(rs).join(QLatin1Char('|')), QStringLiteral("Aardvark Open|Autumn Trials|Spring Open|Summer Cup"));
-    EXPECT_EQ(copy.recordCount(), 4);
-    EXPECT_EQ(errorOf([&] { copy.value(QStringLiteral("Name")); }), 3021); // its place went with the old rows
-    copy.moveFirst();
-    EXPECT_EQ(copy.value(QStringLiteral("Name")).toString(), QStringLiteral("Aardvark Open"));
 }
 
 } // namespace
