@@ -73,7 +73,6 @@ public:
     BulkChange& operator=(const BulkChange&) = delete;
 
     void finish();
-    int droppedIndexes() const { return static_cast<int>(m_definitions.size()); }
 
 private:
     Database& m_db;

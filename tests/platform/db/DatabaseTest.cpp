@@ -143,7 +143,7 @@ TEST_F(DbTest, ClosedDatabaseAndItsCursorsRefuseWork) {
     EXPECT_EQ(errorOf([&] { db->execute(QStringLiteral("DELETE FROM People")); }), 3420);
     EXPECT_EQ(errorOf([&] { cursor.moveFirst(); }), 3420);
     EXPECT_EQ(errorOf([&] { cursor.addNew(); }), 3420);
-    EXPECT_EQ(errorOf([&] { rows.requery(); }), 3420);
+    EXPECT_EQ(errorOf([&] { rows.addNew(); rows.update(); }), 3420);
     // The file is free again for a fresh exclusive open.
     EXPECT_EQ(errorOf([&] { Database::open(dbPath)->close(); }), 0);
 }
@@ -733,13 +733,15 @@ TEST_F(DbTest, BulkChangeBuildsTheColumnsIndexesAgainAsTheyWere) {
     ASSERT_FALSE(lastName.isEmpty());
     {
         BulkChange outside(*db, QStringLiteral("People"), QStringLiteral("First"));
-        EXPECT_EQ(outside.droppedIndexes(), 0); // outside a transaction nothing is dropped
+        // Outside a transaction nothing is dropped.
+        EXPECT_EQ(indexSql(*db, QStringLiteral("People$LastName")), lastName);
     }
     {
         Transaction t(*db);
         BulkChange bulk(*db, QStringLiteral("People"), QStringLiteral("first"));
-        EXPECT_EQ(bulk.droppedIndexes(), 1); // LastName holds First; the unique ZID is left alone
+        // LastName holds First; the unique ZID is left alone.
         EXPECT_TRUE(indexSql(*db, QStringLiteral("People$LastName")).isEmpty());
+        EXPECT_EQ(indexSql(*db, QStringLiteral("People$ZID")), zid);
         Statement change(*db, QStringLiteral("UPDATE People SET First = ? WHERE ID = ?"));
         for (qint64 id = 1; id <= 50; ++id) change.bind(1, QStringLiteral("G%1").arg(id)).bind(2, id).run();
         bulk.finish();
@@ -762,7 +764,7 @@ TEST_F(DbTest, BulkChangeBuildsTheColumnsIndexesAgainAsTheyWere) {
         Statement reading(*db, QStringLiteral("SELECT ID FROM People"));
         ASSERT_TRUE(reading.next());
         BulkChange bulk(*db, QStringLiteral("People"), QStringLiteral("First"));
-        EXPECT_EQ(bulk.droppedIndexes(), 0);
+        EXPECT_EQ(indexSql(*db, QStringLiteral("People$LastName")), lastName);
         reading.reset();
         t.commit();
     }
@@ -867,7 +869,7 @@ TEST_F(DbTest, BulkChangeOfALargeTableGivesTheSameIndexAndTheSettingsBack) {
     {
         Transaction t(*db);
         BulkChange bulk(*db, QStringLiteral("People"), QStringLiteral("First"));
-        ASSERT_EQ(bulk.droppedIndexes(), 1);
+        ASSERT_TRUE(indexSql(*db, QStringLiteral("People$LastName")).isEmpty());
         db->execute(QStringLiteral("UPDATE People SET First = 'Given ' || (ID % 977)"));
         bulk.finish();
         EXPECT_EQ(pragma("cache_spill"), spill);
