@@ -201,7 +201,6 @@ namespace {
 struct Parsed {
     std::unique_ptr<Node> root;
     std::unique_ptr<QList<Placeholder>> refs;
-    bool aggregate = false;
 };
 
 class ExpressionParser {
@@ -217,7 +216,6 @@ public:
         out.root = expression();
         if (peek().kind != Token::Kind::End)
             throw ExpressionError(peek().column, QStringLiteral("unexpected %1 after the end of the expression").arg(described(peek())));
-        out.aggregate = m_sawAggregate;
         return out;
     }
 
@@ -439,7 +437,6 @@ private:
         expectSymbol(")");
         if (isAggregate) {
             m_inAggregate = false;
-            m_sawAggregate = true;
             auto node = makeNode(Node::Kind::Aggregate);
             node->aggregate = aggregates().value(lower);
             const bool countAll = node->aggregate == ExpressionContext::Aggregate::Count && args.empty();
@@ -477,7 +474,6 @@ private:
     size_t m_pos = 0;
     QList<Placeholder>* m_refs = nullptr;
     bool m_inAggregate = false;
-    bool m_sawAggregate = false;
 };
 
 bool isNull(const QVariant& v) { return !v.isValid() || v.isNull(); }
@@ -664,7 +660,6 @@ std::shared_ptr<const Expression> Expression::parse(const QString& text) {
     expr->m_text = text;
     expr->m_root = std::move(parsed.root);
     expr->m_refs = std::move(parsed.refs);
-    expr->m_aggregate = parsed.aggregate;
     return expr;
 }
 

@@ -58,7 +58,6 @@ public:
     const QString& text() const { return m_text; }
     // The fields and formulas it reads, and the built-ins it uses.
     const QList<Placeholder>& references() const;
-    bool usesAggregate() const { return m_aggregate; }
 
     ~Expression();
     Expression(const Expression&) = delete;
@@ -69,7 +68,6 @@ private:
     QString m_text;
     std::unique_ptr<Node> m_root;
     std::unique_ptr<QList<Placeholder>> m_refs;
-    bool m_aggregate = false;
 };
 
 using ExpressionPtr = std::shared_ptr<const Expression>;

@@ -25,7 +25,6 @@ public:
     void whenFirstPageShown(std::function<void()> work);
 
     const Document& document() const { return m_doc; }
-    int currentPage() const { return m_page; } // from 0
     double zoom() const { return m_zoom; }     // 1 = actual size on a 96 dpi screen
 
 public slots:

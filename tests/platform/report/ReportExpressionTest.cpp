@@ -187,8 +187,6 @@ TEST(ReportExpression, ReferencesListFieldsFormulasAndBuiltIns) {
     for (const Placeholder& p : e->references())
         refs.append(p.toString());
     EXPECT_EQ(refs, QStringList({"@sex", "A.X", "PageCount", "B.Y"}));
-    EXPECT_TRUE(e->usesAggregate());
-    EXPECT_FALSE(Expression::parse(QStringLiteral("1"))->usesAggregate());
 }
 
 TEST(ReportExpression, TemplateErrorsGiveTheFileLineAndColumn) {

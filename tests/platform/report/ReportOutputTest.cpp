@@ -171,7 +171,7 @@ TEST_F(ReportOutput, PreviewPagesThroughByItsButtons) {
     EXPECT_FALSE(next->isEnabled());
     EXPECT_FALSE(last->isEnabled());
     previous->click();
-    EXPECT_EQ(preview->currentPage(), 1);
+    EXPECT_EQ(page->text(), QStringLiteral("Page 2 of 3"));
     first->click();
     EXPECT_EQ(page->text(), QStringLiteral("Page 1 of 3"));
 
