@@ -37,7 +37,6 @@ public:
     void load(const SplitsSource& source, const QList<QPair<int, qint32>>& stored);
 
     int slotCount() const { return m_slotCount; }
-    int slotStep() const { return m_slotStep; }
     int splitSize() const { return m_splitSize; }
     qint32 resultId() const { return m_source.ResultID; }
     const SplitsSource& source() const { return m_source; }

@@ -460,6 +460,13 @@ TEST_F(ResultsBrowserCoreTest, CommentsKeepOneRowWithTheSwimmer) {
 
 // --- splits ---
 
+// The slots apart that the grid shows a split: the first column it shows.
+int shownStep(const SplitsEditor& e) {
+    for (int column = 1; column <= e.slotCount(); ++column)
+        if (e.columnVisible(column)) return column;
+    return 0;
+}
+
 SplitsEditor editor(int distance, int size, const QString& course, qint32 time, const QList<QPair<int, qint32>>& stored = {}) {
     SplitsEditor e;
     e.load({7, distance, size, course, time}, stored);
@@ -477,7 +484,7 @@ TEST(SplitsEditorTest, SlotsStepsAndDefaults) {
     for (const Case& c : cases) {
         SplitsEditor e = editor(c.distance, c.size, c.course, 6000);
         EXPECT_EQ(e.slotCount(), c.slotTotal) << c.distance;
-        EXPECT_EQ(e.slotStep(), c.step) << c.distance;
+        EXPECT_EQ(shownStep(e), c.step) << c.distance;
     }
     SplitsEditor mile = editor(1650, 100, "Y", 100000);
     EXPECT_TRUE(mile.columnVisible(64));
@@ -523,7 +530,7 @@ TEST(SplitsEditorTest, EditsOfSplitsAndLaps) {
 TEST(SplitsEditorTest, SwitchingSplitSizeKeepsSlots) {
     SplitsEditor e = editor(100, 25, "Y", 6000, {{1, 1400}, {2, 2900}, {3, 4400}});
     e.setSplitSize(100);
-    EXPECT_EQ(e.slotStep(), 4);
+    EXPECT_EQ(shownStep(e), 4);
     EXPECT_EQ(e.cell(1, 4), 6000);
     e.setSplitSize(25);
     EXPECT_EQ(e.cell(0, 1), 1400);
