@@ -38,12 +38,14 @@ namespace kvrtest {
 // Where a window's keys start and what Enter does in its fields, as every window must have them.
 struct FormKeys {
     static bool usable(const QWidget* w) { return w && w->isVisible() && w->isEnabled(); }
-    // A control the user types into or chooses from: a field, a list or a grid.
+    // A control the user types into or chooses from: a field, a list or a grid (a calendar's month
+    // is a grid of days).
     static bool isField(const QWidget* w) {
         if (auto* box = qobject_cast<const QLineEdit*>(w)) return box->parentWidget() != nullptr;
         return qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QComboBox*>(w) ||
                qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QTextEdit*>(w) ||
-               qobject_cast<const QPlainTextEdit*>(w) || w->inherits("kvr::DateBox");
+               qobject_cast<const QPlainTextEdit*>(w) || w->inherits("kvr::DateBox") ||
+               w->inherits("kvr::MonthView");
     }
     // A one-line field of window, where Enter is meant to press its default button (a box inside a
     // spin box, a combo box, a date box or a grid's cell is its control's).
@@ -99,8 +101,7 @@ struct FormKeys {
                 if (usable(v) && v->window() == window->window() && v->currentIndex().isValid())
                     return {QStringLiteral("the keyboard starts on a choice while %1 shows a current row")
                                 .arg(nameOf(v)) + at};
-        // A field, list or grid, or a view the window declares as its start (a calendar's month).
-        if (isField(start) || (kvr::declaredStart(start) && !qobject_cast<const QAbstractButton*>(start))) return {};
+        if (isField(start)) return {};
         for (const QWidget* w : window->findChildren<QWidget*>())
             if (isField(w) && usable(w) && (w->focusPolicy() & Qt::TabFocus) && w->window() == window->window())
                 return {QStringLiteral("the keyboard starts outside the fields, lists and grids") + at};

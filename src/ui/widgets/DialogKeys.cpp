@@ -13,7 +13,6 @@ namespace kvr {
 namespace {
 
 const char* const kEnterMeans = "kvrEnterMeans";
-const char* const kStartsHere = "kvrStartsHere";
 
 // Enter in a box moves on: the box is given Tab in its place.
 class EnterMovesOn : public QObject {
@@ -73,7 +72,6 @@ void acceptOnEnter(QPushButton* ok) {
 
 void startsAt(QWidget* control) {
     if (!control) return;
-    control->setProperty(kStartsHere, true);
     control->setFocus(Qt::OtherFocusReason);
     // The form itself (a child window's widget, or the dialog) sees its first show.
     QWidget* form = control;
@@ -85,8 +83,6 @@ void startsAt(QWidget* control) {
 void enterMeans(QWidget* formOrField, const QString& what) {
     if (formOrField) formOrField->setProperty(kEnterMeans, what);
 }
-
-bool declaredStart(const QWidget* control) { return control && control->property(kStartsHere).toBool(); }
 
 QString enterMeaning(const QWidget* w) {
     for (; w; w = w->parentWidget()) {

@@ -17,8 +17,6 @@ void acceptOnEnter(QPushButton* ok);
 // the list or grid the window is about (never a tool bar or a command that deletes). Set now and again
 // at the window's first show.
 void startsAt(QWidget* control);
-// True when control is where its window declared the keyboard starts (startsAt).
-bool declaredStart(const QWidget* control);
 
 // A form, or one field of it, where Enter means something other than pressing the default button (a
 // grid where Enter edits, a note where it starts a new line); what says what it does.
