@@ -496,9 +496,7 @@ protected:
                 const bool tick = model->index(0, c).data(Qt::CheckStateRole).isValid();
                 if ((flags & Qt::ItemIsEnabled) && ((flags & Qt::ItemIsEditable) || tick)) wanted << c;
                 // A tick the user sets (not a mark the grid shows, such as the current swimmer's).
-                if ((flags & Qt::ItemIsEnabled) && tick &&
-                    ((flags & Qt::ItemIsUserCheckable) || kvr::spaceTogglesTicks(grid)))
-                    ticks << c;
+                if ((flags & Qt::ItemIsEnabled) && tick && (flags & Qt::ItemIsUserCheckable)) ticks << c;
             }
             if (wanted.isEmpty()) continue;
             ++gridsWalked();

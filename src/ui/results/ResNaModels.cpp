@@ -141,7 +141,8 @@ Qt::ItemFlags ResNaEventModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     const auto cell = meets::cellColumn(index.column());
-    if (cell && cell->kind != meets::CellKind::DQ) f |= Qt::ItemIsEditable;
+    // A DQ cell is a tick the user sets: the window toggles it on a click or Space.
+    if (cell) f |= cell->kind == meets::CellKind::DQ ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
     return f;
 }
 

@@ -373,7 +373,6 @@ private:
 };
 
 const char* const kButtonKeys = "kvrButtonKeys";
-const char* const kSpaceToggles = "kvrSpaceToggles";
 const char* const kRunKeys = "kvrRunKeys";
 const char* const kSortKeys = "kvrSortKeys";
 const char* const kSortView = "kvrSortView";
@@ -476,10 +475,7 @@ void spaceToggles(QAbstractItemView* grid, std::function<bool(const QModelIndex&
                   std::function<void(const QModelIndex&)> toggle) {
     if (!grid) return;
     grid->installEventFilter(new SpaceToggles(grid, std::move(isTick), std::move(toggle)));
-    grid->setProperty(kSpaceToggles, true);
 }
-
-bool spaceTogglesTicks(const QAbstractItemView* grid) { return grid && grid->property(kSpaceToggles).toBool(); }
 
 
 void keyRuns(QWidget* scope, const QKeySequence& key, std::function<void()> run) {

@@ -30,8 +30,6 @@ void installKeyHandling();
 // Space on a cell of grid for which isTick answers true runs toggle on it, as a click on the tick does.
 void spaceToggles(QAbstractItemView* grid, std::function<bool(const QModelIndex&)> isTick,
                   std::function<void(const QModelIndex&)> toggle);
-// True when Space sets the ticks of grid (spaceToggles).
-bool spaceTogglesTicks(const QAbstractItemView* grid);
 
 // A button that takes no focus is pressed by key while the keyboard is in scope (or a control inside
 // it), as a click presses it.
