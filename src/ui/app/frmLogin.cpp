@@ -38,7 +38,8 @@ frmLogin::frmLogin(Workspace& workspace, QWidget* parent) : QDialog(parent), m_w
     cmdSave[0]->setDefault(true);
     place(cmdSave[0], kOkLeft, kOkTop, kOkWidth, kOkHeight);
     connect(cmdSave[0], &QPushButton::clicked, this, [this] { cmdSave_Click(0); });
-    setFixedSize(twipsToPixels(kDesignWidth, logicalDpiX()), twipsToPixels(kDesignHeight, logicalDpiY()));
+    setFixedSize(twipsToPixels(kDesignWidth, logicalDpiX()),
+                 twipsToPixels(kDesignHeight - kFrameHeight, logicalDpiY()));
 }
 
 void frmLogin::place(QWidget* w, int left, int top, int width, int height) {
@@ -90,7 +91,8 @@ void frmLogin::Show() {
     if (n < 4) optAthlete[3]->setVisible(false);
     if (n == 2) optAthlete[2]->setVisible(false);
     place(cmdSave[0], kOkLeft, okTopFor(n), kOkWidth, kOkHeight);
-    setFixedSize(twipsToPixels(kDesignWidth, logicalDpiX()), twipsToPixels(heightFor(n), logicalDpiY()));
+    setFixedSize(twipsToPixels(kDesignWidth, logicalDpiX()),
+                 twipsToPixels(heightFor(n) - kFrameHeight, logicalDpiY()));
     for (int i = 0; i < n; ++i) {
         optAthlete[i]->setText(athletes::DisplayName(rows.at(i)));
         optAthlete[i]->setProperty("Tag", QString::number(rows.at(i).key));

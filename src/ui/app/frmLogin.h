@@ -33,8 +33,11 @@ public:
     static constexpr int kOkHeight = 375;
     static constexpr int kDesignWidth = 3855;
     static constexpr int kDesignHeight = 2655;
+    // The design's heights are the window's outside: its title bar and borders take this much of them.
+    static constexpr int kFrameHeight = 405;
 
-    // The window's height and the OK button's top for n listed swimmers (2 to 4), in twips.
+    // The window's outside height and the OK button's top for n listed swimmers (2 to 4), in twips;
+    // the window's own room is the height less kFrameHeight.
     static int heightFor(int n);
     static int okTopFor(int n);
 

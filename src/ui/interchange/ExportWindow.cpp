@@ -21,8 +21,8 @@ void ExportWindow::bindControls(const Controls& controls, const std::function<vo
     connect(m_controls.OKButton, &QPushButton::clicked, this, run);
     connect(m_controls.CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_controls.cmdBrowse, &QPushButton::clicked, this, &ExportWindow::chooseFolder);
-    // The progress bar's room is kept while it is hidden: a run neither grows the window nor moves
-    // its buttons.
+    // The progress bar, beside OK and Cancel, keeps its room while it is hidden: a run neither grows
+    // the window nor moves its buttons.
     QSizePolicy bar = m_controls.SSPExp->sizePolicy();
     bar.setRetainSizeWhenHidden(true);
     m_controls.SSPExp->setSizePolicy(bar);

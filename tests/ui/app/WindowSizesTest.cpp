@@ -1,4 +1,6 @@
 #include "../../core/backup/BackupTestSupport.h"
+#include "../../core/interchange/import/ImportTestSupport.h"
+#include "support/BandChecks.h"
 #include "support/BoxChecks.h"
 #include "support/CutText.h"
 #include "support/GridChecks.h"
@@ -73,6 +75,9 @@ void shoot(QWidget* window) {
     QDir().mkpath(folder);
     QWidget* top = window->window();
     if (!QTest::qWaitForWindowExposed(top, 3000)) return;
+    // A window opened from another that stays open (the splits editor) is photographed in front.
+    top->raise();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) sub->raise();
     QTest::qWait(400);
     QString name = window->objectName(), file;
     for (int n = 1; QFile::exists(file = QDir(folder).filePath(name + (n > 1 ? QString::number(n) : QString()) + ".png")); ++n) {}
@@ -187,6 +192,7 @@ protected:
         QStringList out = layoutProblems(window) + fitProblems(window);
         out += kvrtest::narrowBoxes(window);
         out += kvrtest::movesWhileTyping(window);
+        out += kvrtest::emptyBands(window);
         return out;
     }
     friend class FirstSizes;
@@ -595,6 +601,9 @@ TEST_F(WindowSizesTest, WindowsThatNeedAFileOpenAtAUsableSize) {
         script().answerText(file);
         onNextModal([&, buttons](QWidget* window) {
             settle();
+            // The import window reads its file once it shows, then closes up over what the file has no use for.
+            if (auto* info = window->findChild<QLabel*>(QStringLiteral("lblInfo(0)")))
+                (void)QTest::qWaitFor([info] { return !info->text().isEmpty(); }, 3000), settle();
             seen << window->objectName();
             for (const QString& p : problemsOf(window)) problems << window->objectName() + " -> " + p;
             shoot(window);
@@ -623,8 +632,18 @@ TEST_F(WindowSizesTest, WindowsThatNeedAFileOpenAtAUsableSize) {
     ASSERT_TRUE(AppPaths::installProgramFiles());
     look(Menu::Standards::ImportStandards, AppPaths::programFolder() + QStringLiteral("/USAMOT28.STD"), {},
          QStringLiteral("mnuStandard"));
+    // A per-swimmer results file shows only its counts of results and splits.
+    const QString kvn = path(QStringLiteral("in/reed.kvn"));
+    using importtest::Line;
+    const QStringList kvnLines = {
+        Line("", 81).put(1, "ANN").put(21, "REED").put(62, "Orvane, Ltd"),
+        Line("", 81).put(1, "1").right(2, 4, "100").right(6, 8, "6234").put(15, "Y").put(16, "F").put(18, "06/14/2024")
+            .put(29, "06/15/2024").put(40, "CITY CHAMPS").put(77, "01").put(79, "  2"),
+        Line("", 81).put(1, " 0").right(3, 6, "3010").right(11, 6, "6234")};
+    backuptest::writeFile(kvn, kvnLines.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
+    look(Menu::Import::MeetResults, kvn, {}, QStringLiteral("mnuImport"));
     for (const QString& p : problems) ADD_FAILURE() << p.toStdString();
-    EXPECT_EQ(seen, QStringList({"frmRestore", "frmUnZip", "frmRestore", "frmBackup", "frmImpSt"}));
+    EXPECT_EQ(seen, QStringList({"frmRestore", "frmUnZip", "frmRestore", "frmBackup", "frmImpSt", "frmImpPX"}));
 }
 
 } // namespace

@@ -127,7 +127,8 @@ TEST_F(LoginTest, LayoutFollowsTheNumberOfSwimmers) {
                 listed = listedSwimmers(login);
                 height = login->height();
                 okTop = find<QWidget>(login, QStringLiteral("cmdSave(0)"))->y();
-                expectedHeight = twipsToPixels(frmLogin::heightFor(n), login->logicalDpiY());
+                // The design's height is the outside of the window: no empty band under OK.
+                expectedHeight = twipsToPixels(frmLogin::heightFor(n) - frmLogin::kFrameHeight, login->logicalDpiY());
                 expectedOkTop = twipsToPixels(frmLogin::okTopFor(n), login->logicalDpiY());
                 pickSwimmer(login, n - 1);
             },

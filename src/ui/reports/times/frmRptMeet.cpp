@@ -53,12 +53,9 @@ frmRptMeet::frmRptMeet(Workspace& ws, bool eligibility, bool entry, const Report
     m_ui->SSOPrelim__0->setChecked(true);
     m_ui->SSPInfo->setVisible(false);
     m_ui->SSPWait->setVisible(false);
-    // The building notice and bar keep their room while hidden, so a build does not make the window taller.
-    for (QWidget* w : {static_cast<QWidget*>(m_ui->SSPInfo), static_cast<QWidget*>(m_ui->SSPWait)}) {
-        QSizePolicy policy = w->sizePolicy();
-        policy.setRetainSizeWhenHidden(true);
-        w->setSizePolicy(policy);
-    }
+    // The building notice and bar show in the buttons' place while a report builds: the window keeps
+    // its size and has no empty room for them the rest of the time.
+    m_ui->buttonStack->setCurrentWidget(m_ui->buttonPage);
     m_ui->SSPInfo->setAlignment(Qt::AlignCenter);
     m_ui->SSFOptions->setVisible(false);
     m_ui->chkIncLeadOffs->setVisible(false);
@@ -197,6 +194,7 @@ void frmRptMeet::SSCPrint_Click(int index) {
 }
 
 void frmRptMeet::showWait(bool on) {
+    m_ui->buttonStack->setCurrentWidget(on ? m_ui->waitPage : m_ui->buttonPage);
     reportwindow::showWait(m_ui->SSPWait, m_ui->SSPWaitBar, m_ui->SSPInfo, on);
 }
 

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QFrame>
+#include <QGroupBox>
+#include <QList>
+#include <QPair>
+#include <QScrollArea>
+#include <QStringList>
+#include <QTabWidget>
+#include <QWidget>
+#include <algorithm>
+
+namespace kvrtest {
+
+// The tallest strip across a dialog that nothing shows in may be this high: the layout's margins and
+// spacing, and a little more.
+constexpr int kLongestGap = 28;
+
+// The strips across a window (one of its own, not a child window of the main window) that show
+// nothing, each as "empty band of height px under what lies above it": between two controls, or under
+// the lowest one. What shows is a control that has no shown control inside it, a group box, a tab
+// page or a list, a framed box; a window's plain containers (its scrolled body) show nothing.
+inline QStringList emptyBands(QWidget* window) {
+    QStringList out;
+    if (!window->isWindow()) return out;
+    QList<QPair<int, int>> spans; // top and bottom in window coordinates
+    QList<QWidget*> shown;
+    for (QWidget* w : window->findChildren<QWidget*>())
+        if (w->isVisibleTo(window) && !w->isWindow() && w->width() > 0 && w->height() > 0) shown << w;
+    auto hasShownChild = [&](QWidget* w) {
+        for (QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (shown.contains(c)) return true;
+        return false;
+    };
+    auto draws = [&](QWidget* w) {
+        if (w->objectName() == QLatin1String("kvrWindowBody")) return false;
+        if (auto* frame = qobject_cast<QFrame*>(w); frame && frame->frameShape() != QFrame::NoFrame) {
+            // A scrolled body's viewport is plain; a framed box or list shows.
+            auto* area = qobject_cast<QAbstractScrollArea*>(w);
+            return !area || area->objectName() != QLatin1String("kvrWindowBody");
+        }
+        return qobject_cast<QGroupBox*>(w) || qobject_cast<QTabWidget*>(w) || qobject_cast<QAbstractButton*>(w) ||
+               !hasShownChild(w);
+    };
+    // The body's inner widget and viewport are laid out at the body's size: they are containers.
+    QList<QWidget*> plain;
+    if (auto* body = window->findChild<QScrollArea*>(QStringLiteral("kvrWindowBody"))) plain << body->viewport() << body->widget();
+    for (QWidget* w : shown) {
+        if (plain.contains(w) || !draws(w)) continue;
+        // A control scrolled out of a body's view counts as far as it shows.
+        const int top = std::max(w->mapTo(window, QPoint(0, 0)).y(), 0);
+        const int bottom = std::min(w->mapTo(window, QPoint(0, w->height())).y(), window->height());
+        if (bottom > top) spans.append({top, bottom});
+    }
+    if (spans.isEmpty()) return out;
+    std::sort(spans.begin(), spans.end());
+    int reached = spans.front().second;
+    for (const auto& [top, bottom] : spans) {
+        if (top - reached > kLongestGap)
+            out << QStringLiteral("empty band of %1 px at %2 (window %3 high)").arg(top - reached).arg(reached).arg(window->height());
+        reached = std::max(reached, bottom);
+    }
+    if (window->height() - reached > kLongestGap)
+        out << QStringLiteral("empty band of %1 px under its lowest control (window %2 high)")
+                   .arg(window->height() - reached)
+                   .arg(window->height());
+    return out;
+}
+
+} // namespace kvrtest
