@@ -4,6 +4,8 @@
 #include <QAbstractScrollArea>
 #include <QFrame>
 #include <QGroupBox>
+#include <QLabel>
+#include <QStyle>
 #include <QList>
 #include <QPair>
 #include <QScrollArea>
@@ -53,6 +55,22 @@ inline QStringList emptyBands(QWidget* window) {
         const int top = std::max(w->mapTo(window, QPoint(0, 0)).y(), 0);
         const int bottom = std::min(w->mapTo(window, QPoint(0, w->height())).y(), window->height());
         if (bottom > top) spans.append({top, bottom});
+    }
+    // A label of text taller than its lines shows an empty band above and below them (a box of lines
+    // at its top, a comment's, keeps room for more lines).
+    for (QWidget* w : shown) {
+        auto* label = qobject_cast<QLabel*>(w);
+        if (!label || label->text().isEmpty() || label->hasScaledContents() || label->textFormat() == Qt::RichText ||
+            (label->alignment() & Qt::AlignTop))
+            continue;
+        // Measured as the label lays its text out (its height for a width counts its minimum height).
+        const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
+        const int lines = label->fontMetrics()
+                              .boundingRect(QRect(0, 0, room.width(), 1 << 20),
+                                            Qt::AlignLeft | (label->wordWrap() ? Qt::TextWordWrap : 0), label->text())
+                              .height();
+        if (room.height() - lines > kLongestGap)
+            out << QStringLiteral("%1 is %2 px high for %3 px of text").arg(label->objectName()).arg(label->height()).arg(lines);
     }
     if (spans.isEmpty()) return out;
     std::sort(spans.begin(), spans.end());
