@@ -445,6 +445,34 @@ TEST_F(WindowSizesTest, TopTimesReportHasOneAccessKeyPerLetter) {
     EXPECT_TRUE(shown);
 }
 
+// A report's preview opens at a usable size too: the page's whole width in view, no sideways scroll.
+TEST_F(WindowSizesTest, TheReportPreviewOpensAtAUsableSize) {
+    openDemo();
+    QStringList problems;
+    bool shown = false;
+    kvrtest::expectModal([&](QWidget* report) {
+        onNextModal([&](QWidget* preview) {
+            settle();
+            shown = true;
+            problems = problemsOf(preview);
+            auto* page = preview->findChild<QScrollArea*>(QStringLiteral("scrPage"));
+            if (page && page->horizontalScrollBar()->maximum() > 0)
+                problems << QStringLiteral("the page scrolls sideways: %1 wide in %2")
+                                .arg(page->widget()->width())
+                                .arg(page->viewport()->width());
+            shoot(preview);
+            preview->close();
+        }, QStringLiteral("ReportPreview"));
+        click(find<QPushButton>(report, QStringLiteral("cmdOK")));
+        settle();
+        if (report->isVisible()) report->close();
+    }, QStringLiteral("frmRptMeets"));
+    menu(QStringLiteral("mnuAdminRpt"), Menu::Reports::Meets);
+    settle();
+    EXPECT_TRUE(shown);
+    for (const QString& p : problems) ADD_FAILURE() << p.toStdString();
+}
+
 TEST_F(WindowSizesTest, WindowsOfTheMenusOpenAtAUsableSize) {
     if (kSmallScreen) {
         ASSERT_EQ(main().screen()->availableGeometry().size(), kScreen);
@@ -525,6 +553,9 @@ TEST_F(WindowSizesTest, WindowsOpenedFromOtherWindowsOpenAtAUsableSize) {
     sizes.look();
     clickCell(find<QTableView>(results, QStringLiteral("TDBGResults")), 0, 0);
     step(results, QStringLiteral("SSCTool(5)")); // the splits editor
+    // The splits editor, a window of its own, closes so that the next window shows in front.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmSplits") && w->isVisible()) w->close(), settle();
     step(results, QStringLiteral("SSCTool(3)")); // the one-swimmer report of the list
     closeAll();
 
