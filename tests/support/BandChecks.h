@@ -88,3 +88,38 @@ inline QStringList emptyBands(QWidget* window) {
 }
 
 } // namespace kvrtest
+
+namespace kvrtest {
+
+// The controls of a window that lie over one another (one hides part of the other), each as
+// "a overlaps b": shown siblings in the same parent, the parts of grids, lists and scrolled areas left out.
+inline QStringList overlappingControls(QWidget* window) {
+    QStringList out;
+    QList<QWidget*> parents{window};
+    for (QWidget* w : window->findChildren<QWidget*>())
+        if (w->isVisibleTo(window) && !w->isWindow()) parents << w;
+    for (QWidget* parent : parents) {
+        if (qobject_cast<QAbstractScrollArea*>(parent) || parent->inherits("QAbstractSpinBox") ||
+            parent->inherits("QComboBox") || parent->inherits("QToolBar") || parent->inherits("QTabBar") ||
+            parent->inherits("QMdiSubWindow") || parent->inherits("QStatusBar") || parent->inherits("QMenuBar") ||
+            parent->inherits("QDialogButtonBox") || parent->inherits("QTabWidget") || parent->inherits("QStackedWidget"))
+            continue;
+        QList<QWidget*> controls;
+        for (QWidget* c : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (c->isVisibleTo(window) && !c->isWindow() && c->width() > 0 && c->height() > 0 &&
+                !c->inherits("QSizeGrip") && !c->inherits("QRubberBand") && !c->inherits("QFocusFrame"))
+                controls << c;
+        for (int i = 0; i < controls.size(); ++i)
+            for (int j = i + 1; j < controls.size(); ++j)
+                if (controls[i]->geometry().intersects(controls[j]->geometry()))
+                    out << QStringLiteral("%1 overlaps %2 in %3")
+                               .arg(controls[i]->objectName().isEmpty() ? QString::fromLatin1(controls[i]->metaObject()->className())
+                                                                          : controls[i]->objectName(),
+                                    controls[j]->objectName().isEmpty() ? QString::fromLatin1(controls[j]->metaObject()->className())
+                                                                          : controls[j]->objectName(),
+                                    parent->objectName());
+    }
+    return out;
+}
+
+} // namespace kvrtest

@@ -193,6 +193,7 @@ protected:
         out += kvrtest::narrowBoxes(window);
         out += kvrtest::movesWhileTyping(window);
         out += kvrtest::emptyBands(window);
+        out += kvrtest::overlappingControls(window);
         return out;
     }
     friend class FirstSizes;
