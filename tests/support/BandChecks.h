@@ -56,12 +56,12 @@ inline QStringList emptyBands(QWidget* window) {
         const int bottom = std::min(w->mapTo(window, QPoint(0, w->height())).y(), window->height());
         if (bottom > top) spans.append({top, bottom});
     }
-    // A label of text taller than its lines shows an empty band above and below them (a box of lines
-    // at its top, a comment's, keeps room for more lines).
+    // A framed box of text taller than its lines shows an empty band above and below them (a box of
+    // lines at its top, a comment's, keeps room for more lines).
     for (QWidget* w : shown) {
         auto* label = qobject_cast<QLabel*>(w);
-        if (!label || label->text().isEmpty() || label->hasScaledContents() || label->textFormat() == Qt::RichText ||
-            (label->alignment() & Qt::AlignTop))
+        if (!label || label->frameShape() == QFrame::NoFrame || label->text().isEmpty() || label->hasScaledContents() ||
+            label->textFormat() == Qt::RichText || (label->alignment() & Qt::AlignTop))
             continue;
         // Measured as the label lays its text out (its height for a width counts its minimum height).
         const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());

@@ -558,6 +558,8 @@ TEST_F(WindowSizesTest, WindowsOpenedFromOtherWindowsOpenAtAUsableSize) {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == QLatin1String("frmSplits") && w->isVisible()) w->close(), settle();
     step(results, QStringLiteral("SSCTool(3)")); // the one-swimmer report of the list
+    step(results, QStringLiteral("SSCTool(0)")); // the result's comment
+    step(results, QStringLiteral("SSCTool(8)")); // the time calculator
     closeAll();
 
     menu(QStringLiteral("mnuStandard"), Menu::Standards::AddEditStandards);
@@ -576,6 +578,10 @@ TEST_F(WindowSizesTest, WindowsOpenedFromOtherWindowsOpenAtAUsableSize) {
     step(planner, QStringLiteral("mnuAdd"));         // the workout's header
     step(planner, QStringLiteral("cmdAddEdit(0)")); // the line editor
     step(planner, QStringLiteral("cmdAddEdit(3)")); // the line editor for a note
+    step(planner, QStringLiteral("cmdAddEdit(1)")); // the circuit editor
+    step(planner, QStringLiteral("cmdAddEdit(6)")); // the workout's notes
+    step(planner, QStringLiteral("cmdAddEdit(8)")); // a memorised single set
+    step(planner, QStringLiteral("cmdAddEdit(9)")); // a memorised circuit
     closeAll();
 
     menu(QStringLiteral("mnuCalendar"));
@@ -595,7 +601,8 @@ TEST_F(WindowSizesTest, WindowsOpenedFromOtherWindowsOpenAtAUsableSize) {
     for (const char* window : {"frmMeetMaint", "frmEvent", "frmEvntAdd", "frmCopyEvents", "frmEntNa", "frmResNa", "frmRelayLegs",
                                "frmSplits", "frmRptOneSwimmer", "frmStanAdd", "frmWorkoutAddEdit",
                                "frmWorkoutLineAddEdit", "frmKVREVENT", "frmWorkoutSaveAs",
-                               "frmAthMt", "frmRecr"})
+                               "frmAthMt", "frmRecr", "frmComments", "frmCalc", "frmWorkoutNotes",
+                               "frmWorkoutInsertMemSingle", "frmWorkoutInsertMemCircuit"})
         EXPECT_TRUE(sizes.seen.contains(QLatin1String(window))) << window << " " << sizes.seen.join(' ').toStdString();
 }
 
