@@ -18,7 +18,7 @@ namespace kvrtest {
 
 // The tallest strip across a dialog that nothing shows in may be this high: the layout's margins and
 // spacing, and a little more.
-constexpr int kLongestGap = 28;
+constexpr int kLongestGap = 18;
 
 // The strips across a window (one of its own, not a child window of the main window) that show
 // nothing, each as "empty band of height px under what lies above it": between two controls, or under
