@@ -270,7 +270,11 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* w = qobject_cast<QWidget*>(watched);
-        if (event->type() != QEvent::Show || !w || !w->objectName().startsWith(QLatin1String("frm"))) return false;
+        // The program's windows, and the choosers its windows open (a modal dialog of a name of its own).
+        if (event->type() != QEvent::Show || !w ||
+            !(w->objectName().startsWith(QLatin1String("frm")) ||
+              (w->isWindow() && w->isModal() && w->inherits("QDialog") && !w->objectName().isEmpty())))
+            return false;
         // A modal window kept for another use (the line editor as the note editor) is looked at each time.
         if (m_met.contains(w) && !(w->isWindow() && w->isModal())) return false;
         if (w->isWindow()) {
@@ -594,6 +598,7 @@ TEST_F(WindowSizesTest, WindowsOpenedFromOtherWindowsOpenAtAUsableSize) {
     clickCell(find<QTableView>(athletes, QStringLiteral("TDBGAthlete")), 0, 1);
     step(athletes, QStringLiteral("SSCTool(1)")); // the swimmer's record a second time
     step(athletes, QStringLiteral("mnuRecruit")); // the recruiting profile
+    step(athletes, QStringLiteral("mnuMerge")); // the choice of a swimmer to merge into
     closeAll();
 
     while (QWidget* modal = QApplication::activeModalWidget()) modal->close(), settle();
@@ -602,7 +607,7 @@ TEST_F(WindowSizesTest, WindowsOpenedFromOtherWindowsOpenAtAUsableSize) {
                                "frmSplits", "frmRptOneSwimmer", "frmStanAdd", "frmWorkoutAddEdit",
                                "frmWorkoutLineAddEdit", "frmKVREVENT", "frmWorkoutSaveAs",
                                "frmAthMt", "frmRecr", "frmComments", "frmCalc", "frmWorkoutNotes",
-                               "frmWorkoutInsertMemSingle", "frmWorkoutInsertMemCircuit"})
+                               "frmWorkoutInsertMemSingle", "frmWorkoutInsertMemCircuit", "MergeChooser"})
         EXPECT_TRUE(sizes.seen.contains(QLatin1String(window))) << window << " " << sizes.seen.join(' ').toStdString();
 }
 
