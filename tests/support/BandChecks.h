@@ -5,7 +5,6 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
-#include <QStyle>
 #include <QList>
 #include <QPair>
 #include <QScrollArea>
@@ -20,64 +19,72 @@ namespace kvrtest {
 // spacing, and a little more.
 constexpr int kLongestGap = 18;
 
+// The name a check gives a control: its object name, else its class.
+inline QString controlName(const QWidget* w) {
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+}
+
 // The strips across a window (one of its own, not a child window of the main window) that show
 // nothing, each as "empty band of height px under what lies above it": between two controls, or under
 // the lowest one. What shows is a control that has no shown control inside it, a group box, a tab
-// page or a list, a framed box; a window's plain containers (its scrolled body) show nothing.
+// page or a list, a framed box; a window's plain containers (its scrolled body) show nothing. A framed
+// box of text taller than its lines counts too.
 inline QStringList emptyBands(QWidget* window) {
     QStringList out;
     if (!window->isWindow()) return out;
-    QList<QPair<int, int>> spans; // top and bottom in window coordinates
     QList<QWidget*> shown;
     for (QWidget* w : window->findChildren<QWidget*>())
         if (w->isVisibleTo(window) && !w->isWindow() && w->width() > 0 && w->height() > 0) shown << w;
+    // The body and the widget it scrolls are laid out at the window's size: they are containers.
+    QList<QWidget*> plain;
+    if (auto* body = window->findChild<QScrollArea*>(QStringLiteral("kvrWindowBody")))
+        plain << body << body->viewport() << body->widget();
     auto hasShownChild = [&](QWidget* w) {
         for (QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             if (shown.contains(c)) return true;
         return false;
     };
     auto draws = [&](QWidget* w) {
-        if (w->objectName() == QLatin1String("kvrWindowBody")) return false;
-        if (auto* frame = qobject_cast<QFrame*>(w); frame && frame->frameShape() != QFrame::NoFrame) {
-            // A scrolled body's viewport is plain; a framed box or list shows.
-            auto* area = qobject_cast<QAbstractScrollArea*>(w);
-            return !area || area->objectName() != QLatin1String("kvrWindowBody");
-        }
+        if (plain.contains(w)) return false;
+        if (auto* frame = qobject_cast<QFrame*>(w); frame && frame->frameShape() != QFrame::NoFrame) return true;
         return qobject_cast<QGroupBox*>(w) || qobject_cast<QTabWidget*>(w) || qobject_cast<QAbstractButton*>(w) ||
                !hasShownChild(w);
     };
-    // The body's inner widget and viewport are laid out at the body's size: they are containers.
-    QList<QWidget*> plain;
-    if (auto* body = window->findChild<QScrollArea*>(QStringLiteral("kvrWindowBody"))) plain << body->viewport() << body->widget();
+    QList<QPair<int, int>> spans; // top and bottom in window coordinates
     for (QWidget* w : shown) {
-        if (plain.contains(w) || !draws(w)) continue;
+        if (!draws(w)) continue;
         // A control scrolled out of a body's view counts as far as it shows.
         const int top = std::max(w->mapTo(window, QPoint(0, 0)).y(), 0);
         const int bottom = std::min(w->mapTo(window, QPoint(0, w->height())).y(), window->height());
         if (bottom > top) spans.append({top, bottom});
     }
-    // A framed box of text taller than its lines shows an empty band above and below them (a box of
-    // lines at its top, a comment's, keeps room for more lines).
+    // A framed box of text shows an empty band above and below its lines when taller than they are (a
+    // box of lines at its top, a comment's, keeps room for more lines).
     for (QWidget* w : shown) {
         auto* label = qobject_cast<QLabel*>(w);
-        if (!label || label->frameShape() == QFrame::NoFrame || label->text().isEmpty() || label->hasScaledContents() ||
-            label->textFormat() == Qt::RichText || (label->alignment() & Qt::AlignTop))
+        if (!label || label->frameShape() == QFrame::NoFrame || label->text().isEmpty() ||
+            label->hasScaledContents() || label->textFormat() == Qt::RichText || (label->alignment() & Qt::AlignTop))
             continue;
         // Measured as the label lays its text out (its height for a width counts its minimum height).
-        const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
-        const int lines = label->fontMetrics()
-                              .boundingRect(QRect(0, 0, room.width(), 1 << 20),
-                                            Qt::AlignLeft | (label->wordWrap() ? Qt::TextWordWrap : 0), label->text())
-                              .height();
-        if (room.height() - lines > kLongestGap)
-            out << QStringLiteral("%1 is %2 px high for %3 px of text").arg(label->objectName()).arg(label->height()).arg(lines);
+        const int margin = label->margin();
+        const QRect room = label->contentsRect().adjusted(margin, margin, -margin, -margin);
+        const int flags = Qt::AlignLeft | (label->wordWrap() ? Qt::TextWordWrap : 0);
+        const QRect text = label->fontMetrics().boundingRect(QRect(0, 0, room.width(), 1 << 20), flags, label->text());
+        if (room.height() - text.height() > kLongestGap)
+            out << QStringLiteral("%1 is %2 px high for %3 px of text")
+                       .arg(label->objectName())
+                       .arg(label->height())
+                       .arg(text.height());
     }
     if (spans.isEmpty()) return out;
     std::sort(spans.begin(), spans.end());
     int reached = spans.front().second;
     for (const auto& [top, bottom] : spans) {
         if (top - reached > kLongestGap)
-            out << QStringLiteral("empty band of %1 px at %2 (window %3 high)").arg(top - reached).arg(reached).arg(window->height());
+            out << QStringLiteral("empty band of %1 px at %2 (window %3 high)")
+                       .arg(top - reached)
+                       .arg(reached)
+                       .arg(window->height());
         reached = std::max(reached, bottom);
     }
     if (window->height() - reached > kLongestGap)
@@ -87,37 +94,30 @@ inline QStringList emptyBands(QWidget* window) {
     return out;
 }
 
-} // namespace kvrtest
-
-namespace kvrtest {
-
 // The controls of a window that lie over one another (one hides part of the other), each as
-// "a overlaps b": shown siblings in the same parent, the parts of grids, lists and scrolled areas left out.
+// "a overlaps b in parent": shown siblings in the same parent; the parts of grids, lists, scrolled
+// areas, spin boxes, lists, bars and stacked pages are left out.
 inline QStringList overlappingControls(QWidget* window) {
+    static const char* const composed[] = {"QAbstractScrollArea", "QAbstractSpinBox", "QComboBox", "QToolBar",
+                                           "QTabBar", "QTabWidget", "QMdiSubWindow", "QStatusBar", "QMenuBar",
+                                           "QDialogButtonBox", "QStackedWidget"};
+    static const char* const overlays[] = {"QSizeGrip", "QRubberBand", "QFocusFrame"};
+    auto isAny = [](const QWidget* w, const auto& classes) {
+        return std::any_of(std::begin(classes), std::end(classes), [w](const char* c) { return w->inherits(c); });
+    };
     QStringList out;
     QList<QWidget*> parents{window};
     for (QWidget* w : window->findChildren<QWidget*>())
-        if (w->isVisibleTo(window) && !w->isWindow()) parents << w;
+        if (w->isVisibleTo(window) && !w->isWindow() && !isAny(w, composed)) parents << w;
     for (QWidget* parent : parents) {
-        if (qobject_cast<QAbstractScrollArea*>(parent) || parent->inherits("QAbstractSpinBox") ||
-            parent->inherits("QComboBox") || parent->inherits("QToolBar") || parent->inherits("QTabBar") ||
-            parent->inherits("QMdiSubWindow") || parent->inherits("QStatusBar") || parent->inherits("QMenuBar") ||
-            parent->inherits("QDialogButtonBox") || parent->inherits("QTabWidget") || parent->inherits("QStackedWidget"))
-            continue;
         QList<QWidget*> controls;
         for (QWidget* c : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (c->isVisibleTo(window) && !c->isWindow() && c->width() > 0 && c->height() > 0 &&
-                !c->inherits("QSizeGrip") && !c->inherits("QRubberBand") && !c->inherits("QFocusFrame"))
-                controls << c;
+            if (c->isVisibleTo(window) && !c->isWindow() && !c->rect().isEmpty() && !isAny(c, overlays)) controls << c;
         for (int i = 0; i < controls.size(); ++i)
             for (int j = i + 1; j < controls.size(); ++j)
                 if (controls[i]->geometry().intersects(controls[j]->geometry()))
                     out << QStringLiteral("%1 overlaps %2 in %3")
-                               .arg(controls[i]->objectName().isEmpty() ? QString::fromLatin1(controls[i]->metaObject()->className())
-                                                                          : controls[i]->objectName(),
-                                    controls[j]->objectName().isEmpty() ? QString::fromLatin1(controls[j]->metaObject()->className())
-                                                                          : controls[j]->objectName(),
-                                    parent->objectName());
+                               .arg(controlName(controls[i]), controlName(controls[j]), controlName(parent));
     }
     return out;
 }
