@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QList>
 #include <QPair>
 #include <QScrollArea>
@@ -75,6 +76,17 @@ inline QStringList emptyBands(QWidget* window) {
                        .arg(label->objectName())
                        .arg(label->height())
                        .arg(text.height());
+    }
+    // A window with nothing that grows down is no taller than its layout asks: the rest would be spread
+    // between its rows.
+    if (QLayout* layout = window->layout(); layout && !(layout->expandingDirections() & Qt::Vertical)) {
+        int asked = std::max(window->sizeHint().height(), window->minimumHeight());
+        if (layout->hasHeightForWidth()) asked = std::max(asked, layout->totalHeightForWidth(window->width()));
+        if (window->height() - asked > kLongestGap)
+            out << QStringLiteral("%1 px taller than its layout asks (%2 of %3)")
+                       .arg(window->height() - asked)
+                       .arg(window->height())
+                       .arg(asked);
     }
     if (spans.isEmpty()) return out;
     std::sort(spans.begin(), spans.end());

@@ -3,6 +3,7 @@
 #include "ui_frmExpRes.h"
 
 #include "core/services/Workspace.h"
+#include "ui/widgets/BoxFit.h"
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/DateBox.h"
 #include "ui/widgets/DialogKeys.h"
@@ -59,6 +60,8 @@ bool frmExpRes::Activate() {
                          : static_cast<QWidget*>(m_ui->Dir1));
     m_ui->chkSplits->setVisible(!forProof);
     courseChosen();
+    // The window takes back the rows this kind does not show, so that no gaps open between the others.
+    closeUpOverHidden(this);
     return true;
 }
 
