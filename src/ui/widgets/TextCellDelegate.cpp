@@ -99,7 +99,11 @@ void TextCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     if (!layout) return QStyledItemDelegate::paint(painter, option, index);
 
     // As the style paints an item: its panel, the text in the text colour of its state, the focus frame.
-    painter->save();
+    // A painter that clipped nothing before is given back its pen and brush and no clip, not a saved state.
+    const bool clipped = painter->hasClipping();
+    const QPen pen = painter->pen();
+    const QBrush brush = painter->brush();
+    if (clipped) painter->save();
     painter->setClipRect(opt.rect);
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
     QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
@@ -120,7 +124,13 @@ void TextCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
             opt.palette.color(focusGroup, opt.state & QStyle::State_Selected ? QPalette::Highlight : QPalette::Window);
         style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
     }
-    painter->restore();
+    if (clipped) {
+        painter->restore();
+        return;
+    }
+    painter->setClipping(false);
+    painter->setPen(pen);
+    painter->setBrush(brush);
 }
 
 } // namespace kvr
