@@ -14,6 +14,14 @@
 namespace kvr {
 
 namespace {
+// A whole number as text, made once per process: a list repeats its events, ages and places.
+QString numberText(int n) {
+    static QHash<int, QString> made;
+    if (const auto known = made.constFind(n); known != made.cend()) return *known;
+    if (made.size() > 5000) made.clear();
+    return *made.insert(n, QString::number(n));
+}
+
 const QColor kLightRed(255, 192, 192);
 const QColor kLightGreen(192, 255, 192);
 const QColor kYellow(255, 255, 0);
@@ -154,7 +162,7 @@ QString ResultsGridModel::text(int row, int column) const {
     case DQ: return r.NT == 5 ? QStringLiteral("DQ") : QString();
     case I_R: return results::ResultList::code(r.I_R);
     case P_F: return results::ResultList::code(r.F_P);
-    case MeetEvent: return QString::number(r.MtEv);
+    case MeetEvent: return numberText(r.MtEv);
     case EventAge: {
         // The few age groups of the events, each text made once per process.
         static QHash<int, QString> groups;
@@ -162,8 +170,8 @@ QString ResultsGridModel::text(int row, int column) const {
         if (groups.size() > 2000) groups.clear();
         return *groups.insert(r.Lo_Hi, basUtil::AgeGroupText(r.Lo_Hi));
     }
-    case AthleteAge: return QString::number(r.Age);
-    case Place: return r.Place == 0 ? QString() : QString::number(r.Place);
+    case AthleteAge: return numberText(r.Age);
+    case Place: return r.Place == 0 ? QString() : numberText(r.Place);
     case StartDate: return startText(r.Start);
     case Meet: return m_list.text(r.MName);
     case Comment: return m_list.text(r.Comment);

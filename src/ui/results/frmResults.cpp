@@ -134,8 +134,8 @@ frmResults::frmResults(Workspace& ws, GraphWindows& graphs, QWidget* parent)
     const QList<GridColumn> cols = ResultsGridModel::columns();
     {
         const QSignalBlocker unshown(unshownColumns());
-        for (int c = 0; c < cols.size(); ++c)
-            TDBGResults->setColumnWidth(c, twipsToPixels(cols[c].widthTwips, logicalDpiX()));
+        const int dpi = logicalDpiX();
+        for (int c = 0; c < cols.size(); ++c) TDBGResults->setColumnWidth(c, twipsToPixels(cols[c].widthTwips, dpi));
         TDBGResults->setColumnHidden(ResultsGridModel::Standard, true);
         TDBGResults->setColumnHidden(ResultsGridModel::Converted, true);
     }
@@ -185,6 +185,7 @@ void frmResults::fitColumns() {
     // their strokes, courses, meets and times from one opening to the next.
     static QString widthsFont;
     static QHash<QString, int> widths;
+    const int dpi = logicalDpiX();
     const QString font = TDBGResults->font().key() + QLatin1Char('@') + QString::number(TDBGResults->logicalDpiX());
     if (font != widthsFont || widths.size() > 20000) {
         widths.clear();
@@ -194,7 +195,7 @@ void frmResults::fitColumns() {
     // The rows a new list shows at its top: those the grid can hold at its screen's height.
     const int sample = std::min(gridRowsInView(TDBGResults), m_model->rowCount());
     for (int c = 0; c < cols.size(); ++c) {
-        const int base = twipsToPixels(cols[c].widthTwips, logicalDpiX());
+        const int base = twipsToPixels(cols[c].widthTwips, dpi);
         int wanted = std::max(base, header->sectionSizeHint(c));
         for (int r = 0; r < sample; ++r) {
             const QString text = m_model->text(r, c);
