@@ -8,11 +8,20 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QHash>
 #include <QLocale>
 
 namespace kvr {
 
 namespace {
+// A whole number as text, made once per process: a list repeats its events, ages and places.
+QString numberText(int n) {
+    static QHash<int, QString> made;
+    if (const auto known = made.constFind(n); known != made.cend()) return *known;
+    if (made.size() > 5000) made.clear();
+    return *made.insert(n, QString::number(n));
+}
+
 const QColor kLightRed(255, 192, 192);
 const QColor kLightGreen(192, 255, 192);
 const QColor kYellow(255, 255, 0);
@@ -82,7 +91,14 @@ void ResultsGridModel::setSortedColumn(int column) {
     emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
 }
 
-QString ResultsGridModel::startText(const QDate& date) { return kvr::dates::mediumText(date); }
+QString ResultsGridModel::startText(const QDate& date) {
+    // A list repeats its dates (the swims of a meet share one): each text is made once per process.
+    static QHash<qint64, QString> made;
+    const qint64 day = date.toJulianDay();
+    if (const auto known = made.constFind(day); known != made.cend()) return *known;
+    if (made.size() > 20000) made.clear();
+    return *made.insert(day, kvr::dates::mediumText(date));
+}
 
 std::pair<ConversionFactors, bool> ResultsGridModel::conversionOptions() const {
     return {m_session.gConvert, m_session.gY2L};
@@ -146,10 +162,16 @@ QString ResultsGridModel::text(int row, int column) const {
     case DQ: return r.NT == 5 ? QStringLiteral("DQ") : QString();
     case I_R: return results::ResultList::code(r.I_R);
     case P_F: return results::ResultList::code(r.F_P);
-    case MeetEvent: return QString::number(r.MtEv);
-    case EventAge: return basUtil::AgeGroupText(r.Lo_Hi);
-    case AthleteAge: return QString::number(r.Age);
-    case Place: return r.Place == 0 ? QString() : QString::number(r.Place);
+    case MeetEvent: return numberText(r.MtEv);
+    case EventAge: {
+        // The few age groups of the events, each text made once per process.
+        static QHash<int, QString> groups;
+        if (const auto known = groups.constFind(r.Lo_Hi); known != groups.cend()) return *known;
+        if (groups.size() > 2000) groups.clear();
+        return *groups.insert(r.Lo_Hi, basUtil::AgeGroupText(r.Lo_Hi));
+    }
+    case AthleteAge: return numberText(r.Age);
+    case Place: return r.Place == 0 ? QString() : numberText(r.Place);
     case StartDate: return startText(r.Start);
     case Meet: return m_list.text(r.MName);
     case Comment: return m_list.text(r.Comment);

@@ -41,6 +41,7 @@
 #include "ui/widgets/DialogKeys.h"
 #include "ui/widgets/KeyHandling.h"
 
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QHash>
 #include <QTimer>
@@ -131,9 +132,13 @@ frmResults::frmResults(Workspace& ws, GraphWindows& graphs, QWidget* parent)
     // family's 25,000 at every click.
     TDBGResults->horizontalHeader()->setResizeContentsPrecision(kFitRows);
     const QList<GridColumn> cols = ResultsGridModel::columns();
-    for (int c = 0; c < cols.size(); ++c) TDBGResults->setColumnWidth(c, twipsToPixels(cols[c].widthTwips, logicalDpiX()));
-    TDBGResults->setColumnHidden(ResultsGridModel::Standard, true);
-    TDBGResults->setColumnHidden(ResultsGridModel::Converted, true);
+    {
+        const QSignalBlocker unshown(unshownColumns());
+        const int dpi = logicalDpiX();
+        for (int c = 0; c < cols.size(); ++c) TDBGResults->setColumnWidth(c, twipsToPixels(cols[c].widthTwips, dpi));
+        TDBGResults->setColumnHidden(ResultsGridModel::Standard, true);
+        TDBGResults->setColumnHidden(ResultsGridModel::Converted, true);
+    }
     connect(TDBGResults->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmResults::HeadClick);
     // The distance, stroke, date and meet headings sort; Ctrl+1 to Ctrl+4 do so too.
     sortsByKeys(TDBGResults, {ResultsGridModel::Distance, ResultsGridModel::Stroke, ResultsGridModel::StartDate,
@@ -180,15 +185,17 @@ void frmResults::fitColumns() {
     // their strokes, courses, meets and times from one opening to the next.
     static QString widthsFont;
     static QHash<QString, int> widths;
+    const int dpi = logicalDpiX();
     const QString font = TDBGResults->font().key() + QLatin1Char('@') + QString::number(TDBGResults->logicalDpiX());
     if (font != widthsFont || widths.size() > 20000) {
         widths.clear();
         widthsFont = font;
     }
+    const QSignalBlocker unshown(unshownColumns());
     // The rows a new list shows at its top: those the grid can hold at its screen's height.
     const int sample = std::min(gridRowsInView(TDBGResults), m_model->rowCount());
     for (int c = 0; c < cols.size(); ++c) {
-        const int base = twipsToPixels(cols[c].widthTwips, logicalDpiX());
+        const int base = twipsToPixels(cols[c].widthTwips, dpi);
         int wanted = std::max(base, header->sectionSizeHint(c));
         for (int r = 0; r < sample; ++r) {
             const QString text = m_model->text(r, c);
@@ -203,6 +210,14 @@ void frmResults::fitColumns() {
     }
     // Fitted to these rows: the window's showing measures them no second time.
     markGridFitted(TDBGResults);
+}
+
+QHeaderView* frmResults::unshownColumns() const {
+    // The grid repaints the columns resized a moment later, after its first paint when it is about to
+    // show; a grid not yet shown is laid out and painted whole at its showing, with the widths of now.
+    return TDBGResults->isVisible() || !TDBGResults->testAttribute(Qt::WA_PendingResizeEvent)
+               ? nullptr
+               : TDBGResults->horizontalHeader();
 }
 
 QString frmResults::caption() const { return QStringLiteral("Results for: ") + m_swimmer.name; }

@@ -13,6 +13,7 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QHeaderView;
 class QLineEdit;
 class QMenuBar;
 class QPushButton;
@@ -86,6 +87,9 @@ private:
     void refreshDisplay();
     void swimmerChanged();
     void fitColumns();
+    // The grid's headings while its column widths may change without a repaint: before it first
+    // shows; none once shown.
+    QHeaderView* unshownColumns() const;
     void findResult(qint32 result);
     QString caption() const;
     // What the list shown was read from: the database's data, the swimmer and the options the query

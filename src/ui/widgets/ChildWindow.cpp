@@ -147,6 +147,24 @@ protected:
     }
 };
 
+// Sends the posted layout requests until a pass leaves none (at most a few passes).
+void runLayoutPasses() {
+    struct Counter : QObject {
+        int seen = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::LayoutRequest) ++seen;
+            return false;
+        }
+    } counter;
+    qApp->installEventFilter(&counter);
+    for (int pass = 0; pass < 8; ++pass) {
+        const int before = counter.seen;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        if (counter.seen == before) break;
+    }
+    qApp->removeEventFilter(&counter);
+}
+
 } // namespace
 
 ChildWindow::ChildWindow(QWidget* window, Workspace* workspace, Follows follows)
@@ -258,8 +276,9 @@ QMdiSubWindow* ChildWindow::host(QWidget* window, QWidget* from) {
     if (room.isValid() && !room.isEmpty()) fitWindowIntoRoom(sub, room);
     sub->show();
     if (!title.isEmpty()) {
-        // The layout passes the showing asked for, each of which measures the frame's title bar.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        // The layout passes the showing asked for, each of which measures the frame's title bar; a
+        // pass may ask for another (a box's new size resizes its parent).
+        runLayoutPasses();
         window->setWindowTitle(title);
         if (room.isValid() && !room.isEmpty()) widenForTitle(sub, room.size());
     }

@@ -12,6 +12,29 @@ GridHeader::GridHeader(Qt::Orientation orientation, QWidget* parent) : QHeaderVi
     setHighlightSections(true);
 }
 
+namespace {
+
+// What a heading's measured size depends on.
+struct HeadingKey {
+    quintptr style = 0;
+    int dpi = 0;
+    bool vertical = false;
+    bool sorted = false;
+    bool noText = false;
+    QString font;
+    QString text;
+    bool operator==(const HeadingKey& o) const {
+        return style == o.style && dpi == o.dpi && vertical == o.vertical && sorted == o.sorted &&
+               noText == o.noText && font == o.font && text == o.text;
+    }
+};
+
+size_t qHash(const HeadingKey& k, size_t seed = 0) {
+    return qHashMulti(seed, k.style, k.dpi, k.vertical, k.sorted, k.noText, k.font, k.text);
+}
+
+} // namespace
+
 QSize GridHeader::sectionSizeFromContents(int logicalIndex) const {
     const QAbstractItemModel* source = model();
     if (!source) return QHeaderView::sectionSizeFromContents(logicalIndex);
@@ -27,19 +50,22 @@ QSize GridHeader::sectionSizeFromContents(int logicalIndex) const {
         bold.setBold(true);
         return bold.key();
     };
+    HeadingKey key;
+    key.style = quintptr(style());
+    key.dpi = logicalDpiY();
+    key.vertical = orientation() == Qt::Vertical;
+    key.sorted = isSortIndicatorShown();
     const QVariant fontData = data(Qt::FontRole);
-    QString key = QString::number(quintptr(style())) + QLatin1Char(orientation() == Qt::Horizontal ? 'h' : 'v') +
-                  QString::number(logicalDpiY()) + QLatin1Char(isSortIndicatorShown() ? 's' : '-');
     if (fontData.isValid() && fontData.canConvert<QFont>()) {
-        key += boldKey(qvariant_cast<QFont>(fontData));
+        key.font = boldKey(qvariant_cast<QFont>(fontData));
     } else {
         if (m_fontKey.isEmpty()) m_fontKey = boldKey(font());
-        key += m_fontKey;
+        key.font = m_fontKey;
     }
     // A heading of no text has no margin for it: it differs from an empty one.
-    const QString text = data(Qt::DisplayRole).toString();
-    key += text.isNull() ? QStringLiteral("\t") : QLatin1Char('\n') + text;
-    static QHash<QString, QSize> measured;
+    key.text = data(Qt::DisplayRole).toString();
+    key.noText = key.text.isNull();
+    static QHash<HeadingKey, QSize> measured;
     if (const auto known = measured.constFind(key); known != measured.cend()) return *known;
     if (measured.size() > 2000) measured.clear();
     const QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);

@@ -81,8 +81,8 @@ void TextCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const QStyle* style = widget ? widget->style() : QApplication::style();
     const auto others = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration;
     const QString& text = opt.text;
-    if ((opt.features & others) || (opt.state & QStyle::State_Editing) || text.isEmpty() ||
-        text.contains(QLatin1Char('\n')) || text.contains(QChar::LineSeparator))
+    if ((opt.features & others) || (opt.state & QStyle::State_Editing) || text.contains(QLatin1Char('\n')) ||
+        text.contains(QChar::LineSeparator))
         return QStyledItemDelegate::paint(painter, option, index);
     // A cell without check box or icon whose selection covers the whole cell (a table's) gives its
     // text the whole cell: the style would measure the text to say so.
@@ -92,23 +92,31 @@ void TextCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
     const QRect textRect = area.adjusted(margin, 0, -margin, 0);
     const Qt::Alignment alignment = QStyle::visualAlignment(opt.direction, opt.displayAlignment);
+    // An empty cell has its panel and focus frame only.
     const QTextLayout* layout =
-        oneLine({text, textRect.width(), int(alignment), int(opt.direction),
-                 opt.features.testFlag(QStyleOptionViewItem::WrapText)},
-                opt.font, opt.direction);
-    if (!layout) return QStyledItemDelegate::paint(painter, option, index);
+        text.isEmpty() ? nullptr
+                       : oneLine({text, textRect.width(), int(alignment), int(opt.direction),
+                                  opt.features.testFlag(QStyleOptionViewItem::WrapText)},
+                                 opt.font, opt.direction);
+    if (!layout && !text.isEmpty()) return QStyledItemDelegate::paint(painter, option, index);
 
     // As the style paints an item: its panel, the text in the text colour of its state, the focus frame.
-    painter->save();
+    // A painter that clipped nothing before is given back its pen and brush and no clip, not a saved state.
+    const bool clipped = painter->hasClipping();
+    const QPen pen = painter->pen();
+    const QBrush brush = painter->brush();
+    if (clipped) painter->save();
     painter->setClipRect(opt.rect);
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
     QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
     if (group == QPalette::Normal && !(opt.state & QStyle::State_Active)) group = QPalette::Inactive;
-    painter->setPen(
-        opt.palette.color(group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
-    const QRect placed = QStyle::alignedRect(Qt::LayoutDirectionAuto, opt.displayAlignment,
-                                             layout->boundingRect().size().toSize(), textRect);
-    layout->draw(painter, QPointF(textRect.x(), placed.top()));
+    if (layout) {
+        painter->setPen(
+            opt.palette.color(group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        const QRect placed = QStyle::alignedRect(Qt::LayoutDirectionAuto, opt.displayAlignment,
+                                                 layout->boundingRect().size().toSize(), textRect);
+        layout->draw(painter, QPointF(textRect.x(), placed.top()));
+    }
     if (opt.state & QStyle::State_HasFocus) {
         QStyleOptionFocusRect focus;
         focus.QStyleOption::operator=(opt);
@@ -120,7 +128,13 @@ void TextCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
             opt.palette.color(focusGroup, opt.state & QStyle::State_Selected ? QPalette::Highlight : QPalette::Window);
         style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
     }
-    painter->restore();
+    if (clipped) {
+        painter->restore();
+        return;
+    }
+    painter->setClipping(false);
+    painter->setPen(pen);
+    painter->setBrush(brush);
 }
 
 } // namespace kvr

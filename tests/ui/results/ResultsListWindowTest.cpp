@@ -24,6 +24,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -32,6 +33,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableView>
 #include <QSignalSpy>
 #include <QTest>
@@ -166,6 +168,31 @@ TEST_F(ResultsListWindowTest, OpensSortedByStrokeWithItsColumns) {
     EXPECT_EQ(list(w)->text(0, M::EventAge), "13-14");
     EXPECT_EQ(list(w)->text(2, M::Stroke), "Back");
     EXPECT_EQ(child<QLabel>(w, "lblCaption")->text(), "Results for: " + workspace().swimmer().name);
+}
+
+// The list paints its rows once as it opens (its columns fitted before it shows), and what is on
+// the screen then is the window as it paints now.
+TEST_F(ResultsListWindowTest, OpensWithItsRowsPaintedOnce) {
+    for (int i = 0; i < 30; ++i) swim(6000 + 37 * i, [i] { Swim s; s.stroke = 1 + i % 5; return s; }());
+    struct GridPaints : QObject {
+        int count = 0;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Paint && o->parent() && o->parent()->objectName() == "TDBGResults" &&
+                o == static_cast<QTableView*>(o->parent())->viewport())
+                ++count;
+            return false;
+        }
+    } paints;
+    settle();
+    qApp->installEventFilter(&paints);
+    QWidget* w = openList();
+    settle();
+    qApp->removeEventFilter(&paints);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(paints.count, 1);
+    QWidget* top = w->window();
+    const QImage shown = top->screen()->grabWindow(top->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown, top->grab().toImage().convertToFormat(QImage::Format_RGB32));
 }
 
 TEST_F(ResultsListWindowTest, CellsAndColours) {

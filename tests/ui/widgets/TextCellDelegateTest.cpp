@@ -20,8 +20,8 @@ struct Cell {
 };
 
 // The same cells in two grids, one painted by the style's own delegate, one by the text cell
-// delegate, in the states a list shows them: plain, selected and current with the keyboard. Painted twice, the
-// second from the laid-out texts kept.
+// delegate, in the states a list shows them: plain, selected and current with the keyboard (on a text
+// and on an empty cell). Painted twice, the second from the laid-out texts kept.
 TEST(TextCellDelegateTest, PaintsCellsAsTheStyleDoes) {
     const Cell cells[] = {
         {"Free", Qt::AlignLeft | Qt::AlignVCenter, {}, {}},
@@ -66,15 +66,19 @@ TEST(TextCellDelegateTest, PaintsCellsAsTheStyleDoes) {
         QApplication::processEvents();
         return view.grab().toImage();
     };
-    for (int round = 0; round < 2; ++round) {
-        const QImage want = shot(styled);
-        const QImage got = shot(ours);
-        ASSERT_EQ(want.size(), got.size());
-        int differing = 0;
-        for (int y = 0; y < want.height(); ++y)
-            for (int x = 0; x < want.width(); ++x)
-                if (want.pixel(x, y) != got.pixel(x, y)) ++differing;
-        EXPECT_EQ(differing, 0) << "round " << round;
+    // The keyboard on a text, then on an empty cell.
+    for (const int current : {3, 6}) {
+        for (QTableView* view : {&styled, &ours}) view->setCurrentIndex(model.index(2, current));
+        for (int round = 0; round < 2; ++round) {
+            const QImage want = shot(styled);
+            const QImage got = shot(ours);
+            ASSERT_EQ(want.size(), got.size());
+            int differing = 0;
+            for (int y = 0; y < want.height(); ++y)
+                for (int x = 0; x < want.width(); ++x)
+                    if (want.pixel(x, y) != got.pixel(x, y)) ++differing;
+            EXPECT_EQ(differing, 0) << "round " << round << ", current column " << current;
+        }
     }
 }
 
