@@ -45,6 +45,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTest>
+#include <QWindow>
 #include <QTimer>
 
 namespace kvrtest {
@@ -468,6 +469,36 @@ QString shownText(QString text) {
 }
 
 } // namespace
+
+namespace {
+
+// A window manager frames and places a window a moment after it shows; Qt learns a new window's own
+// frame only from the manager's next report.
+void waitForTheWindowManager() {
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) QTest::qWait(300);
+}
+
+} // namespace
+
+QPoint WindowTest::offMainCentre(QWidget* window) const {
+    waitForTheWindowManager();
+    return window->geometry().center() - main().geometry().center();
+}
+
+QStringList WindowTest::offItsFractions(QWidget* window, double across, double down) const {
+    waitForTheWindowManager();
+    const QRect screen = window->screen()->geometry();
+    const QRect frame = window->geometry().marginsAdded(main().windowHandle()->frameMargins());
+    const QPoint belongs(screen.left() + int((screen.width() - frame.width()) * across),
+                         screen.top() + int((screen.height() - frame.height()) * down));
+    if (frame.topLeft() == belongs) return {};
+    return {QStringLiteral("%1's frame lies at %2,%3, not at %4,%5")
+                .arg(window->objectName())
+                .arg(frame.x())
+                .arg(frame.y())
+                .arg(belongs.x())
+                .arg(belongs.y())};
+}
 
 QStringList WindowTest::layoutProblems(QWidget* window) {
     QStringList problems;

@@ -164,6 +164,14 @@ protected:
     // button or group title whose text does not fit (each problem named by object and text).
     static QStringList layoutProblems(QWidget* window);
 
+    // Where a window that places itself by fractions of the screen lies against where its frame belongs
+    // (its left edge at across x the width the frame leaves free, its top at down x the height): empty
+    // when it is there. It wears the main window's frame (one window manager frames both).
+    QStringList offItsFractions(QWidget* window, double across, double down) const;
+    // How far the centre of window lies from the main window's, once the window manager placed it
+    // (frame on frame: both wear one frame, so their insides are centred on one another too).
+    QPoint offMainCentre(QWidget* window) const;
+
     // The child of window with that object name (the test fails when there is none).
     template <class W> static W* find(const QWidget* window, const QString& name) { return child<W>(window, name); }
 

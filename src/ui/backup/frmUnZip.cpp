@@ -9,7 +9,6 @@
 #include "ui/backup/WholeText.h"
 #include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/ControlArray.h"
-#include "ui/widgets/WindowFit.h"
 
 #include <QApplication>
 
@@ -47,12 +46,11 @@ bool frmUnZip::GetZipFile() {
     m_zipPath = chosen;
     m_ui->lblFileName->setText(shown);
     keepWholeText(m_ui->lblFileName);
-    // The window takes the size the file's name needs (the layouts learn of the new text at once) and
-    // is centred on its parent again at that size.
+    // The window takes the size the file's name needs (the layouts learn of the new text at once); the
+    // fitting centres it on its parent again at that size.
     m_ui->fraFileName->layout()->invalidate();
     layout()->invalidate();
     adjustSize();
-    centreOnParent(this);
     return true;
 }
 

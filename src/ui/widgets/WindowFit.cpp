@@ -39,10 +39,20 @@ namespace {
 const char* const kFittedProperty = "kvrWindowFitted";
 const char* const kBodyName = "kvrWindowBody";
 const char* const kPlacingProperty = "kvrWindowPlacing";
-const char* const kRefitProperty = "kvrWindowRefitting";
-const char* const kKeepQueuedProperty = "kvrWindowKeepQueued";
+const char* const kCentredAtProperty = "kvrWindowCentredAt";
+const char* const kPendingProperty = "kvrWindowPending";
+const char* const kLookQueuedProperty = "kvrWindowLookQueued";
+const char* const kReportsProperty = "kvrWindowReports";
+const char* const kSettlingProperty = "kvrWindowSettling";
 // How long after its first activation a window manager's placing of a window is still followed.
 constexpr int kPlacingGrace = 500;
+// How long the window manager's reports of a window's place and size must be quiet before they are
+// acted on: one placing sends several, and the first may be stale (the place the window had before
+// the manager framed it, or a frame measured against an old size).
+constexpr int kSettleTime = 100;
+// What a look at a window does: keep its frame inside the room, fit it again after it grew, or (sized
+// anew before it was on the screen) fit it and centre it on its parent again.
+enum Look { KeepInside = 1, Refit = 2, Recentre = 4 };
 
 // A widget that belongs in a button row: a button, a caption, a progress bar, or a plain box of them.
 bool rowWidget(const QWidget* w) {
@@ -99,11 +109,21 @@ bool fits(const QSize& size, const QSize& room) { return size.width() <= room.wi
 
 // The frame the window manager puts around a top-level window: its own once shown, else that of
 // another shown window of the program; before any is known, room for a usual title bar and border.
+// A frame the platform measured against a size the window no longer has is not taken: one with a side
+// below nothing or wider than a title bar of a few lines.
+bool plausibleFrame(const QMargins& m) {
+    constexpr int widest = 100;
+    return !m.isNull() && std::min({m.left(), m.top(), m.right(), m.bottom()}) >= 0 &&
+           std::max({m.left(), m.top(), m.right(), m.bottom()}) <= widest;
+}
+
 QMargins frameOf(const QWidget* window) {
-    if (QWindow* handle = window->windowHandle(); handle && !handle->frameMargins().isNull()) return handle->frameMargins();
+    const auto known = [](const QWidget* w) {
+        return w->windowHandle() && plausibleFrame(w->windowHandle()->frameMargins());
+    };
+    if (known(window)) return window->windowHandle()->frameMargins();
     for (QWidget* other : QApplication::topLevelWidgets())
-        if (other != window && other->isVisible() && other->windowHandle() && !other->windowHandle()->frameMargins().isNull())
-            return other->windowHandle()->frameMargins();
+        if (other != window && other->isVisible() && known(other)) return other->windowHandle()->frameMargins();
     return QMargins(4, 28, 4, 4);
 }
 
@@ -120,6 +140,19 @@ QPoint insideRoom(const QRect& outside, const QRect& room) {
             std::max(room.top(), std::min(outside.top(), room.bottom() + 1 - outside.height()))};
 }
 
+// Centres a dialog's frame on its parent window's frame, inside the screen's free area: where a dialog
+// places itself before the window manager's frame is known, and again after it was sized anew as it showed.
+void centreOnParent(QWidget* window) {
+    QWidget* parent = window && window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    QScreen* screen = window ? window->screen() : nullptr;
+    if (!qobject_cast<QDialog*>(window) || !parent || !parent->isVisible() || !screen) return;
+    const QMargins frame = frameOf(window);
+    QRect outside(QPoint(), window->size().grownBy(frame));
+    outside.moveCenter(parent->geometry().marginsAdded(frameOf(parent)).center());
+    outside.moveTopLeft(insideRoom(outside, screen->availableGeometry()));
+    placeFrame(window, outside, frame);
+}
+
 // Fits every top-level window into its screen's free area when it first shows.
 class WindowFitter : public QObject {
 public:
@@ -133,72 +166,107 @@ protected:
             return false;
         auto* w = static_cast<QWidget*>(watched);
         if (!w->isWindow()) return false;
+        if (type == QEvent::Show) {
+            shown(w);
+            return false;
+        }
+        if (!w->property(kFittedProperty).toBool()) return false;
+        const bool placing = w->property(kPlacingProperty).toBool();
+        // The window manager's reports are acted on once they are all in.
+        if ((type == QEvent::Move || type == QEvent::Resize) && event->spontaneous() &&
+            (placing || w->property(kPendingProperty).toInt() != 0))
+            settleReports(w);
         if (type == QEvent::Resize) {
-            // A fitted window that grows past the room while it shows (its own adjustSize, a bar or
-            // an answer shown) is fitted into it again once the growing is done.
+            // A window that grows while it shows (its own adjustSize, a bar or an answer shown) is fitted
+            // again where it then runs past the room; one sized anew before it is on the screen (its file
+            // read in as it shows) is fitted and centred on its parent again at that size.
             const auto* resize = static_cast<QResizeEvent*>(event);
-            const bool grew = resize->size().width() > resize->oldSize().width() || resize->size().height() > resize->oldSize().height();
-            if (grew && w->property(kFittedProperty).toBool() && w->isVisible() && !w->property(kRefitProperty).toBool() &&
-                !roomOf(w).contains(w->geometry().marginsAdded(frameOf(w)))) {
-                w->setProperty(kRefitProperty, true);
-                QTimer::singleShot(0, w, [w] {
-                    w->setProperty(kRefitProperty, false);
-                    if (w->isVisible()) fitWindowIntoRoom(w, roomOf(w), frameOf(w), true);
+            const bool grew = resize->size().width() > resize->oldSize().width() ||
+                              resize->size().height() > resize->oldSize().height();
+            const bool own = !event->spontaneous() && w->isVisible();
+            if (own && placing && !(w->windowHandle() && w->windowHandle()->isExposed()))
+                look(w, Recentre);
+            else if (own && grew)
+                look(w, Refit);
+            else if (placing)
+                look(w, KeepInside);
+            return false;
+        }
+        // Until a moment after it is first active, a window is still being placed (the window manager
+        // puts its frame around it, and may centre it again once it has grown while being mapped): its
+        // frame is kept inside the room, and a last time as the placing ends.
+        if (placing) {
+            if (type == QEvent::WindowActivate)
+                QTimer::singleShot(kPlacingGrace, w, [w] {
+                    look(w, KeepInside);
+                    w->setProperty(kPlacingProperty, false);
                 });
-            } else if (w->property(kPlacingProperty).toBool()) {
-                // The window manager may report its place with a new size only.
-                queueKeepInside(w);
-            }
-            return false;
-        }
-        if (type != QEvent::Show) {
-            // Until a moment after it is first active, a window is still being placed (the window
-            // manager puts its frame around it, and may centre it again once it has grown while being
-            // mapped): its frame is kept inside the room.
-            if (w->property(kPlacingProperty).toBool()) {
-                // The place is looked at once the window manager's reports of one placing are all in,
-                // and a last time as the placing ends.
-                if (type == QEvent::WindowActivate)
-                    QTimer::singleShot(kPlacingGrace, w, [w] {
-                        keepInside(w);
-                        w->setProperty(kPlacingProperty, false);
-                    });
-                queueKeepInside(w);
-            }
-            return false;
-        }
-        // A main window places itself in the screen's work area by its own rules; a message box
-        // sizes itself around its text within the screen (its layout is its own, not to be wrapped).
-        if (w->property(kFittedProperty).toBool() || qobject_cast<QMainWindow*>(w) || qobject_cast<QMessageBox*>(w))
-            return false;
-        const Qt::WindowType kind = w->windowType();
-        if (kind != Qt::Window && kind != Qt::Dialog && kind != Qt::Tool && kind != Qt::Sheet) return false;
-        w->setProperty(kFittedProperty, true);
-        w->setProperty(kPlacingProperty, true);
-        // A window the program did not move keeps the place it takes (a dialog's frame is centred on
-        // its parent's frame once its size is fitted); its frame is kept inside the room once placed.
-        if (QScreen* screen = screenOf(w)) {
-            const bool moved = w->testAttribute(Qt::WA_Moved);
-            fitWindowIntoRoom(w, screen->availableGeometry(), frameOf(w), moved);
-            if (!moved) centreOnParent(w);
+            look(w, KeepInside);
         }
         return false;
     }
 
 private:
     static QScreen* screenOf(QWidget* w) { return w->screen() ? w->screen() : QGuiApplication::primaryScreen(); }
-    static QRect roomOf(QWidget* w) {
+    // The first showing: the window is fitted into the room. A window the program did not move keeps the
+    // place it takes (a dialog's frame is centred on its parent's frame once its size is fitted).
+    static void shown(QWidget* w) {
+        // A main window places itself in the screen's work area by its own rules; a message box
+        // sizes itself around its text within the screen (its layout is its own, not to be wrapped).
+        if (w->property(kFittedProperty).toBool() || qobject_cast<QMainWindow*>(w) || qobject_cast<QMessageBox*>(w))
+            return;
+        const Qt::WindowType kind = w->windowType();
+        if (kind != Qt::Window && kind != Qt::Dialog && kind != Qt::Tool && kind != Qt::Sheet) return;
+        w->setProperty(kFittedProperty, true);
+        w->setProperty(kPlacingProperty, true);
         QScreen* screen = screenOf(w);
-        return screen ? screen->availableGeometry() : QRect();
+        if (!screen) return;
+        const bool moved = w->testAttribute(Qt::WA_Moved);
+        fitWindowIntoRoom(w, screen->availableGeometry(), frameOf(w), moved);
+        if (moved) return;
+        centreOnParent(w);
+        w->setProperty(kCentredAtProperty, w->pos());
     }
-    // Keeps the window's frame inside the room once the events now queued are handled.
-    static void queueKeepInside(QWidget* w) {
-        if (w->property(kKeepQueuedProperty).toBool()) return;
-        w->setProperty(kKeepQueuedProperty, true);
+    // Looks at the window once the events now queued are handled, or once the window manager's reports
+    // have settled.
+    static void look(QWidget* w, Look what) {
+        w->setProperty(kPendingProperty, w->property(kPendingProperty).toInt() | what);
+        if (w->property(kSettlingProperty).toBool() || w->property(kLookQueuedProperty).toBool()) return;
+        w->setProperty(kLookQueuedProperty, true);
         QTimer::singleShot(0, w, [w] {
-            w->setProperty(kKeepQueuedProperty, false);
-            keepInside(w);
+            w->setProperty(kLookQueuedProperty, false);
+            lookNow(w);
         });
+    }
+    // A report of the window manager came: the window is looked at once none has come for a while.
+    static void settleReports(QWidget* w) {
+        const int count = w->property(kReportsProperty).toInt() + 1;
+        w->setProperty(kReportsProperty, count);
+        w->setProperty(kSettlingProperty, true);
+        QTimer::singleShot(kSettleTime, w, [w, count] {
+            if (w->property(kReportsProperty).toInt() != count) return;
+            w->setProperty(kSettlingProperty, false);
+            lookNow(w);
+        });
+    }
+    static void lookNow(QWidget* w) {
+        if (w->property(kSettlingProperty).toBool()) return;
+        const int what = w->property(kPendingProperty).toInt();
+        w->setProperty(kPendingProperty, 0);
+        QScreen* screen = screenOf(w);
+        if (!what || !screen || !w->isVisible()) return;
+        const QRect room = screen->availableGeometry();
+        const QVariant centredAt = w->property(kCentredAtProperty);
+        if ((what & Recentre) && centredAt.isValid() && centredAt.toPoint() == w->pos()) {
+            fitWindowIntoRoom(w, room, frameOf(w), false);
+            centreOnParent(w);
+            keepInside(w);
+            w->setProperty(kCentredAtProperty, w->pos());
+        } else if ((what & (Refit | Recentre)) && !room.contains(w->geometry().marginsAdded(frameOf(w)))) {
+            fitWindowIntoRoom(w, room, frameOf(w), true);
+        } else {
+            keepInside(w);
+        }
     }
     // Moves the window's frame inside the room, its top-left corner first where it cannot all fit.
     static void keepInside(QWidget* w) {
@@ -431,15 +499,12 @@ void widenWindowForGrid(QTableView* view) {
     }
 }
 
-void centreOnParent(QWidget* window) {
-    QWidget* parent = window && window->parentWidget() ? window->parentWidget()->window() : nullptr;
-    QScreen* screen = window ? window->screen() : nullptr;
-    if (!qobject_cast<QDialog*>(window) || !parent || !parent->isVisible() || !screen) return;
+QMargins windowFrame(const QWidget* window) { return window ? frameOf(window) : QMargins(); }
+
+void moveWindowFrame(QWidget* window, const QPoint& topLeft) {
+    if (!window) return;
     const QMargins frame = frameOf(window);
-    QRect outside(QPoint(), window->size().grownBy(frame));
-    outside.moveCenter(parent->geometry().marginsAdded(frameOf(parent)).center());
-    outside.moveTopLeft(insideRoom(outside, screen->availableGeometry()));
-    placeFrame(window, outside, frame);
+    placeFrame(window, QRect(topLeft, window->size().grownBy(frame)), frame);
 }
 
 void installWindowFitting() {

@@ -43,9 +43,11 @@ void widenForTitle(QWidget* window, const QSize& space, const QMargins& frame = 
 // whose rows (and so its columns) grew after its window was fitted.
 void widenWindowForGrid(QTableView* view);
 
-// Centres a dialog's frame on its parent window's frame, inside the screen's free area: where a dialog
-// places itself before the window manager's frame is known, and again after it grew while showing.
-void centreOnParent(QWidget* window);
+// The frame the window manager puts (or is about to put) around a top-level window: its own once known,
+// else that of another shown window of the program; before any is known, room for a usual title bar.
+QMargins windowFrame(const QWidget* window);
+// Puts a top-level window's frame, as windowFrame gives it, with its top-left corner at topLeft.
+void moveWindowFrame(QWidget* window, const QPoint& topLeft);
 
 // Cascades (or tiles) the windows of area, each then fitted inside the area.
 void arrangeWindows(QMdiArea* area, bool tile = false);

@@ -5,6 +5,7 @@
 #include "platform/grid/Twips.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/DateBox.h"
+#include "ui/widgets/WindowFit.h"
 
 #include <QBoxLayout>
 #include <QDialog>
@@ -47,9 +48,10 @@ void PositionForm(QWidget& window, float xFraction, float yFraction) {
     QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
     const QRect area = screen->geometry();
-    const QSize size = window.frameGeometry().size();
-    window.move(area.left() + int((area.width() - size.width()) * double(xFraction)),
-                area.top() + int((area.height() - size.height()) * double(yFraction)));
+    // The window's outer size: with the frame it wears, or is about to wear when it has not shown yet.
+    const QSize size = window.size().grownBy(windowFrame(&window));
+    moveWindowFrame(&window, {area.left() + int((area.width() - size.width()) * double(xFraction)),
+                              area.top() + int((area.height() - size.height()) * double(yFraction))});
 }
 
 void LayoutButtonBar(QWidget& window) {

@@ -306,16 +306,13 @@ private:
 // A dialog that fits is placed as it places itself: centred on the main window (frame on frame,
 // where a window manager frames them), not moved to the corner of the screen by the fitting.
 TEST_F(WindowSizesTest, ADialogThatFitsIsCentredOnTheMainWindow) {
-    QPoint centre, mainCentre;
+    QPoint off;
     kvrtest::expectModal([&](QWidget* about) {
-        // A window manager frames and places a window a moment after it shows.
-        if (QGuiApplication::platformName() != QLatin1String("offscreen")) QTest::qWait(300);
-        centre = about->frameGeometry().center();
-        mainCentre = main().frameGeometry().center();
+        off = offMainCentre(about);
         click(find<QPushButton>(about, QStringLiteral("cmdClose")));
     }, QStringLiteral("frmHelpAbout"));
     menu(QStringLiteral("mnuHelp"), Menu::Help::About);
-    EXPECT_LE((centre - mainCentre).manhattanLength(), 4) << centre.x() << "," << centre.y();
+    EXPECT_LE(off.manhattanLength(), 4) << off.x() << "," << off.y();
 }
 
 // A message box sizes itself around its text: the fitting leaves it whole, however long a path its

@@ -25,6 +25,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 
 using namespace kvr;
 using namespace backuptest;
@@ -224,11 +225,11 @@ TEST_F(BackupWindowsTest, TheUnzipWindowOpensOverTheMainWindow) {
     script().answerText(zip);
     ASSERT_TRUE(withFileWindow(7, QStringLiteral("frmUnZip"), [&](QWidget* window) {
         settle();
-        const QRect frame = window->frameGeometry(), over = main().frameGeometry();
-        const QPoint off = frame.center() - over.center();
+        const QPoint off = offMainCentre(window);
         EXPECT_LE(std::abs(off.x()), 2) << off.x();
         EXPECT_LE(std::abs(off.y()), 2) << off.y();
-        EXPECT_TRUE(window->screen()->availableGeometry().contains(frame));
+        EXPECT_TRUE(window->screen()->availableGeometry().contains(
+            window->geometry().marginsAdded(main().windowHandle()->frameMargins())));
         click(find<QPushButton>(window, QStringLiteral("cmdImport(1)")));
     }));
 }

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMoveEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -15,6 +16,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -213,6 +215,83 @@ TEST(WindowFitTest, AShownWindowThatGrowsPastTheScreenIsFittedAgain) {
     EXPECT_TRUE(room.contains(screenRect(ok)));
     EXPECT_FALSE(scrollingBody(window.get())->isAncestorOf(ok));
     EXPECT_TRUE(scrollingBody(window.get())->isAncestorOf(more));
+}
+
+// The places the program itself gives a window (its moves, not the window manager's reports).
+class OwnMoves : public QObject {
+public:
+    explicit OwnMoves(QWidget* window) { window->installEventFilter(this); }
+    QList<QPoint> places;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Move && !event->spontaneous()) places << static_cast<QMoveEvent*>(event)->pos();
+        return false;
+    }
+};
+
+// A window manager's first report of a dialog's place may be stale (a place from before it framed the
+// window, here past the screen's edge), the real place coming a moment later: the fitting waits until
+// the reports are all in, and leaves the dialog where it is instead of moving it.
+TEST(WindowFitTest, AStaleReportOfTheWindowManagerLeavesTheDialogInPlace) {
+    installWindowFitting();
+    QWidget parent;
+    parent.setGeometry(100, 80, 600, 450);
+    showAndSettle(&parent);
+    QDialog dialog(&parent);
+    makeForm(dialog, 3);
+    showAndSettle(&dialog);
+    const QRect placed = dialog.geometry();
+    const QRect screen = dialog.screen()->availableGeometry();
+    ASSERT_TRUE(screen.contains(dialog.frameGeometry()));
+    OwnMoves moves(&dialog);
+
+    dialog.windowHandle()->setGeometry(placed.translated(screen.bottomRight() - placed.center()));
+    QApplication::processEvents();
+    dialog.windowHandle()->setGeometry(placed);
+    QTest::qWait(400);
+    EXPECT_EQ(dialog.geometry(), placed);
+    EXPECT_TRUE(moves.places.isEmpty()) << moves.places.front().x() << "," << moves.places.front().y();
+}
+
+// A dialog that reads what it shows as it shows (a file chosen, its details filled in) and takes a new
+// size then, before it is on the screen, is centred on its parent at that size.
+TEST(WindowFitTest, ADialogSizedAnewAsItShowsIsCentredOnItsParentAtThatSize) {
+    class ReadingDialog : public QDialog {
+    public:
+        using QDialog::QDialog;
+        QWidget* details = nullptr;
+
+    protected:
+        void showEvent(QShowEvent* event) override {
+            QDialog::showEvent(event);
+            details->show();
+            adjustSize();
+        }
+    };
+    installWindowFitting();
+    QWidget parent;
+    parent.setGeometry(100, 80, 600, 450);
+    showAndSettle(&parent);
+    ReadingDialog dialog(&parent);
+    auto* column = new QVBoxLayout(&dialog);
+    addFields(column, &dialog, 2);
+    dialog.details = new QWidget(&dialog);
+    auto* detailsColumn = new QVBoxLayout(dialog.details);
+    detailsColumn->setContentsMargins(0, 0, 0, 0);
+    addFields(detailsColumn, dialog.details, 8);
+    dialog.details->hide();
+    column->addWidget(dialog.details);
+    addButtonRow(column, &dialog);
+    dialog.adjustSize();
+    const int before = dialog.height();
+
+    showAndSettle(&dialog);
+    QTest::qWait(300);
+    ASSERT_GT(dialog.height(), before + 100);
+    const QPoint off = dialog.geometry().center() - parent.geometry().center();
+    EXPECT_LE(std::abs(off.x()), 2) << off.x();
+    EXPECT_LE(std::abs(off.y()), 2) << off.y();
 }
 
 } // namespace

@@ -138,6 +138,20 @@ TEST_F(PlannerCommandsTest, SaveAsCopiesLinesAndNotesUnderTheNextNumber) {
     EXPECT_EQ(script().messages().last(), QStringLiteral("At least one workout must exist in order to use Save As."));
 }
 
+// Save As opens where its fractions of the screen put it (0.3 across, 0.45 down), each time it shows.
+TEST_F(PlannerCommandsTest, SaveAsOpensAtItsFractionsOfTheScreen) {
+    QWidget* w = openPlanner();
+    QStringList problems;
+    for (int showing = 0; showing < 2; ++showing) {
+        kvrtest::expectModal([&](QWidget* d) {
+            problems << offItsFractions(d, 0.3, 0.45);
+            clickButton(d, "cmdSave(1)");
+        });
+        click(tool(w, 7));
+    }
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(PlannerCommandsTest, NotesAreReadAndAppended) {
     QWidget* w = openPlanner();
     const qint32 wk = currentWkPtr(w);

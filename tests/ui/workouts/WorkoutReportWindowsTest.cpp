@@ -221,25 +221,20 @@ TEST_F(WorkoutReportWindowTest, CreateReportPrintsTheChosenWorkout) {
 // Each window opens where its fractions of the screen's space beside it put it (left edge at across x
 // the width the window leaves free, top edge at down x the height), not centred on its parent.
 TEST_F(WorkoutReportWindowTest, EachWindowOpensAtItsOwnFractionsOfTheScreen) {
-    const auto expectPlaced = [](QWidget* w, double across, double down) {
-        const QRect screen = w->screen()->geometry();
-        const QRect frame = w->frameGeometry();
-        const std::string name = w->objectName().toStdString();
-        EXPECT_EQ(frame.x(), screen.left() + int((screen.width() - frame.width()) * across)) << name;
-        EXPECT_EQ(frame.y(), screen.top() + int((screen.height() - frame.height()) * down)) << name;
-    };
+    QStringList problems;
     inLogBook([&](QWidget* w) {
-        expectPlaced(w, 0.2, 0.5);
+        problems << offItsFractions(w, 0.2, 0.5);
         inUserList(w, [&](QWidget* m) {
-            expectPlaced(m, 0.6, 0.5);
+            problems << offItsFractions(m, 0.6, 0.5);
             key(Qt::Key_Escape);
         });
         key(Qt::Key_Escape);
     });
     inStats([&](QWidget* w) {
-        expectPlaced(w, 0.5, 0.4);
+        problems << offItsFractions(w, 0.5, 0.4);
         key(Qt::Key_Escape);
     });
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(WorkoutReportWindowTest, SelectedUsersFromTheGroupList) {
