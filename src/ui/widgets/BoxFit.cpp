@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QScrollArea>
 #include <algorithm>
 
@@ -42,8 +43,12 @@ int neededWidth(QWidget* window) {
     int width = window->minimumSizeHint().expandedTo(window->minimumSize()).width();
     if (auto* body = window->findChild<QScrollArea*>(QStringLiteral("kvrWindowBody")); body && body->widget()) {
         if (QLayout* layout = body->widget()->layout()) layout->invalidate(), layout->activate();
-        const int beside = window->width() - body->viewport()->width();
-        width = std::max(width, body->widget()->minimumSizeHint().width() + beside);
+        // A body taller than its view has a scroll bar beside it, also before the bar first shows.
+        int beside = window->width() - body->viewport()->width();
+        const QSize least = body->widget()->minimumSizeHint();
+        if (least.height() > body->viewport()->height() && !body->verticalScrollBar()->isVisible())
+            beside += body->verticalScrollBar()->sizeHint().width();
+        width = std::max(width, least.width() + beside);
     }
     return width;
 }
@@ -98,6 +103,12 @@ void fitTextBoxes(QWidget* window, int roomWidth) {
     }
     widen(0);
     neededWidth(window);
+}
+
+void refitTextBoxes(QWidget* window, int roomWidth) {
+    if (!window->property(kBoxesFitted).toBool()) return;
+    window->setProperty(kBoxesFitted, false);
+    fitTextBoxes(window, roomWidth);
 }
 
 void reserveLabelRoom(QLabel* label, const QStringList& texts) {

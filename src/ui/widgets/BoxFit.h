@@ -21,6 +21,8 @@ int boxWidthForChars(const QLineEdit* box, int chars);
 // characters, as far as the window then still fits roomWidth: where it would not, the boxes take
 // fewer characters, and none more than the window's own layout gave them when even that is too wide.
 void fitTextBoxes(QWidget* window, int roomWidth);
+// Fits the boxes of window again from the start: its body has come to scroll since they were fitted.
+void refitTextBoxes(QWidget* window, int roomWidth);
 
 // Lays a label out with room for the widest of the texts it may show, so that nothing beside it
 // moves when its text changes.

@@ -416,7 +416,11 @@ void fitWindowIntoRoom(QWidget* window, const QRect& room, const QMargins& frame
             invalidateLayoutsUpTo(grid, inner);
         }
         if (sub && sub->layout()) sub->layout()->invalidate();
-        if (!fits(needed(window), space) && scrollWindowBody(inner) && sub && sub->layout()) sub->layout()->invalidate();
+        if (!fits(needed(window), space) && scrollWindowBody(inner)) {
+            if (sub && sub->layout()) sub->layout()->invalidate();
+            // The boxes were given room in a window without a scroll bar: fitted again beside it.
+            refitTextBoxes(window, space.width());
+        }
     }
     QSize size = wanted.boundedTo(space).expandedTo(needed(window));
     // Wrapped text takes the height it needs at that width, as far as the room allows.

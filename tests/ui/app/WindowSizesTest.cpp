@@ -280,10 +280,12 @@ protected:
         if (w->isWindow()) {
             // Looked at once it is on the screen (fitted, placed).
             if (w->isModal())
-                QTimer::singleShot(0, w, [this, w] {
-                    note(w);
-                    shoot(w);
-                    w->close();
+                QTimer::singleShot(0, w, [this, p = QPointer<QWidget>(w)] {
+                    kvrtest::WindowTest::settle();
+                    if (!p) return;
+                    note(p);
+                    shoot(p);
+                    p->close();
                 });
             else
                 m_shown << w;
