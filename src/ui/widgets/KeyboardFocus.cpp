@@ -181,7 +181,11 @@ private:
 
 void keepFocusInView(QScrollArea* area) {
     if (!area || !qApp) return;
-    QObject::connect(qApp, &QApplication::focusChanged, area, [area](QWidget*, QWidget* now) {
+    // Held as a widget: while the area is destroyed (its children's focus going) it is a scroll area no more.
+    QWidget* held = area;
+    QObject::connect(qApp, &QApplication::focusChanged, area, [held](QWidget*, QWidget* now) {
+        auto* area = qobject_cast<QScrollArea*>(held);
+        if (!area) return;
         QWidget* body = area->widget();
         if (!now || !body || !body->isAncestorOf(now) || !area->isVisible()) return;
         // The whole control where the view holds it (a text box's cursor alone is not enough), else its
