@@ -211,14 +211,16 @@ private:
     // The first showing: the window is fitted into the room. A window the program did not move keeps the
     // place it takes (a dialog's frame is centred on its parent's frame once its size is fitted).
     static void shown(QWidget* w) {
-        // A main window places itself in the screen's work area by its own rules; a message box
-        // sizes itself around its text within the screen (its layout is its own, not to be wrapped).
-        if (w->property(kFittedProperty).toBool() || qobject_cast<QMainWindow*>(w) || qobject_cast<QMessageBox*>(w))
-            return;
+        // A message box sizes itself around its text within the screen (its layout is its own, not to be
+        // wrapped).
+        if (w->property(kFittedProperty).toBool() || qobject_cast<QMessageBox*>(w)) return;
         const Qt::WindowType kind = w->windowType();
         if (kind != Qt::Window && kind != Qt::Dialog && kind != Qt::Tool && kind != Qt::Sheet) return;
         w->setProperty(kFittedProperty, true);
         w->setProperty(kPlacingProperty, true);
+        // A main window sizes and places itself by its own rules; while the window manager places it,
+        // its frame is only kept inside the room.
+        if (qobject_cast<QMainWindow*>(w)) return;
         QScreen* screen = screenOf(w);
         if (!screen) return;
         const bool moved = w->testAttribute(Qt::WA_Moved);

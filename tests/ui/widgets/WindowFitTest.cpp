@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMoveEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -252,6 +253,24 @@ TEST(WindowFitTest, AStaleReportOfTheWindowManagerLeavesTheDialogInPlace) {
     QTest::qWait(400);
     EXPECT_EQ(dialog.geometry(), placed);
     EXPECT_TRUE(moves.places.isEmpty()) << moves.places.front().x() << "," << moves.places.front().y();
+}
+
+// A main window places and sizes itself, but where the window manager then puts it partly off the
+// screen while placing it, its frame is brought back inside the room.
+TEST(WindowFitTest, AMainWindowPlacedPartlyOffTheScreenIsBroughtInside) {
+    installWindowFitting();
+    QMainWindow window;
+    window.setCentralWidget(new QLabel(QStringLiteral("A main window"), &window));
+    window.resize(600, 250);
+    showAndSettle(&window);
+    const QRect screen = window.screen()->availableGeometry();
+    QRect placed = window.geometry();
+    placed.moveTopLeft(screen.bottomRight() - QPoint(150, 100));
+
+    window.windowHandle()->setGeometry(placed);
+    QTest::qWait(400);
+    EXPECT_TRUE(screen.contains(window.geometry())) << window.x() << "," << window.y();
+    EXPECT_EQ(window.size(), placed.size());
 }
 
 // A dialog that reads what it shows as it shows (a file chosen, its details filled in) and takes a new
