@@ -47,8 +47,8 @@ struct FormKeys {
                qobject_cast<const QPlainTextEdit*>(w) || w->inherits("kvr::DateBox") ||
                w->inherits("kvr::MonthView");
     }
-    // A one-line field of window, where Enter is meant to press its default button (a box inside a
-    // spin box, a combo box, a date box or a grid's cell is its control's).
+    // A one-line field of window, where Enter presses its default button, or moves on where it has none
+    // (a box inside a spin box, a combo box, a date box or a grid's cell is its control's).
     static bool isOneLineField(const QWidget* w, const QWidget* window) {
         if (!usable(w) || !(w->focusPolicy() & Qt::TabFocus) || w->window() != window->window()) return false;
         for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
@@ -56,8 +56,7 @@ struct FormKeys {
                 qobject_cast<const QComboBox*>(p) || p->inherits("kvr::DateBox"))
                 return false;
         return (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
-                qobject_cast<const QComboBox*>(w) || qobject_cast<const QRadioButton*>(w)) &&
-               kvr::enterMeaning(w).isEmpty();
+                qobject_cast<const QComboBox*>(w) || qobject_cast<const QRadioButton*>(w));
     }
     static QList<QWidget*> oneLineFields(const QWidget* window) {
         QList<QWidget*> out;
@@ -107,12 +106,27 @@ struct FormKeys {
                 return {QStringLiteral("the keyboard starts outside the fields, lists and grids") + at};
         return {};
     }
-    // A form (a window with a one-line field) without a default button, unless Enter means something else
-    // in each of its fields.
+    // A form (a window with a one-line field) without a default button: Enter in each of its one-line
+    // fields must move the keyboard on, else it does nothing. The keyboard goes back where it was.
     static QStringList defaultProblems(const QWidget* window) {
         const QList<QWidget*> fields = oneLineFields(window);
         if (fields.isEmpty() || defaultButton(window)) return {};
-        return {QStringLiteral("no default button: Enter in %1 presses nothing").arg(nameOf(fields.first()))};
+        QStringList out;
+        const QPointer<QWidget> before = QApplication::focusWidget();
+        for (const QPointer<QWidget>& field : QList<QPointer<QWidget>>(fields.begin(), fields.end())) {
+            // A field an earlier Enter hid or disabled, or one the keyboard cannot be put in.
+            if (!usable(field)) continue;
+            field->setFocus(Qt::TabFocusReason);
+            const QPointer<QWidget> in = QApplication::focusWidget();
+            if (!in || (in != field && !field->isAncestorOf(in))) continue;
+            QTest::keyClick(in, Qt::Key_Return);
+            QWidget* now = QApplication::focusWidget();
+            if (!field) continue; // the Enter closed the window
+            if (!now || now == in || now == field || field->isAncestorOf(now))
+                out << QStringLiteral("no default button: Enter in %1 does nothing").arg(nameOf(field));
+        }
+        if (before && usable(before)) before->setFocus(Qt::OtherFocusReason);
+        return out;
     }
     // The problems of the modal windows a press opened (each window once).
     static QStringList& modalProblems() {

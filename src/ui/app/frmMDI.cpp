@@ -105,10 +105,18 @@ void frmMDI::Form_Load() {
 void frmMDI::buildMenus() {
     m_items = MainMenu::build(menuBar());
     for (size_t at = 0; at < m_items.size(); ++at) {
-        const Item& item = m_items[at];
+        Item& item = m_items[at];
         m_byKey.insert(item.action->objectName(), at);
-        if (item.entry.kind == MainMenu::Kind::Command || item.entry.kind == MainMenu::Kind::BarCommand)
-            connect(item.action, &QAction::triggered, this, [this, at] { runCommand(m_items[at]); });
+        if (item.entry.kind != MainMenu::Kind::Command && item.entry.kind != MainMenu::Kind::BarCommand) continue;
+        // A command without a click handler cannot run: its item stays disabled, and the log says so.
+        if (!handlerOf(item.entry.name, item.entry.index)) {
+            if (item.available)
+                basErrors::WriteErrorLog(QStringLiteral("The menu item %1 has no command; it stays disabled")
+                                             .arg(item.action->objectName()));
+            item.available = false;
+            continue;
+        }
+        connect(item.action, &QAction::triggered, this, [this, at] { runCommand(m_items[at]); });
     }
 }
 
@@ -159,7 +167,7 @@ void frmMDI::showSwimmerMenus() {
 void frmMDI::showRecentList(const sessions::RecentDatabaseList& list) { MainMenu::showRecentList(m_items, list); }
 
 // ---------------------------------------------------------------------------------------------
-// Menu commands. An item whose command is not available is disabled, so its handler is not reached.
+// Menu commands. An item whose command is not available, or that has no handler below, is disabled.
 
 // The click handler of each item array (given the element's index) or single item, by item name.
 struct frmMDI::Handler {
@@ -204,26 +212,25 @@ const std::vector<frmMDI::Handler>& frmMDI::handlers() {
     return table;
 }
 
-bool frmMDI::hasHandler(const QString& name, int index) {
+const frmMDI::Handler* frmMDI::handlerOf(const QString& name, int index) {
     for (const Handler& h : handlers())
-        if (name == QLatin1String(h.name)) return index >= 0 ? h.forElement != nullptr : h.forItem != nullptr;
-    return false;
+        if (name == QLatin1String(h.name)) {
+            const bool runs = index >= 0 ? h.forElement != nullptr : h.forItem != nullptr;
+            return runs ? &h : nullptr;
+        }
+    return nullptr;
 }
 
 void frmMDI::runCommand(const Item& item) {
-    if (!item.available || m_busy) return;
-    const int index = item.entry.index;
-    for (const Handler& h : handlers()) {
-        if (item.entry.name != QLatin1String(h.name)) continue;
-        // An error the command did not handle ends here, in the error box and the log, before it
-        // could unwind through the menu's event handling; the program goes on.
-        try {
-            if (index >= 0 && h.forElement) (this->*h.forElement)(index);
-            else if (index < 0 && h.forItem) (this->*h.forItem)();
-        } catch (const std::exception& e) {
-            basErrors::ReportUncaughtError(QStringLiteral("frmMDI.") + item.entry.name, basErrors::toError(e));
-        }
-        return;
+    const Handler* h = handlerOf(item.entry.name, item.entry.index);
+    if (!item.available || m_busy || !h) return;
+    // An error the command did not handle ends here, in the error box and the log, before it could
+    // unwind through the menu's event handling; the program goes on.
+    try {
+        if (item.entry.index >= 0) (this->*h->forElement)(item.entry.index);
+        else (this->*h->forItem)();
+    } catch (const std::exception& e) {
+        basErrors::ReportUncaughtError(QStringLiteral("frmMDI.") + item.entry.name, basErrors::toError(e));
     }
 }
 

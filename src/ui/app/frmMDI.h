@@ -169,8 +169,6 @@ public:
     // The progress panel of the status bar, for the long file operations of the File menu.
     QProgressBar* progressBar() const { return SSPProgress; }
 
-    // Whether the menu item (an element of an item array when index >= 0) has a click handler.
-    static bool hasHandler(const QString& name, int index = -1);
     // After an update has been prepared: the normal shutdown, then the new files swapped in and
     // the outcome said; the program ends.
     void installPreparedUpdate(const QString& version);
@@ -253,6 +251,9 @@ private:
     void mnuHelp_Click(int index) { HelpMenu::open(m_workspace, this, index); }
 
     static const std::vector<Handler>& handlers();
+    // The click handler of the menu item (an element of an item array when index >= 0); null when it
+    // has none, and the item stays disabled.
+    static const Handler* handlerOf(const QString& name, int index);
 
     using Item = MainMenu::Item;
 

@@ -188,7 +188,8 @@ frmCalendar::frmCalendar(Workspace& ws, QWidget* parent)
     resize(sizeHint().expandedTo(QSize(980, 620)));
     // The keyboard starts in the month shown; the choices above apply as they change.
     startsAt(SSMonth1);
-    enterMeans(this, QStringLiteral("the choices apply as they change"));
+    // The choices above the month apply as they change: Enter in one moves on.
+    enterMovesOnIn(this);
 }
 
 frmCalendar::~frmCalendar() = default;

@@ -146,7 +146,8 @@ frmHealth::frmHealth(Workspace& ws, GraphWindows& graphs, QWidget* parent)
     m_loading = false;
     // The keyboard starts in the list; the dates above choose what it shows as they change.
     startsAt(TDBGHealth);
-    enterMeans(this, QStringLiteral("the dates apply as they change"));
+    // The dates apply as they change: Enter in one moves on.
+    enterMovesOnIn(this);
 }
 
 frmHealth::~frmHealth() = default;

@@ -181,7 +181,8 @@ frmMeets::frmMeets(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws), 
         if (m_ui->chkSince->isChecked()) filterChanged();
     });
     resize(sizeHint());
-    enterMeans(this, QStringLiteral("the filters apply as they change"));
+    // The filters apply as they change: Enter in one moves on.
+    enterMovesOnIn(this);
 }
 
 frmMeets::~frmMeets() = default;

@@ -171,7 +171,8 @@ frmResults::frmResults(Workspace& ws, GraphWindows& graphs, QWidget* parent)
     resize(std::min(1000, twipsToPixels(15000, logicalDpiX())), 560);
     // The keyboard starts in the list of results, not on the tool bar above it.
     startsAt(TDBGResults);
-    enterMeans(this, QStringLiteral("the filters apply as they change"));
+    // The filters apply as they change: Enter in one moves on.
+    enterMovesOnIn(this);
 }
 
 frmResults::~frmResults() = default;

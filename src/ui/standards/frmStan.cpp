@@ -169,7 +169,8 @@ frmStan::frmStan(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws), m_
     if (!m_noStandard) LoadAgeGroups();
     // The keyboard starts in the choice of standard, which applies as it changes.
     startsAt(m_ui->cboStandards);
-    enterMeans(this, QStringLiteral("the standard chosen applies as it changes"));
+    // The standard chosen applies as it changes: Enter there moves on.
+    enterMovesOnIn(this);
 }
 
 frmStan::~frmStan() = default;

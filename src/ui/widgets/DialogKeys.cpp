@@ -1,18 +1,35 @@
 #include "ui/widgets/DialogKeys.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 
 namespace kvr {
 
 namespace {
 
-const char* const kEnterMeans = "kvrEnterMeans";
+bool isEnter(const QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+           (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+// Gives field Tab in place of Enter.
+bool moveOn(QWidget* field) {
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QCoreApplication::sendEvent(field, &tab);
+    return true;
+}
 
 // Enter in a box moves on: the box is given Tab in its place.
 class EnterMovesOn : public QObject {
@@ -21,13 +38,33 @@ public:
 
 protected:
     bool eventFilter(QObject* box, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress) return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
-        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
-        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-        QCoreApplication::sendEvent(box, &tab);
-        return true;
+        return isEnter(event) && moveOn(static_cast<QWidget*>(box));
+    }
+};
+
+// The one-line field of form that has the keyboard, if any (not a grid's cell editor, nor the box of a
+// list that drops down).
+QWidget* oneLineFieldIn(const QWidget* form) {
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !form->isAncestorOf(focus)) return nullptr;
+    for (const QWidget* p = focus->parentWidget(); p && p != form; p = p->parentWidget())
+        if (qobject_cast<const QAbstractItemView*>(p)) return nullptr;
+    const bool oneLine = qobject_cast<QLineEdit*>(focus) || qobject_cast<QAbstractSpinBox*>(focus) ||
+                         qobject_cast<QComboBox*>(focus) || qobject_cast<QRadioButton*>(focus);
+    return oneLine ? focus : nullptr;
+}
+
+// Enter that a one-line field of the form let through (the key reaches the form after the field)
+// moves on from that field.
+class FieldsMoveOn : public QObject {
+public:
+    explicit FieldsMoveOn(QObject* form) : QObject(form) {}
+
+protected:
+    bool eventFilter(QObject* form, QEvent* event) override {
+        if (!isEnter(event)) return false;
+        QWidget* field = oneLineFieldIn(static_cast<QWidget*>(form));
+        return field && moveOn(field);
     }
 };
 
@@ -80,16 +117,8 @@ void startsAt(QWidget* control) {
     if (!form->isVisible()) form->installEventFilter(new StartsAt(form, control));
 }
 
-void enterMeans(QWidget* formOrField, const QString& what) {
-    if (formOrField) formOrField->setProperty(kEnterMeans, what);
-}
-
-QString enterMeaning(const QWidget* w) {
-    for (; w; w = w->parentWidget()) {
-        const QString what = w->property(kEnterMeans).toString();
-        if (!what.isEmpty() || w->isWindow()) return what;
-    }
-    return {};
+void enterMovesOnIn(QWidget* form) {
+    if (form) form->installEventFilter(new FieldsMoveOn(form));
 }
 
 } // namespace kvr

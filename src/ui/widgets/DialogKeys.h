@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QString>
-
 class QPushButton;
 class QWidget;
 
@@ -18,14 +16,12 @@ void acceptOnEnter(QPushButton* ok);
 // at the window's first show.
 void startsAt(QWidget* control);
 
-// A form, or one field of it, where Enter means something other than pressing the default button (a
-// grid where Enter edits, a note where it starts a new line); what says what it does.
-void enterMeans(QWidget* formOrField, const QString& what);
-// What Enter means in w or the form that holds it (enterMeans); empty where it presses the default.
-QString enterMeaning(const QWidget* w);
-
 // Enter in box moves on as Tab does. Where the move reaches the window's default button, the keyboard
 // stays there and Enter on it presses it.
 void enterMovesOn(QWidget* box);
+// A form whose fields apply as they change, without a default button: Enter in whichever one-line field
+// of it has the keyboard (a text, number or date box, a list box, an option) moves on as Tab does, once
+// the field has had the key, so that Enter never does nothing there.
+void enterMovesOnIn(QWidget* form);
 
 } // namespace kvr

@@ -155,8 +155,8 @@ frmWorkout::frmWorkout(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
     ConfigWkLinesGrid();
     // The keyboard starts in the list of workouts, whose current row is shown; the user is a choice above it.
     startsAt(TDBGridWorkouts);
-    // The user and filters chosen apply as they change; Enter in the lines edits them.
-    enterMeans(this, QStringLiteral("the choices apply as they change"));
+    // The user and filters chosen apply as they change: Enter in one moves on (in the lines it edits them).
+    enterMovesOnIn(this);
 }
 
 frmWorkout::~frmWorkout() = default;

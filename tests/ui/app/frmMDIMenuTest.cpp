@@ -1,4 +1,5 @@
 #include "core/app/Session.h"
+#include "core/session/RecentDatabases.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "support/WindowTest.h"
 #include "ui/app/MainMenu.h"
@@ -347,17 +348,19 @@ TEST_F(MainMenuTest, BusyWindowDisablesEveryItemUntilDone) {
     expectUsable(everything(), "after the long operation");
 }
 
+// With a database, a swimmer and a full recent-database list every command's item is enabled exactly
+// when its command is available in this build: an item whose command has no click handler stays disabled.
 TEST_F(MainMenuTest, EveryCommandHasItsClickHandlerAndUnavailableOnesStayDisabled) {
     openNewDatabase();
     chooseFirstOfTwo();
+    main().showRecentList({true, {path("A.mdb"), path("B.mdb"), path("C.mdb"), path("D.mdb"), path("E.mdb")}});
     QSet<QString> commandKeys;
     for (const MainMenu::Command& c : MainMenu::commands()) {
         const QByteArray signature = MainMenu::key(c.name, c.index).toLatin1();
-        EXPECT_TRUE(frmMDI::hasHandler(c.name, c.index)) << signature.constData();
         commandKeys.insert(MainMenu::key(c.name, c.index));
-        if (!c.available) {
-            EXPECT_FALSE(main().menuItem(c.name, c.index)->isEnabled()) << signature.constData();
-        }
+        QAction* item = main().menuItem(c.name, c.index);
+        ASSERT_NE(item, nullptr) << signature.constData();
+        EXPECT_EQ(item->isEnabled(), c.available) << signature.constData();
     }
     for (const MainMenu::Entry& e : MainMenu::entries()) {
         const bool command = e.kind == MainMenu::Kind::Command || e.kind == MainMenu::Kind::BarCommand;

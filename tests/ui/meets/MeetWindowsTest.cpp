@@ -1,4 +1,5 @@
 #include "ui/meets/MeetWindowTest.h"
+#include "support/EnterMovesOn.h"
 
 #include "core/app/basUtil.h"
 #include "core/meets/Entries.h"
@@ -16,6 +17,7 @@
 #include "ui/app/frmMDI.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -28,6 +30,9 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
+#include <utility>
+#include <vector>
 
 using namespace kvr;
 using kvrtest::expectModal;
@@ -159,6 +164,25 @@ TEST_F(MeetWindowsTest, FiltersRunTheQuery) {
     EXPECT_EQ(column(fixed, 0).size(), 3);
     click(find<QCheckBox>(list, "chkSince"));
     EXPECT_EQ(column(fixed, 0), (QStringList{"Long"}));
+}
+
+// The filters apply as they change and the browser has no default button: Enter in a filter, once
+// chosen or typed in, takes the keyboard on as Tab does.
+TEST_F(MeetWindowsTest, EnterInAFilterMovesOnAsTabDoes) {
+    storeMeet("Yards", QDate(2024, 1, 5), "Y");
+    frmMeets* list = openBrowser();
+    ASSERT_NE(list, nullptr);
+    const std::vector<std::pair<const char*, std::function<void(QWidget*)>>> filters = {
+        {"cboCourse", [](QWidget* box) { pick(qobject_cast<QComboBox*>(box), 1); }},
+        {"cboMeetType", [](QWidget* box) { pick(qobject_cast<QComboBox*>(box), 0); }},
+        {"txtSince", [](QWidget* box) { typeDate(box, QDate(2024, 1, 1)); }},
+    };
+    for (const auto& [name, fill] : filters) {
+        QWidget* field = find<QWidget>(list, name);
+        fill(field);
+        kvrtest::expectEnterMovesOnAsTab(QString::fromLatin1(name));
+    }
+    EXPECT_EQ(column(fixedGrid(list), 0), QStringList{"Yards"});
 }
 
 TEST_F(MeetWindowsTest, EmptyListOffersTheEditorAndCommandsNeedAMeet) {

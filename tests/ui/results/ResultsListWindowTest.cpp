@@ -11,6 +11,7 @@
 #include "platform/grid/Twips.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "support/DataCheck.h"
+#include "support/EnterMovesOn.h"
 #include "support/StatementCount.h"
 #include "support/WindowTest.h"
 #include "ui/results/ResNaModels.h"
@@ -38,6 +39,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <functional>
+#include <utility>
+#include <vector>
 
 using namespace kvr;
 using resultstest::Swim;
@@ -308,6 +311,26 @@ TEST_F(ResultsListWindowTest, FiltersFromTheControls) {
     EXPECT_EQ(script().messages().value(script().messages().size() - 1), "Please select a date");
     typeOver(child<DateBox>(w, "SSDateSince")->lineEdit(), QDate::currentDate().toString("M/d/yyyy"));
     EXPECT_EQ(list(w)->rowCount(), 0); // today is a valid since date
+}
+
+// The filters apply as they change and the window has no default button: Enter in a filter, once
+// typed in or chosen, takes the keyboard on as Tab does.
+TEST_F(ResultsListWindowTest, EnterInAFilterMovesOnAsTabDoes) {
+    swim(6000);
+    QWidget* w = openList();
+    ASSERT_NE(w, nullptr);
+    const std::vector<std::pair<const char*, std::function<void(QWidget*)>>> filters = {
+        {"txtFastest", [](QWidget* box) { typeOver(box, "1"); }},
+        {"ComboArray(1)", [](QWidget* box) { pick(qobject_cast<QComboBox*>(box), 2); }},
+        {"cboStandards", [](QWidget* box) { pick(qobject_cast<QComboBox*>(box), 0); }},
+        {"SSDateSince", [](QWidget* box) { typeOver(box, "3/1/2024"); }},
+    };
+    for (const auto& [name, fill] : filters) {
+        QWidget* field = child<QWidget>(w, name);
+        ASSERT_NE(field, nullptr) << name;
+        fill(field);
+        kvrtest::expectEnterMovesOnAsTab(QString::fromLatin1(name));
+    }
 }
 
 // The filters choose among the rows the window holds: their clicks run no statement, and the list
