@@ -517,7 +517,7 @@ QStringList WindowTest::layoutProblems(QWidget* window) {
         const QString text = label->buddy() ? shownText(label->text()) : label->text();
         const QRect room = label->contentsRect();
         if (label->wordWrap()) {
-            if (label->heightForWidth(room.width()) > label->height() + 1)
+            if (label->heightForWidth(label->width()) > label->height() + 1) // the width its frame and margin take counted in
                 problems << described(label, text) + " is cut";
             continue;
         }

@@ -1,5 +1,6 @@
 #include "../../core/backup/BackupTestSupport.h"
 #include "../../core/interchange/import/ImportTestSupport.h"
+#include "../../core/handheld/HandheldTestSupport.h"
 #include "support/BandChecks.h"
 #include "support/BoxChecks.h"
 #include "support/CutText.h"
@@ -13,14 +14,19 @@
 
 #include "core/app/AppPaths.h"
 #include "core/app/Session.h"
+#include "core/handheld/HandheldImport.h"
+#include "core/interchange/import/OvvImport.h"
 #include "core/backup/SilentArchive.h"
 #include "core/backup/UpdateInstall.h"
 #include "core/backup/UpdatePackage.h"
 #include "core/backup/UpdateSignature.h"
 #include "core/services/Workspace.h"
+#include "ui/app/LinkOpener.h"
 #include "ui/app/frmMDI.h"
+#include "ui/athletes/AthleteListModel.h"
 #include "ui/meets/MeetListModel.h"
 #include "ui/meets/frmMeets.h"
+#include "ui/workouts/WorkoutLinesModel.h"
 #include "platform/archive/ZipWriter.h"
 
 #include <QAction>
@@ -31,12 +37,16 @@
 #include <QMap>
 #include <QTabWidget>
 #include <QBoxLayout>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QDir>
+#include <QDirIterator>
+#include <QRegularExpression>
+#include <iostream>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -83,6 +93,54 @@ void shoot(QWidget* window) {
     for (int n = 1; QFile::exists(file = QDir(folder).filePath(name + (n > 1 ? QString::number(n) : QString()) + ".png")); ++n) {}
     QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file});
 }
+
+// The windows the walks of this run opened, by object name.
+QStringList& walked() {
+    static QStringList names;
+    return names;
+}
+
+// The windows of both programs as their sources name them: the top widget of each form under src/ui,
+// and each window named in code (an object name "frm...").
+QStringList windowsOfTheSources() {
+    static const QRegularExpression form(QStringLiteral(R"x(<widget class="[\w:]+" name="(\w+)")x")),
+        named(QStringLiteral(R"x(setObjectName\(QStringLiteral\("(frm\w+)"\)\))x"));
+    QStringList names;
+    QDirIterator it(QStringLiteral(KVR_UI_SOURCES), {QStringLiteral("*.ui"), QStringLiteral("*.cpp")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        const QString text = QString::fromUtf8(file.readAll());
+        if (file.fileName().endsWith(QLatin1String(".ui"))) {
+            if (const QRegularExpressionMatch m = form.match(text); m.hasMatch()) names << m.captured(1);
+        } else {
+            for (const QRegularExpressionMatch& m : named.globalMatch(text)) names << m.captured(1);
+        }
+    }
+    names.removeDuplicates();
+    names.sort();
+    return names;
+}
+
+// When a run takes every walk (the whole program, as tools/window-shots.sh runs it), it names the
+// windows of the sources that none of them opened.
+class UnwalkedWindows : public ::testing::Environment {
+public:
+    void TearDown() override {
+        const ::testing::UnitTest& run = *::testing::UnitTest::GetInstance();
+        for (int i = 0; i < run.total_test_suite_count(); ++i)
+            for (int j = 0; j < run.GetTestSuite(i)->total_test_count(); ++j) {
+                const ::testing::TestInfo& test = *run.GetTestSuite(i)->GetTestInfo(j);
+                if (QByteArray(test.name()).endsWith("OpenAtAUsableSize") && !test.should_run()) return;
+            }
+        QStringList unwalked;
+        for (const QString& name : windowsOfTheSources())
+            if (!walked().contains(name)) unwalked << name;
+        std::cout << "Windows no walk opened: " << unwalked.join(QLatin1Char(' ')).toStdString() << std::endl;
+    }
+};
+[[maybe_unused]] ::testing::Environment* const kUnwalked = ::testing::AddGlobalTestEnvironment(new UnwalkedWindows);
 
 // The text a button shows: access-key marks removed.
 QString buttonText(QString text) {
@@ -218,26 +276,60 @@ protected:
             settle();
         }
     }
+    // Closes a modal window as its Cancel button does where it shows one (the exit question then keeps
+    // the program running), else as its close box does.
+    static void dismiss(QWidget* modal) {
+        for (QPushButton* button : modal->findChildren<QPushButton*>())
+            if (button->isVisibleTo(modal) && button->isEnabled() && buttonText(button->text()) == QLatin1String("Cancel")) {
+                click(button);
+                break;
+            }
+        if (modal->isVisible()) modal->close();
+    }
     void checkItem(const QList<QAction*>& path) {
         QAction* item = path.back();
         const QString name = item->objectName();
         QStringList problems;
         QString opened;
-        onNextModal([&](QWidget* modal) {
-            opened = modal->objectName();
-            problems = problemsOf(modal);
+        // Each modal window the item opens is looked at in turn (the welcome, then the swimmer choice).
+        QList<QPointer<QWidget>> looked;
+        std::function<void(QWidget*)> look = [&](QWidget* modal) {
+            if (looked.contains(modal)) {
+                modal->close();
+                return;
+            }
+            looked << modal;
+            opened += (opened.isEmpty() ? QString() : QStringLiteral("+")) + modal->objectName();
+            walked() << modal->objectName();
+            for (const QString& p : problemsOf(modal)) problems << modal->objectName() + QStringLiteral(": ") + p;
             shoot(modal);
-            modal->close();
-        });
+            onNextModal(look);
+            dismiss(modal);
+        };
+        onNextModal(look);
         const int before = int(main().mdiArea()->subWindowList().size());
+        QList<QWidget*> windows;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) windows << w;
         choose(path);
         settle();
         cancelModalWaits();
         while (QWidget* popup = QApplication::activePopupWidget()) popup->close(), settle();
+        // A window of its own beside the main window (the help pages).
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (!windows.contains(w) && w->isVisible() && !w->isModal() && !w->inherits("QMenu")) {
+                opened += w->objectName();
+                walked() << w->objectName();
+                for (const QString& p : problemsOf(w)) problems << w->objectName() + QStringLiteral(": ") + p;
+                shoot(w);
+                w->close();
+                settle();
+            }
         if (int(main().mdiArea()->subWindowList().size()) > before) {
             QWidget* child = activeChild();
             ASSERT_NE(child, nullptr) << name.toStdString();
             opened = child->objectName();
+            walked() << opened;
             problems = problemsOf(child);
             shoot(child);
             for (QMdiSubWindow* sub : main().mdiArea()->subWindowList()) sub->close();
@@ -258,6 +350,10 @@ public:
     FirstSizes() { qApp->installEventFilter(this); }
     ~FirstSizes() override { qApp->removeEventFilter(this); }
 
+    // The next modal window of that name, once looked at, is used as a user goes on from it (a click
+    // on the button that opens the window behind it) before it closes.
+    void inside(const QString& name, std::function<void(QWidget*)> action) { m_inside[name] = std::move(action); }
+
     // The child windows shown since the last look, looked at now.
     void look() {
         for (const QPointer<QWidget>& w : std::exchange(m_children, {}))
@@ -277,6 +373,7 @@ protected:
             return false;
         // A modal window kept for another use (the line editor as the note editor) is looked at each time.
         if (m_met.contains(w) && !(w->isWindow() && w->isModal())) return false;
+        walked() << w->objectName();
         if (w->isWindow()) {
             // Looked at once it is on the screen (fitted, placed).
             if (w->isModal())
@@ -285,7 +382,8 @@ protected:
                     if (!p) return;
                     note(p);
                     shoot(p);
-                    p->close();
+                    if (auto action = m_inside.take(p->objectName())) action(p), kvrtest::WindowTest::settle();
+                    if (p) p->close();
                 });
             else
                 m_shown << w;
@@ -302,6 +400,7 @@ private:
         for (const QString& p : WindowSizesTest::problemsOf(w)) problems << w->objectName() + " -> " + p;
     }
     QList<QPointer<QWidget>> m_children, m_shown;
+    QMap<QString, std::function<void(QWidget*)>> m_inside;
     QList<QPointer<QObject>> m_met; // windows met, while they live
 };
 
@@ -482,9 +581,12 @@ TEST_F(WindowSizesTest, WindowsOfTheMenusOpenAtAUsableSize) {
         ASSERT_EQ(main().screen()->availableGeometry().size(), kScreen);
     }
     openDemo();
-    // Items that end the program, replace the database or reach outside are left out.
-    const QStringList skipped = {"mnuFile(0)", "mnuFile(1)", "mnuFile(2)", "mnuFile(3)", "mnuFile(8)", "mnuFile(13)",
-                                 "mnuFile(14)", "mnuFile(21)", "mnuInternet", "mnuHelp(0)", "mnuHelp(1)"};
+    // Web pages and the other programs stay outside: their addresses are taken and nothing starts.
+    struct HeldLinks final : LinkOpener {
+        bool open(const QUrl&) override { return true; }
+        bool startProgram(const QString&) override { return false; }
+    } links;
+    openLinksWith(&links);
     // Each item is chosen with the mouse through the menu bar and its submenus.
     std::function<void(QList<QAction*>)> walk = [&](QList<QAction*> path) {
         for (QAction* item : path.back()->menu()->actions()) {
@@ -493,7 +595,6 @@ TEST_F(WindowSizesTest, WindowsOfTheMenusOpenAtAUsableSize) {
                 walk(path + QList<QAction*>{item});
                 continue;
             }
-            if (skipped.contains(item->objectName()) || item->objectName().startsWith("mnuLastFile")) continue;
             checkItem(path + QList<QAction*>{item});
         }
     };
@@ -563,6 +664,12 @@ TEST_F(WindowSizesTest, WindowsOpenedFromOtherWindowsOpenAtAUsableSize) {
     step(results, QStringLiteral("SSCTool(3)")); // the one-swimmer report of the list
     step(results, QStringLiteral("SSCTool(0)")); // the result's comment
     step(results, QStringLiteral("SSCTool(8)")); // the time calculator
+    step(results, QStringLiteral("SSCTool(7)")); // the graph of the row's event
+    // The fastest swims since a date: the list ranks the swims of that time first, in a window of its own.
+    click(find<QWidget>(results, QStringLiteral("SSCFilter(4)"))); // Use Since Date
+    typeDate(results, QStringLiteral("SSDateSince"), QDate(2000, 1, 1), Then::Tab);
+    click(find<QWidget>(results, QStringLiteral("SSCFilter(0)"))); // Fastest
+    sizes.look();
     closeAll();
 
     menu(QStringLiteral("mnuStandard"), Menu::Standards::AddEditStandards);
@@ -572,6 +679,8 @@ TEST_F(WindowSizesTest, WindowsOpenedFromOtherWindowsOpenAtAUsableSize) {
     find<QWidget>(standards, QStringLiteral("cboStandards"))->setFocus();
     key(Qt::Key_Down); // the shipped standard
     step(standards, QStringLiteral("SSCTool(0)")); // the standard's row editor
+    step(standards, QStringLiteral("mnuDesignators")); // the standard's definition and designators
+    step(standards, QStringLiteral("mnuCreate")); // a new standard's
     closeAll();
 
     menu(QStringLiteral("mnuWkmgr"));
@@ -584,8 +693,55 @@ TEST_F(WindowSizesTest, WindowsOpenedFromOtherWindowsOpenAtAUsableSize) {
     step(planner, QStringLiteral("cmdAddEdit(1)")); // the circuit editor
     step(planner, QStringLiteral("cmdAddEdit(6)")); // the workout's notes
     step(planner, QStringLiteral("cmdAddEdit(8)")); // a memorised single set
-    step(planner, QStringLiteral("cmdAddEdit(9)")); // a memorised circuit
+    // A memorised circuit, and from it the name of a new one.
+    sizes.inside(QStringLiteral("frmWorkoutInsertMemCircuit"),
+                 [](QWidget* circuits) { click(find<QWidget>(circuits, QStringLiteral("SSCTool(0)"))); });
+    step(planner, QStringLiteral("cmdAddEdit(9)"));
+    step(planner, QStringLiteral("cmdAddEdit(7)")); // the workout's analysis
+    // Find by date, with the list in the order of its dates.
+    clickHeading(find<QTableView>(planner, QStringLiteral("TDBGridWorkouts")), 1);
+    step(planner, QStringLiteral("SSCTool(4)"));
+    // The code setups' editors of a level and of a category.
+    sizes.inside(QStringLiteral("frmWorkoutSetupEnergy"),
+                 [](QWidget* levels) { click(find<QWidget>(levels, QStringLiteral("SSCTool(1)"))); });
+    step(planner, QStringLiteral("mnuEnergyCat"));
+    sizes.inside(QStringLiteral("frmWorkoutSetupStokeCat"),
+                 [](QWidget* codes) { click(find<QWidget>(codes, QStringLiteral("SSCTool(1)"))); });
+    step(planner, QStringLiteral("mnuStrokeCat"));
+    // A right click on a set's description offers its equal-time alternatives.
+    {
+        auto* lines = find<QTableView>(planner, QStringLiteral("TDBGridWkLines"));
+        const QRect cell = lines->visualRect(lines->model()->index(0, WorkoutLinesModel::Text));
+        QTest::mouseClick(lines->viewport(), Qt::RightButton, {}, cell.center());
+        QContextMenuEvent menuKey(QContextMenuEvent::Mouse, cell.center(), lines->viewport()->mapToGlobal(cell.center()));
+        QApplication::sendEvent(lines->viewport(), &menuKey);
+        settle();
+        sizes.look();
+    }
     closeAll();
+
+    // The log book's choice of groups, from its button.
+    sizes.inside(QStringLiteral("frmWorkoutRptLogBook"),
+                 [](QWidget* logBook) { click(find<QWidget>(logBook, QStringLiteral("cmdGrpSubGrp(5)"))); });
+    menu(QStringLiteral("mnuWkRptLogBook"));
+    // A report memorised from its window under a name, then the list of memorised reports.
+    sizes.inside(QStringLiteral("frmRptTopTimes"),
+                 [](QWidget* report) { click(find<QWidget>(report, QStringLiteral("cmdSaveRpt"))); });
+    sizes.inside(QStringLiteral("frmRptSaveCustom"), [](QWidget* save) {
+        typeOver(save, QStringLiteral("cboReports"), QStringLiteral("Fastest swims"));
+        click(find<QWidget>(save, QStringLiteral("cmdOK")));
+    });
+    menu(QStringLiteral("mnuPerfRpt"), Menu::Reports::TopTimes);
+    menu(QStringLiteral("mnuReport"), Menu::Reports::MemorizedReports);
+    settle();
+
+    // A meet type's editor, from the list of meet types.
+    sizes.inside(QStringLiteral("frmCodes"), [](QWidget* codes) { click(find<QWidget>(codes, QStringLiteral("SSCTool(0)"))); });
+    menu(QStringLiteral("mnuCodes"));
+    // The health report, from the health records.
+    sizes.inside(QStringLiteral("frmHealth"), [](QWidget* health) { click(find<QWidget>(health, QStringLiteral("SSCTool(5)"))); });
+    menu(QStringLiteral("mnuHealth"));
+    settle();
 
     menu(QStringLiteral("mnuCalendar"));
     step(activeChild(), QStringLiteral("mnuAdd(3)")); // the calendar's event editor, from its Add menu
@@ -594,8 +750,17 @@ TEST_F(WindowSizesTest, WindowsOpenedFromOtherWindowsOpenAtAUsableSize) {
     menu(QStringLiteral("mnuAthlete"));
     QWidget* athletes = activeChild();
     step(athletes, QStringLiteral("SSCTool(0)")); // the swimmer's record, new
-    clickCell(find<QTableView>(athletes, QStringLiteral("TDBGAthlete")), 0, 1);
-    step(athletes, QStringLiteral("SSCTool(1)")); // the swimmer's record a second time
+    // The swimmer's record a second time, saved under another swimmer's name: the choice of a merge.
+    auto* swimmers = find<QTableView>(athletes, QStringLiteral("TDBGAthlete"));
+    const QString otherFirst = swimmers->model()->index(1, AthleteListModel::FirstName).data().toString(),
+                  otherInitial = swimmers->model()->index(1, AthleteListModel::Mid).data().toString();
+    clickCell(swimmers, 0, 1); // a sister of the second swimmer (the same sex)
+    sizes.inside(QStringLiteral("frmAthMt"), [otherFirst, otherInitial](QWidget* record) {
+        typeOver(record, QStringLiteral("txtFirst"), otherFirst);
+        typeOver(record, QStringLiteral("txtInit"), otherInitial);
+        click(find<QWidget>(record, QStringLiteral("cmdSave(0)")));
+    });
+    step(athletes, QStringLiteral("SSCTool(1)"));
     step(athletes, QStringLiteral("mnuRecruit")); // the recruiting profile
     step(athletes, QStringLiteral("mnuMerge")); // the choice of a swimmer to merge into
     closeAll();
@@ -606,7 +771,12 @@ TEST_F(WindowSizesTest, WindowsOpenedFromOtherWindowsOpenAtAUsableSize) {
                                "frmSplits", "frmRptOneSwimmer", "frmStanAdd", "frmWorkoutAddEdit",
                                "frmWorkoutLineAddEdit", "frmKVREVENT", "frmWorkoutSaveAs",
                                "frmAthMt", "frmRecr", "frmComments", "frmCalc", "frmWorkoutNotes",
-                               "frmWorkoutInsertMemSingle", "frmWorkoutInsertMemCircuit", "MergeChooser"})
+                               "frmWorkoutInsertMemSingle", "frmWorkoutInsertMemCircuit", "MergeChooser", "frmGraph",
+                               "frmReRank", "frmDesig", "frmWorkoutPermutations", "frmWorkoutRptLogBook",
+                               "frmWorkoutGroupsSelect", "frmRptTopTimes", "frmRptSaveCustom", "frmRptCustom",
+                               "frmWorkoutInsertMemCirName", "frmWorkoutAnalysis", "frmDKSearch",
+                               "frmWorkoutSetupEnergyEdit", "frmWorkoutSetupStokeCatEdit", "frmCodMt", "frmRptHealth",
+                               "frmMerge"})
         EXPECT_TRUE(sizes.seen.contains(QLatin1String(window))) << window << " " << sizes.seen.join(' ').toStdString();
 }
 
@@ -645,9 +815,11 @@ TEST_F(WindowSizesTest, WindowsThatNeedAFileOpenAtAUsableSize) {
         onNextModal([&, buttons](QWidget* window) {
             settle();
             // The import window reads its file once it shows, then closes up over what the file has no use for.
-            if (auto* info = window->findChild<QLabel*>(QStringLiteral("lblInfo(0)")))
-                (void)QTest::qWaitFor([info] { return !info->text().isEmpty(); }, 3000), settle();
+            for (const QString& first : {QStringLiteral("lblInfo(0)"), QStringLiteral("lblMeetName")})
+                if (auto* info = window->findChild<QLabel*>(first))
+                    (void)QTest::qWaitFor([info] { return !info->text().isEmpty(); }, 3000), settle();
             seen << window->objectName();
+            walked() << window->objectName();
             for (const QString& p : problemsOf(window)) problems << window->objectName() + " -> " + p;
             shoot(window);
             for (const QString& button : buttons) {
@@ -685,8 +857,40 @@ TEST_F(WindowSizesTest, WindowsThatNeedAFileOpenAtAUsableSize) {
         Line("", 81).put(1, " 0").right(3, 6, "3010").right(11, 6, "6234")};
     backuptest::writeFile(kvn, kvnLines.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
     look(Menu::Import::MeetResults, kvn, {}, QStringLiteral("mnuImport"));
+    // A meet's events file shows the meet it holds.
+    const QString ovvHeader = QStringLiteral("SPRING OPEN;03/03/2025;03/04/2025;02/28/2025;L;CITY POOL;x;Orvane Sports Software;x;X;");
+    const QString ovv = path(QStringLiteral("in/spring.ovv"));
+    backuptest::writeFile(ovv, (ovvHeader + import::OvvCheckValue(ovvHeader, QStringLiteral("SPRING OPEN")) +
+                                QStringLiteral("\r\n1;x;F;I;11;12;100;1;x;x;x;\r\n"))
+                                   .toLatin1());
+    look(Menu::Import::MeetEvents, ovv, {}, QStringLiteral("mnuImport"));
+    // A workouts file shows who made it and its count of workouts.
+    const QString workouts = path(QStringLiteral("in/spring.wk3"));
+    backuptest::writeFile(workouts, "<H>,Orvane's Workout Export,Coach Pro,3.1,,,,2026,11,30\r\n"
+                                    "<W>,1,2026,3,9,960,30,,,Y,500,10\r\n"
+                                    "<>,1,S,0,0,0,4,100,90,Free,,1,S,FR,400,960,966\r\n<N>\r\nSteady\r\n<Z>\r\n");
+    look(-1, workouts, {}, QStringLiteral("mnuWkImpWorkouts"));
+    // A handheld's backup under ~/Palm lists its swims.
+    const qint32 meet = addMeet(QStringLiteral("City Invitational"), QStringLiteral("2003-03-05"));
+    const QString palm = path(QStringLiteral("Palm/Ann/Backup"));
+    QDir().mkpath(palm);
+    using handheldtest::writeHandheld;
+    writeHandheld(palm + "/ZRB051700_KVRMEET.pdb", {{"MEETID", 6}, {"MEETNAME", 30}, {"MEETDATE", 10}, {"COURSE", 1}},
+                  {{QString::number(meet), "City Invitational", "3/5/2003", "Y"}});
+    const QString ann = QString::number(workspace().currentSwimmer());
+    writeHandheld(palm + "/ZRB051700_KVRTIMES.PDB", handheldtest::kTimesColumns,
+                  {{ann, "Free", "1", "100", "Y", "F", "1", " 1:04.50", "", "1", "", "", "", "F", " 12 ", "1", ""}});
+    writeHandheld(palm + "/ZRB051700_KVREVENT.pdb", {{"EVENTNUM", 4}, {"AGEGROUP", 10}}, {{" 12 ", "Open"}});
+    writeHandheld(palm + "/ZRB051700_KVRSPLIT.pdb",
+                  {{"RESULTID", 6}, {"SPLITNUM", 4}, {"SPLITTIME", 8}, {"SPLITLAP", 8}}, {});
+    writeHandheld(palm + "/ZRB051700_KVRATHLT.pdb", {{"ATHLETEID", 6}, {"SHOWNAME", 30}, {"SEX", 1}},
+                  {{ann, "Reed, Ann", "F"}});
+    writeHandheld(palm + "/ZRB051700_KVRADMIN.pdb", {{"VERSIONNUM", 10}}, {{"2"}});
+    writeHandheld(palm + "/ZRB051700_KVRCONTROL.PDB", {{"COPYRIGHT", 40}}, {{handheld::OriginText()}});
+    look(Menu::Import::MeetResultsFromMobile, QString(), {}, QStringLiteral("mnuImport"));
     for (const QString& p : problems) ADD_FAILURE() << p.toStdString();
-    EXPECT_EQ(seen, QStringList({"frmRestore", "frmUnZip", "frmRestore", "frmBackup", "frmImpSt", "frmImpPX"}));
+    EXPECT_EQ(seen, QStringList({"frmRestore", "frmUnZip", "frmRestore", "frmBackup", "frmImpSt", "frmImpPX", "frmImpEv",
+                                 "frmWorkoutImportWorkouts", "frmPalmImport"}));
 }
 
 } // namespace
