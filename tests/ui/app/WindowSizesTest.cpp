@@ -245,6 +245,8 @@ QStringList fitProblems(QWidget* window) {
 class WindowSizesTest : public kvrtest::WindowTest {
 protected:
     // The main window places itself in the screen's free area, inside the window manager's frame.
+    WindowSizesTest() = default;
+    explicit WindowSizesTest(Start start) : WindowTest(start) {}
     QSize mainWindowSize() const override { return QSize(); }
     static QStringList problemsOf(QWidget* window) {
         QStringList out = layoutProblems(window) + fitProblems(window);
@@ -580,7 +582,28 @@ TEST_F(WindowSizesTest, WindowsOfTheMenusOpenAtAUsableSize) {
     if (kSmallScreen) {
         ASSERT_EQ(main().screen()->availableGeometry().size(), kScreen);
     }
-    openDemo();
+    // The demo database opens as File > Open Demo Database opens it: its welcome, then the choice of a
+    // swimmer, each looked at before it is answered; then the main window over it.
+    QStringList startProblems;
+    auto lookAt = [&startProblems](QWidget* window) {
+        walked() << window->objectName();
+        for (const QString& p : problemsOf(window)) startProblems << window->objectName() + QStringLiteral(" -> ") + p;
+        shoot(window);
+    };
+    kvrtest::expectModal([&](QWidget* info) {
+        lookAt(info);
+        click(find<QAbstractButton>(info, QStringLiteral("cmdOK")));
+    }, QStringLiteral("frmDemoInfo"));
+    kvrtest::expectModal([&](QWidget* login) {
+        lookAt(login);
+        click(find<QAbstractButton>(login, QStringLiteral("optAthlete(0)")));
+        click(find<QAbstractButton>(login, QStringLiteral("cmdSave(0)")));
+    }, QStringLiteral("frmLogin"));
+    menu(QStringLiteral("mnuFile"), Menu::File::OpenDemoDatabase);
+    settle();
+    ASSERT_TRUE(workspace().isOpen());
+    lookAt(&main());
+    for (const QString& p : startProblems) ADD_FAILURE() << p.toStdString();
     // Web pages and the other programs stay outside: their addresses are taken and nothing starts.
     struct HeldLinks final : LinkOpener {
         bool open(const QUrl&) override { return true; }
@@ -614,6 +637,27 @@ TEST_F(WindowSizesTest, WindowsOfTheMenusOpenAtAUsableSize) {
 } // namespace
 
 namespace {
+
+// The first start's greeting, before any database is open, opens at a usable size too.
+class FirstStartSizesTest : public WindowSizesTest {
+protected:
+    FirstStartSizesTest() : WindowSizesTest(Start::Program) {}
+};
+
+TEST_F(FirstStartSizesTest, TheGreetingOfTheFirstStartOpensAtAUsableSize) {
+    QStringList problems;
+    kvrtest::onNextModal(
+        [&](QWidget* setup) {
+            walked() << setup->objectName();
+            problems = problemsOf(setup);
+            shoot(setup);
+            click(find<QPushButton>(setup, QStringLiteral("cmdDone")));
+        },
+        QStringLiteral("frmSetup"),
+        [](QWidget* setup) { return setup->findChild<QWidget*>(QStringLiteral("SSFRVII"))->isVisible(); }, true);
+    startProgram();
+    for (const QString& p : problems) ADD_FAILURE() << p.toStdString();
+}
 
 // The windows that other windows open (row editors, the splits editor, relay legs, the event editor,
 // dialogs of buttons) open at a usable size too.
@@ -915,38 +959,47 @@ TEST_F(ConverterSizesTest, WindowsOfTheConverterOpenAtAUsableSize) {
     writer.setComment(QString(99, QLatin1Char(' ')) + QStringLiteral("Our swims up to 2002"));
     writer.addItem(old + QStringLiteral("/*.MDB"));
     ASSERT_TRUE(writer.write().ok());
+    // The main program is not started again when the converter ends.
+    startProgramWith([](const QString&) { return false; });
     auto& window = startConverter();
     QStringList problems = WindowSizesTest::problemsOf(&window), seen;
+    walked() << window.objectName();
     shoot(&window);
-    for (QAction* top : window.menuBar()->actions()) {
-        const QList<QAction*> items = top->menu() ? top->menu()->actions() : QList<QAction*>{top};
-        for (QAction* item : items) {
-            const QString name = item->objectName();
-            if (item->isSeparator() || !item->isEnabled() || name == QLatin1String("mnuSearch") || name == QLatin1String("mnuExit"))
-                continue;
-            const QList<QWidget*> before = QApplication::topLevelWidgets();
-            script().clear();
-            if (name == QLatin1String("mnuConvertBackup")) script().answerText(backup);
-            onNextModal([&](QWidget* modal) {
-                settle(); // a window that asks for its file first shows it read in
-                seen << modal->objectName();
-                for (const QString& p : WindowSizesTest::problemsOf(modal)) problems << name + " -> " + p;
-                shoot(modal);
-                modal->close();
-            });
-            item->trigger();
-            settle();
-            cancelModalWaits();
-            // A window of its own (the help pages) opened beside the converter.
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (!before.contains(w) && w->isVisible() && !w->isModal()) {
-                    seen << w->objectName();
-                    for (const QString& p : WindowSizesTest::problemsOf(w)) problems << name + " -> " + p;
-                    shoot(w);
-                    w->close();
-                }
-            while (QWidget* modal = QApplication::activeModalWidget()) modal->close(), settle();
-        }
+    QStringList names;
+    for (QAction* top : window.menuBar()->actions())
+        for (QAction* item : top->menu() ? top->menu()->actions() : QList<QAction*>{top})
+            if (!item->isSeparator()) names << item->objectName();
+    for (const QString& name : names) {
+        // An item that ended the converter (Exit) is followed by the converter started again.
+        if (!converter().isVisible()) startConverter();
+        QAction* item = converter().findChild<QAction*>(name);
+        if (!item || !item->isEnabled()) continue;
+        QList<QWidget*> before;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) before << w;
+        script().clear();
+        if (name == QLatin1String("mnuConvertBackup")) script().answerText(backup);
+        onNextModal([&](QWidget* modal) {
+            settle(); // a window that asks for its file first shows it read in
+            seen << modal->objectName();
+            walked() << modal->objectName();
+            for (const QString& p : WindowSizesTest::problemsOf(modal)) problems << name + " -> " + p;
+            shoot(modal);
+            modal->close();
+        });
+        item->trigger();
+        settle();
+        cancelModalWaits();
+        // A window of its own (the help pages) opened beside the converter.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (!before.contains(w) && w != &converter() && w->isVisible() && !w->isModal() && !w->inherits("QMenu")) {
+                seen << w->objectName();
+                walked() << w->objectName();
+                for (const QString& p : WindowSizesTest::problemsOf(w)) problems << name + " -> " + p;
+                shoot(w);
+                w->close();
+            }
+        while (QWidget* modal = QApplication::activeModalWidget()) modal->close(), settle();
     }
     for (const QString& p : problems) ADD_FAILURE() << p.toStdString();
     for (const char* name : {"frmSrch", "frmHelp", "frmConvertRestore"})
