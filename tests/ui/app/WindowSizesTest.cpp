@@ -26,6 +26,7 @@
 #include "ui/athletes/AthleteListModel.h"
 #include "ui/meets/MeetListModel.h"
 #include "ui/meets/frmMeets.h"
+#include "ui/web/frmKVRBrowser.h"
 #include "ui/workouts/WorkoutLinesModel.h"
 #include "platform/archive/ZipWriter.h"
 
@@ -75,6 +76,11 @@ namespace {
 #define KVR_SCREEN_HEIGHT 600
 #endif
 const QSize kScreen(KVR_SCREEN_WIDTH, KVR_SCREEN_HEIGHT);
+// The web engine refuses to start its sandbox as root (the test machines run as root).
+const bool kSandboxOff = [] {
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    return true;
+}();
 const bool kSmallScreen = kvrtest::useOffscreenScreen(kScreen);
 
 // With KVR_SHOTS naming a folder (tools/window-shots.sh runs the test under Xvfb with a window
@@ -132,7 +138,7 @@ public:
         for (int i = 0; i < run.total_test_suite_count(); ++i)
             for (int j = 0; j < run.GetTestSuite(i)->total_test_count(); ++j) {
                 const ::testing::TestInfo& test = *run.GetTestSuite(i)->GetTestInfo(j);
-                if (QByteArray(test.name()).endsWith("OpenAtAUsableSize") && !test.should_run()) return;
+                if (QByteArray(test.name()).endsWith("AtAUsableSize") && !test.should_run()) return;
             }
         QStringList unwalked;
         for (const QString& name : windowsOfTheSources())
@@ -610,6 +616,13 @@ TEST_F(WindowSizesTest, WindowsOfTheMenusOpenAtAUsableSize) {
         bool startProgram(const QString&) override { return false; }
     } links;
     openLinksWith(&links);
+    // The browser is the program's own window.
+    WebBrowserWindows browsers;
+    main().setBrowserWindows(&browsers);
+    struct Unset {
+        frmMDI& main;
+        ~Unset() { main.setBrowserWindows(nullptr); }
+    } unset{main()};
     // Each item is chosen with the mouse through the menu bar and its submenus.
     std::function<void(QList<QAction*>)> walk = [&](QList<QAction*> path) {
         for (QAction* item : path.back()->menu()->actions()) {
