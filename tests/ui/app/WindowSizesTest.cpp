@@ -288,7 +288,8 @@ protected:
     // the program running), else as its close box does.
     static void dismiss(QWidget* modal) {
         for (QPushButton* button : modal->findChildren<QPushButton*>())
-            if (button->isVisibleTo(modal) && button->isEnabled() && buttonText(button->text()) == QLatin1String("Cancel")) {
+            if (button->isVisibleTo(modal) && button->isEnabled() &&
+                buttonText(button->text()) == QLatin1String("Cancel")) {
                 click(button);
                 break;
             }
@@ -361,6 +362,10 @@ public:
     // The next modal window of that name, once looked at, is used as a user goes on from it (a click
     // on the button that opens the window behind it) before it closes.
     void inside(const QString& name, std::function<void(QWidget*)> action) { m_inside[name] = std::move(action); }
+    // The same with a click on its button of that name.
+    void inside(const QString& name, const QString& button) {
+        inside(name, [button](QWidget* w) { WindowSizesTest::click(WindowSizesTest::find<QWidget>(w, button)); });
+    }
 
     // The child windows shown since the last look, looked at now.
     void look() {
@@ -714,13 +719,18 @@ TEST_F(WindowSizesTest, WindowsOpenedFromOtherWindowsOpenAtAUsableSize) {
     QWidget* results = activeChild();
     sizes.look();
     clickCell(find<QTableView>(results, QStringLiteral("TDBGResults")), 0, 0);
+    // A window of its own (the splits editor, the calculator) closes so that the next window shows in front.
+    auto closeOwnWindows = [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != &main() && w->objectName().startsWith(QLatin1String("frm")) && w->isVisible())
+                w->close(), settle();
+    };
     step(results, QStringLiteral("SSCTool(5)")); // the splits editor
-    // The splits editor, a window of its own, closes so that the next window shows in front.
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("frmSplits") && w->isVisible()) w->close(), settle();
+    closeOwnWindows();
     step(results, QStringLiteral("SSCTool(3)")); // the one-swimmer report of the list
     step(results, QStringLiteral("SSCTool(0)")); // the result's comment
     step(results, QStringLiteral("SSCTool(8)")); // the time calculator
+    closeOwnWindows();
     step(results, QStringLiteral("SSCTool(7)")); // the graph of the row's event
     // The fastest swims since a date: the list ranks the swims of that time first, in a window of its own.
     click(find<QWidget>(results, QStringLiteral("SSCFilter(4)"))); // Use Since Date
@@ -751,39 +761,35 @@ TEST_F(WindowSizesTest, WindowsOpenedFromOtherWindowsOpenAtAUsableSize) {
     step(planner, QStringLiteral("cmdAddEdit(6)")); // the workout's notes
     step(planner, QStringLiteral("cmdAddEdit(8)")); // a memorised single set
     // A memorised circuit, and from it the name of a new one.
-    sizes.inside(QStringLiteral("frmWorkoutInsertMemCircuit"),
-                 [](QWidget* circuits) { click(find<QWidget>(circuits, QStringLiteral("SSCTool(0)"))); });
+    sizes.inside(QStringLiteral("frmWorkoutInsertMemCircuit"), QStringLiteral("SSCTool(0)"));
     step(planner, QStringLiteral("cmdAddEdit(9)"));
     step(planner, QStringLiteral("cmdAddEdit(7)")); // the workout's analysis
     // Find by date, with the list in the order of its dates.
     clickHeading(find<QTableView>(planner, QStringLiteral("TDBGridWorkouts")), 1);
     step(planner, QStringLiteral("SSCTool(4)"));
     // The code setups' editors of a level and of a category.
-    sizes.inside(QStringLiteral("frmWorkoutSetupEnergy"),
-                 [](QWidget* levels) { click(find<QWidget>(levels, QStringLiteral("SSCTool(1)"))); });
+    sizes.inside(QStringLiteral("frmWorkoutSetupEnergy"), QStringLiteral("SSCTool(1)"));
     step(planner, QStringLiteral("mnuEnergyCat"));
-    sizes.inside(QStringLiteral("frmWorkoutSetupStokeCat"),
-                 [](QWidget* codes) { click(find<QWidget>(codes, QStringLiteral("SSCTool(1)"))); });
+    sizes.inside(QStringLiteral("frmWorkoutSetupStokeCat"), QStringLiteral("SSCTool(1)"));
     step(planner, QStringLiteral("mnuStrokeCat"));
     // A right click on a set's description offers its equal-time alternatives.
     {
         auto* lines = find<QTableView>(planner, QStringLiteral("TDBGridWkLines"));
         const QRect cell = lines->visualRect(lines->model()->index(0, WorkoutLinesModel::Text));
         QTest::mouseClick(lines->viewport(), Qt::RightButton, {}, cell.center());
-        QContextMenuEvent menuKey(QContextMenuEvent::Mouse, cell.center(), lines->viewport()->mapToGlobal(cell.center()));
-        QApplication::sendEvent(lines->viewport(), &menuKey);
+        const QPoint at = cell.center();
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, lines->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(lines->viewport(), &rightClick);
         settle();
         sizes.look();
     }
     closeAll();
 
     // The log book's choice of groups, from its button.
-    sizes.inside(QStringLiteral("frmWorkoutRptLogBook"),
-                 [](QWidget* logBook) { click(find<QWidget>(logBook, QStringLiteral("cmdGrpSubGrp(5)"))); });
+    sizes.inside(QStringLiteral("frmWorkoutRptLogBook"), QStringLiteral("cmdGrpSubGrp(5)"));
     menu(QStringLiteral("mnuWkRptLogBook"));
     // A report memorised from its window under a name, then the list of memorised reports.
-    sizes.inside(QStringLiteral("frmRptTopTimes"),
-                 [](QWidget* report) { click(find<QWidget>(report, QStringLiteral("cmdSaveRpt"))); });
+    sizes.inside(QStringLiteral("frmRptTopTimes"), QStringLiteral("cmdSaveRpt"));
     sizes.inside(QStringLiteral("frmRptSaveCustom"), [](QWidget* save) {
         typeOver(save, QStringLiteral("cboReports"), QStringLiteral("Fastest swims"));
         click(find<QWidget>(save, QStringLiteral("cmdOK")));
@@ -793,10 +799,10 @@ TEST_F(WindowSizesTest, WindowsOpenedFromOtherWindowsOpenAtAUsableSize) {
     settle();
 
     // A meet type's editor, from the list of meet types.
-    sizes.inside(QStringLiteral("frmCodes"), [](QWidget* codes) { click(find<QWidget>(codes, QStringLiteral("SSCTool(0)"))); });
+    sizes.inside(QStringLiteral("frmCodes"), QStringLiteral("SSCTool(0)"));
     menu(QStringLiteral("mnuCodes"));
     // The health report, from the health records.
-    sizes.inside(QStringLiteral("frmHealth"), [](QWidget* health) { click(find<QWidget>(health, QStringLiteral("SSCTool(5)"))); });
+    sizes.inside(QStringLiteral("frmHealth"), QStringLiteral("SSCTool(5)"));
     menu(QStringLiteral("mnuHealth"));
     settle();
 
@@ -915,7 +921,8 @@ TEST_F(WindowSizesTest, WindowsThatNeedAFileOpenAtAUsableSize) {
     backuptest::writeFile(kvn, kvnLines.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
     look(Menu::Import::MeetResults, kvn, {}, QStringLiteral("mnuImport"));
     // A meet's events file shows the meet it holds.
-    const QString ovvHeader = QStringLiteral("SPRING OPEN;03/03/2025;03/04/2025;02/28/2025;L;CITY POOL;x;Orvane Sports Software;x;X;");
+    const QString ovvHeader =
+        QStringLiteral("SPRING OPEN;03/03/2025;03/04/2025;02/28/2025;L;CITY POOL;x;Orvane Sports Software;x;X;");
     const QString ovv = path(QStringLiteral("in/spring.ovv"));
     backuptest::writeFile(ovv, (ovvHeader + import::OvvCheckValue(ovvHeader, QStringLiteral("SPRING OPEN")) +
                                 QStringLiteral("\r\n1;x;F;I;11;12;100;1;x;x;x;\r\n"))
@@ -946,8 +953,8 @@ TEST_F(WindowSizesTest, WindowsThatNeedAFileOpenAtAUsableSize) {
     writeHandheld(palm + "/ZRB051700_KVRCONTROL.PDB", {{"COPYRIGHT", 40}}, {{handheld::OriginText()}});
     look(Menu::Import::MeetResultsFromMobile, QString(), {}, QStringLiteral("mnuImport"));
     for (const QString& p : problems) ADD_FAILURE() << p.toStdString();
-    EXPECT_EQ(seen, QStringList({"frmRestore", "frmUnZip", "frmRestore", "frmBackup", "frmImpSt", "frmImpPX", "frmImpEv",
-                                 "frmWorkoutImportWorkouts", "frmPalmImport"}));
+    EXPECT_EQ(seen, QStringList({"frmRestore", "frmUnZip", "frmRestore", "frmBackup", "frmImpSt", "frmImpPX",
+                                 "frmImpEv", "frmWorkoutImportWorkouts", "frmPalmImport"}));
 }
 
 } // namespace
