@@ -386,7 +386,6 @@ protected:
             return false;
         // A modal window kept for another use (the line editor as the note editor) is looked at each time.
         if (m_met.contains(w) && !(w->isWindow() && w->isModal())) return false;
-        walked() << w->objectName();
         if (w->isWindow()) {
             // Looked at once it is on the screen (fitted, placed).
             if (w->isModal())
@@ -410,6 +409,7 @@ protected:
 private:
     void note(QWidget* w) {
         seen << w->objectName();
+        walked() << w->objectName();
         for (const QString& p : WindowSizesTest::problemsOf(w)) problems << w->objectName() + " -> " + p;
     }
     QList<QPointer<QWidget>> m_children, m_shown;
@@ -442,6 +442,29 @@ TEST_F(WindowSizesTest, AMessageBoxWithALongPathKeepsItsOwnSize) {
     EXPECT_GE(box.width(), 300);
     EXPECT_LE(box.width(), box.screen()->availableGeometry().width());
     box.close();
+}
+
+// A framed label of wrapped lines as tall as its whole text needs at its width is whole, although the
+// width inside its frame would wrap its text once more; a line shorter, it is cut.
+TEST_F(WindowSizesTest, AFramedLabelTallEnoughForItsTextIsNotCut) {
+    QDialog dialog(&main());
+    auto* label = new QLabel(QStringLiteral("You can 'memorize' report settings from the individual report forms. "
+                                            "Once 'memorized', you can use that report each time."),
+                             &dialog);
+    label->setFrameShape(QFrame::StyledPanel);
+    label->setWordWrap(true);
+    // A width at which the frame's pixels decide whether the text takes one more line.
+    const int frame = 2 * label->frameWidth();
+    int width = 80;
+    while (width < 600 && label->heightForWidth(width) == label->heightForWidth(width - frame)) ++width;
+    ASSERT_LT(width, 600);
+    dialog.resize(width + 20, label->heightForWidth(width) + 20);
+    dialog.show();
+    label->setGeometry(10, 10, width, label->heightForWidth(width));
+    EXPECT_TRUE(layoutProblems(&dialog).isEmpty()) << layoutProblems(&dialog).join(' ').toStdString();
+    label->setGeometry(10, 10, width, label->heightForWidth(width) - label->fontMetrics().lineSpacing());
+    EXPECT_FALSE(layoutProblems(&dialog).isEmpty());
+    dialog.close();
 }
 
 // A window that grows while it shows (a restore's details read in, an update's answer shown) is
