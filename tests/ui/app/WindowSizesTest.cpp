@@ -250,9 +250,9 @@ QStringList fitProblems(QWidget* window) {
 // layout needs (its body scrolls where the room is smaller), its buttons in view, with no text cut.
 class WindowSizesTest : public kvrtest::WindowTest {
 protected:
-    // The main window places itself in the screen's free area, inside the window manager's frame.
     WindowSizesTest() = default;
     explicit WindowSizesTest(Start start) : WindowTest(start) {}
+    // The main window places itself in the screen's free area, inside the window manager's frame.
     QSize mainWindowSize() const override { return QSize(); }
     static QStringList problemsOf(QWidget* window) {
         QStringList out = layoutProblems(window) + fitProblems(window);
@@ -300,7 +300,7 @@ protected:
         const QString name = item->objectName();
         QStringList problems;
         QString opened;
-        // Each modal window the item opens is looked at in turn (the welcome, then the swimmer choice).
+        // Each modal window the item opens is looked at in turn (one that opens another as it closes).
         QList<QPointer<QWidget>> looked;
         std::function<void(QWidget*)> look = [&](QWidget* modal) {
             if (looked.contains(modal)) {
@@ -795,12 +795,11 @@ TEST_F(WindowSizesTest, WindowsOpenedFromOtherWindowsOpenAtAUsableSize) {
     step(planner, QStringLiteral("mnuEnergyCat"));
     sizes.inside(QStringLiteral("frmWorkoutSetupStokeCat"), QStringLiteral("SSCTool(1)"));
     step(planner, QStringLiteral("mnuStrokeCat"));
-    // A right click on a set's description offers its equal-time alternatives.
+    // A right click on a set's description offers its equal-time alternatives (the menu request the
+    // click makes: a test's click makes none).
     {
         auto* lines = find<QTableView>(planner, QStringLiteral("TDBGridWkLines"));
-        const QRect cell = lines->visualRect(lines->model()->index(0, WorkoutLinesModel::Text));
-        QTest::mouseClick(lines->viewport(), Qt::RightButton, {}, cell.center());
-        const QPoint at = cell.center();
+        const QPoint at = lines->visualRect(lines->model()->index(0, WorkoutLinesModel::Text)).center();
         QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, lines->viewport()->mapToGlobal(at));
         QApplication::sendEvent(lines->viewport(), &rightClick);
         settle();
