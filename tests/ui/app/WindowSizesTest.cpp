@@ -100,8 +100,12 @@ void shoot(QWidget* window) {
     QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file});
 }
 
-// The windows the walks of this run opened, by object name.
+// The windows the walks of this run looked at, and those that showed, by object name.
 QStringList& walked() {
+    static QStringList names;
+    return names;
+}
+QStringList& shownWindows() {
     static QStringList names;
     return names;
 }
@@ -130,7 +134,7 @@ QStringList windowsOfTheSources() {
 }
 
 // When a run takes every walk (the whole program, as tools/window-shots.sh runs it), it names the
-// windows of the sources that none of them opened.
+// windows of the sources that none of them looked at: never opened, or gone before it could look.
 class UnwalkedWindows : public ::testing::Environment {
 public:
     void TearDown() override {
@@ -140,10 +144,12 @@ public:
                 const ::testing::TestInfo& test = *run.GetTestSuite(i)->GetTestInfo(j);
                 if (QByteArray(test.name()).endsWith("AtAUsableSize") && !test.should_run()) return;
             }
-        QStringList unwalked;
+        QStringList unwalked, brief;
         for (const QString& name : windowsOfTheSources())
-            if (!walked().contains(name)) unwalked << name;
-        std::cout << "Windows no walk opened: " << unwalked.join(QLatin1Char(' ')).toStdString() << std::endl;
+            if (!walked().contains(name)) (shownWindows().contains(name) ? brief : unwalked) << name;
+        std::cout << "Windows no walk opened: " << unwalked.join(QLatin1Char(' ')).toStdString() << std::endl
+                  << "Windows shown too briefly to be looked at: " << brief.join(QLatin1Char(' ')).toStdString()
+                  << std::endl;
     }
 };
 [[maybe_unused]] ::testing::Environment* const kUnwalked = ::testing::AddGlobalTestEnvironment(new UnwalkedWindows);
@@ -386,6 +392,7 @@ protected:
             return false;
         // A modal window kept for another use (the line editor as the note editor) is looked at each time.
         if (m_met.contains(w) && !(w->isWindow() && w->isModal())) return false;
+        shownWindows() << w->objectName();
         if (w->isWindow()) {
             // Looked at once it is on the screen (fitted, placed).
             if (w->isModal())
