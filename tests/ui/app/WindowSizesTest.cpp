@@ -802,11 +802,18 @@ TEST_F(WindowSizesTest, WindowsOpenedFromOtherWindowsOpenAtAUsableSize) {
     step(planner, QStringLiteral("mnuEnergyCat"));
     sizes.inside(QStringLiteral("frmWorkoutSetupStokeCat"), QStringLiteral("SSCTool(1)"));
     step(planner, QStringLiteral("mnuStrokeCat"));
-    // A right click on a set's description offers its equal-time alternatives (the menu request the
-    // click makes: a test's click makes none).
+    // A right click on the description of the set of most repeats offers its equal-time alternatives
+    // (the menu request the click makes: a test's click makes none).
     {
         auto* lines = find<QTableView>(planner, QStringLiteral("TDBGridWkLines"));
-        const QPoint at = lines->visualRect(lines->model()->index(0, WorkoutLinesModel::Text)).center();
+        int row = 0;
+        auto repeats = [lines](int r) {
+            const QString set = lines->model()->index(r, WorkoutLinesModel::Text).data().toString();
+            return set.section(QLatin1Char(' '), 0, 0).toInt();
+        };
+        for (int r = 1; r < lines->model()->rowCount(); ++r)
+            if (repeats(r) > repeats(row)) row = r;
+        const QPoint at = lines->visualRect(lines->model()->index(row, WorkoutLinesModel::Text)).center();
         QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, lines->viewport()->mapToGlobal(at));
         QApplication::sendEvent(lines->viewport(), &rightClick);
         settle();
