@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QList>
+#include <QMdiArea>
 #include <QPair>
 #include <QScrollArea>
 #include <QStringList>
@@ -47,6 +48,8 @@ inline QStringList emptyBands(QWidget* window) {
     };
     auto draws = [&](QWidget* w) {
         if (plain.contains(w)) return false;
+        // The main window's work area shows its background wherever no child window lies.
+        if (qobject_cast<QMdiArea*>(w)) return true;
         if (auto* frame = qobject_cast<QFrame*>(w); frame && frame->frameShape() != QFrame::NoFrame) return true;
         return qobject_cast<QGroupBox*>(w) || qobject_cast<QTabWidget*>(w) || qobject_cast<QAbstractButton*>(w) ||
                !hasShownChild(w);

@@ -517,7 +517,8 @@ QStringList WindowTest::layoutProblems(QWidget* window) {
         const QString text = label->buddy() ? shownText(label->text()) : label->text();
         const QRect room = label->contentsRect();
         if (label->wordWrap()) {
-            if (label->heightForWidth(room.width()) > label->height() + 1)
+            // Asked of the label's whole width: it takes off its frame and margin itself.
+            if (label->heightForWidth(label->width()) > label->height() + 1)
                 problems << described(label, text) + " is cut";
             continue;
         }

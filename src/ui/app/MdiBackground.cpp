@@ -70,7 +70,8 @@ MdiBackground::MdiBackground(QWidget* viewport) : m_viewport(viewport) {
     ImgRVII = new QLabel(PicRVII);
     ImgRVII->setObjectName(QStringLiteral("ImgRVII"));
     ImgRVII->setAlignment(Qt::AlignCenter);
-    lblOrvane = new NameBand(QStringLiteral("Orvane's KVR ENCORE"), PicRVII);
+    // The name is part of the picture: drawn on it, not a control beside it.
+    lblOrvane = new NameBand(QStringLiteral("Orvane's KVR ENCORE"), ImgRVII);
     lblOrvane->setObjectName(QStringLiteral("lblOrvane"));
     lblOrvane->setAlignment(Qt::AlignCenter);
     QFont font = lblOrvane->font();

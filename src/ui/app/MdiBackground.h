@@ -12,7 +12,7 @@ class QWidget;
 namespace kvr {
 
 // The picture behind the child windows: the box PicRVII with the picture ImgRVII filling it and
-// the program's name lblOrvane over it, on the work area's viewport. The picture is read when it
+// the program's name lblOrvane on it, on the work area's viewport. The picture is read when it
 // is first shown, at the size shown, once per size: a hidden box (a window not shown yet, child
 // windows open) reads nothing.
 class MdiBackground : public QObject {

@@ -10,6 +10,7 @@
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/DateBox.h"
+#include "ui/widgets/KeepPlace.h"
 #include "ui/widgets/ToolButtons.h"
 #include "ui_frmGraph.h"
 
@@ -125,6 +126,8 @@ frmGraph::frmGraph(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), 
     m_panel3->setText(QStringLiteral("The Graph needs to be Refreshed"));
     m_panel3->setAutoRaise(true);
     m_panel3->setStyleSheet(QStringLiteral("color: red"));
+    // The notice keeps its room while hidden: the data panel beside it keeps its width when it shows.
+    keepPlaceWhenHidden(m_panel3);
     connect(m_panel3, &QToolButton::clicked, this, [this] {
         RefreshChart(m_chartKind);
         m_panel3->setVisible(false);

@@ -1,5 +1,6 @@
 #include "../../core/backup/BackupTestSupport.h"
 #include "../../core/interchange/import/ImportTestSupport.h"
+#include "../../core/handheld/HandheldTestSupport.h"
 #include "support/BandChecks.h"
 #include "support/BoxChecks.h"
 #include "support/CutText.h"
@@ -13,14 +14,20 @@
 
 #include "core/app/AppPaths.h"
 #include "core/app/Session.h"
+#include "core/handheld/HandheldImport.h"
+#include "core/interchange/import/OvvImport.h"
 #include "core/backup/SilentArchive.h"
 #include "core/backup/UpdateInstall.h"
 #include "core/backup/UpdatePackage.h"
 #include "core/backup/UpdateSignature.h"
 #include "core/services/Workspace.h"
+#include "ui/app/LinkOpener.h"
 #include "ui/app/frmMDI.h"
+#include "ui/athletes/AthleteListModel.h"
 #include "ui/meets/MeetListModel.h"
 #include "ui/meets/frmMeets.h"
+#include "ui/web/frmKVRBrowser.h"
+#include "ui/workouts/WorkoutLinesModel.h"
 #include "platform/archive/ZipWriter.h"
 
 #include <QAction>
@@ -31,12 +38,16 @@
 #include <QMap>
 #include <QTabWidget>
 #include <QBoxLayout>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QDir>
+#include <QDirIterator>
+#include <QRegularExpression>
+#include <iostream>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -65,6 +76,11 @@ namespace {
 #define KVR_SCREEN_HEIGHT 600
 #endif
 const QSize kScreen(KVR_SCREEN_WIDTH, KVR_SCREEN_HEIGHT);
+// The web engine refuses to start its sandbox as root (the test machines run as root).
+const bool kSandboxOff = [] {
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    return true;
+}();
 const bool kSmallScreen = kvrtest::useOffscreenScreen(kScreen);
 
 // With KVR_SHOTS naming a folder (tools/window-shots.sh runs the test under Xvfb with a window
@@ -83,6 +99,60 @@ void shoot(QWidget* window) {
     for (int n = 1; QFile::exists(file = QDir(folder).filePath(name + (n > 1 ? QString::number(n) : QString()) + ".png")); ++n) {}
     QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file});
 }
+
+// The windows the walks of this run looked at, and those that showed, by object name.
+QStringList& walked() {
+    static QStringList names;
+    return names;
+}
+QStringList& shownWindows() {
+    static QStringList names;
+    return names;
+}
+
+// The windows of both programs as their sources name them: the top widget of each form under src/ui,
+// and each window named in code (an object name "frm...").
+QStringList windowsOfTheSources() {
+    static const QRegularExpression form(QStringLiteral(R"x(<widget class="[\w:]+" name="(\w+)")x")),
+        named(QStringLiteral(R"x(setObjectName\(QStringLiteral\("(frm\w+)"\)\))x"));
+    QStringList names;
+    QDirIterator it(QStringLiteral(KVR_UI_SOURCES), {QStringLiteral("*.ui"), QStringLiteral("*.cpp")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        const QString text = QString::fromUtf8(file.readAll());
+        if (file.fileName().endsWith(QLatin1String(".ui"))) {
+            if (const QRegularExpressionMatch m = form.match(text); m.hasMatch()) names << m.captured(1);
+        } else {
+            for (const QRegularExpressionMatch& m : named.globalMatch(text)) names << m.captured(1);
+        }
+    }
+    names.removeDuplicates();
+    names.sort();
+    return names;
+}
+
+// When a run takes every walk (the whole program, as tools/window-shots.sh runs it), it names the
+// windows of the sources that none of them looked at: never opened, or gone before it could look.
+class UnwalkedWindows : public ::testing::Environment {
+public:
+    void TearDown() override {
+        const ::testing::UnitTest& run = *::testing::UnitTest::GetInstance();
+        for (int i = 0; i < run.total_test_suite_count(); ++i)
+            for (int j = 0; j < run.GetTestSuite(i)->total_test_count(); ++j) {
+                const ::testing::TestInfo& test = *run.GetTestSuite(i)->GetTestInfo(j);
+                if (QByteArray(test.name()).endsWith("AtAUsableSize") && !test.should_run()) return;
+            }
+        QStringList unwalked, brief;
+        for (const QString& name : windowsOfTheSources())
+            if (!walked().contains(name)) (shownWindows().contains(name) ? brief : unwalked) << name;
+        std::cout << "Windows no walk opened: " << unwalked.join(QLatin1Char(' ')).toStdString() << std::endl
+                  << "Windows shown too briefly to be looked at: " << brief.join(QLatin1Char(' ')).toStdString()
+                  << std::endl;
+    }
+};
+[[maybe_unused]] ::testing::Environment* const kUnwalked = ::testing::AddGlobalTestEnvironment(new UnwalkedWindows);
 
 // The text a button shows: access-key marks removed.
 QString buttonText(QString text) {
@@ -186,6 +256,8 @@ QStringList fitProblems(QWidget* window) {
 // layout needs (its body scrolls where the room is smaller), its buttons in view, with no text cut.
 class WindowSizesTest : public kvrtest::WindowTest {
 protected:
+    WindowSizesTest() = default;
+    explicit WindowSizesTest(Start start) : WindowTest(start) {}
     // The main window places itself in the screen's free area, inside the window manager's frame.
     QSize mainWindowSize() const override { return QSize(); }
     static QStringList problemsOf(QWidget* window) {
@@ -218,26 +290,61 @@ protected:
             settle();
         }
     }
+    // Closes a modal window as its Cancel button does where it shows one (the exit question then keeps
+    // the program running), else as its close box does.
+    static void dismiss(QWidget* modal) {
+        for (QPushButton* button : modal->findChildren<QPushButton*>())
+            if (button->isVisibleTo(modal) && button->isEnabled() &&
+                buttonText(button->text()) == QLatin1String("Cancel")) {
+                click(button);
+                break;
+            }
+        if (modal->isVisible()) modal->close();
+    }
     void checkItem(const QList<QAction*>& path) {
         QAction* item = path.back();
         const QString name = item->objectName();
         QStringList problems;
         QString opened;
-        onNextModal([&](QWidget* modal) {
-            opened = modal->objectName();
-            problems = problemsOf(modal);
+        // Each modal window the item opens is looked at in turn (one that opens another as it closes).
+        QList<QPointer<QWidget>> looked;
+        std::function<void(QWidget*)> look = [&](QWidget* modal) {
+            if (looked.contains(modal)) {
+                modal->close();
+                return;
+            }
+            looked << modal;
+            opened += (opened.isEmpty() ? QString() : QStringLiteral("+")) + modal->objectName();
+            walked() << modal->objectName();
+            for (const QString& p : problemsOf(modal)) problems << modal->objectName() + QStringLiteral(": ") + p;
             shoot(modal);
-            modal->close();
-        });
+            onNextModal(look);
+            dismiss(modal);
+        };
+        onNextModal(look);
         const int before = int(main().mdiArea()->subWindowList().size());
+        QList<QWidget*> windows;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) windows << w;
         choose(path);
         settle();
         cancelModalWaits();
         while (QWidget* popup = QApplication::activePopupWidget()) popup->close(), settle();
+        // A window of its own beside the main window (the help pages).
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (!windows.contains(w) && w->isVisible() && !w->isModal() && !w->inherits("QMenu")) {
+                opened += w->objectName();
+                walked() << w->objectName();
+                for (const QString& p : problemsOf(w)) problems << w->objectName() + QStringLiteral(": ") + p;
+                shoot(w);
+                w->close();
+                settle();
+            }
         if (int(main().mdiArea()->subWindowList().size()) > before) {
             QWidget* child = activeChild();
             ASSERT_NE(child, nullptr) << name.toStdString();
             opened = child->objectName();
+            walked() << opened;
             problems = problemsOf(child);
             shoot(child);
             for (QMdiSubWindow* sub : main().mdiArea()->subWindowList()) sub->close();
@@ -258,6 +365,14 @@ public:
     FirstSizes() { qApp->installEventFilter(this); }
     ~FirstSizes() override { qApp->removeEventFilter(this); }
 
+    // The next modal window of that name, once looked at, is used as a user goes on from it (a click
+    // on the button that opens the window behind it) before it closes.
+    void inside(const QString& name, std::function<void(QWidget*)> action) { m_inside[name] = std::move(action); }
+    // The same with a click on its button of that name.
+    void inside(const QString& name, const QString& button) {
+        inside(name, [button](QWidget* w) { WindowSizesTest::click(WindowSizesTest::find<QWidget>(w, button)); });
+    }
+
     // The child windows shown since the last look, looked at now.
     void look() {
         for (const QPointer<QWidget>& w : std::exchange(m_children, {}))
@@ -277,6 +392,7 @@ protected:
             return false;
         // A modal window kept for another use (the line editor as the note editor) is looked at each time.
         if (m_met.contains(w) && !(w->isWindow() && w->isModal())) return false;
+        shownWindows() << w->objectName();
         if (w->isWindow()) {
             // Looked at once it is on the screen (fitted, placed).
             if (w->isModal())
@@ -285,7 +401,8 @@ protected:
                     if (!p) return;
                     note(p);
                     shoot(p);
-                    p->close();
+                    if (auto action = m_inside.take(p->objectName())) action(p), kvrtest::WindowTest::settle();
+                    if (p) p->close();
                 });
             else
                 m_shown << w;
@@ -299,9 +416,11 @@ protected:
 private:
     void note(QWidget* w) {
         seen << w->objectName();
+        walked() << w->objectName();
         for (const QString& p : WindowSizesTest::problemsOf(w)) problems << w->objectName() + " -> " + p;
     }
     QList<QPointer<QWidget>> m_children, m_shown;
+    QMap<QString, std::function<void(QWidget*)>> m_inside;
     QList<QPointer<QObject>> m_met; // windows met, while they live
 };
 
@@ -330,6 +449,29 @@ TEST_F(WindowSizesTest, AMessageBoxWithALongPathKeepsItsOwnSize) {
     EXPECT_GE(box.width(), 300);
     EXPECT_LE(box.width(), box.screen()->availableGeometry().width());
     box.close();
+}
+
+// A framed label of wrapped lines as tall as its whole text needs at its width is whole, although the
+// width inside its frame would wrap its text once more; a line shorter, it is cut.
+TEST_F(WindowSizesTest, AFramedLabelTallEnoughForItsTextIsNotCut) {
+    QDialog dialog(&main());
+    auto* label = new QLabel(QStringLiteral("You can 'memorize' report settings from the individual report forms. "
+                                            "Once 'memorized', you can use that report each time."),
+                             &dialog);
+    label->setFrameShape(QFrame::StyledPanel);
+    label->setWordWrap(true);
+    // A width at which the frame's pixels decide whether the text takes one more line.
+    const int frame = 2 * label->frameWidth();
+    int width = 80;
+    while (width < 600 && label->heightForWidth(width) == label->heightForWidth(width - frame)) ++width;
+    ASSERT_LT(width, 600);
+    dialog.resize(width + 20, label->heightForWidth(width) + 20);
+    dialog.show();
+    label->setGeometry(10, 10, width, label->heightForWidth(width));
+    EXPECT_TRUE(layoutProblems(&dialog).isEmpty()) << layoutProblems(&dialog).join(' ').toStdString();
+    label->setGeometry(10, 10, width, label->heightForWidth(width) - label->fontMetrics().lineSpacing());
+    EXPECT_FALSE(layoutProblems(&dialog).isEmpty());
+    dialog.close();
 }
 
 // A window that grows while it shows (a restore's details read in, an update's answer shown) is
@@ -481,10 +623,41 @@ TEST_F(WindowSizesTest, WindowsOfTheMenusOpenAtAUsableSize) {
     if (kSmallScreen) {
         ASSERT_EQ(main().screen()->availableGeometry().size(), kScreen);
     }
-    openDemo();
-    // Items that end the program, replace the database or reach outside are left out.
-    const QStringList skipped = {"mnuFile(0)", "mnuFile(1)", "mnuFile(2)", "mnuFile(3)", "mnuFile(8)", "mnuFile(13)",
-                                 "mnuFile(14)", "mnuFile(21)", "mnuInternet", "mnuHelp(0)", "mnuHelp(1)"};
+    // The demo database opens as File > Open Demo Database opens it: its welcome, then the choice of a
+    // swimmer, each looked at before it is answered; then the main window over it.
+    QStringList startProblems;
+    auto lookAt = [&startProblems](QWidget* window) {
+        walked() << window->objectName();
+        for (const QString& p : problemsOf(window)) startProblems << window->objectName() + QStringLiteral(" -> ") + p;
+        shoot(window);
+    };
+    kvrtest::expectModal([&](QWidget* info) {
+        lookAt(info);
+        click(find<QAbstractButton>(info, QStringLiteral("cmdOK")));
+    }, QStringLiteral("frmDemoInfo"));
+    kvrtest::expectModal([&](QWidget* login) {
+        lookAt(login);
+        click(find<QAbstractButton>(login, QStringLiteral("optAthlete(0)")));
+        click(find<QAbstractButton>(login, QStringLiteral("cmdSave(0)")));
+    }, QStringLiteral("frmLogin"));
+    menu(QStringLiteral("mnuFile"), Menu::File::OpenDemoDatabase);
+    settle();
+    ASSERT_TRUE(workspace().isOpen());
+    lookAt(&main());
+    for (const QString& p : startProblems) ADD_FAILURE() << p.toStdString();
+    // Web pages and the other programs stay outside: their addresses are taken and nothing starts.
+    struct HeldLinks final : LinkOpener {
+        bool open(const QUrl&) override { return true; }
+        bool startProgram(const QString&) override { return false; }
+    } links;
+    openLinksWith(&links);
+    // The browser is the program's own window.
+    WebBrowserWindows browsers;
+    main().setBrowserWindows(&browsers);
+    struct Unset {
+        frmMDI& main;
+        ~Unset() { main.setBrowserWindows(nullptr); }
+    } unset{main()};
     // Each item is chosen with the mouse through the menu bar and its submenus.
     std::function<void(QList<QAction*>)> walk = [&](QList<QAction*> path) {
         for (QAction* item : path.back()->menu()->actions()) {
@@ -493,7 +666,6 @@ TEST_F(WindowSizesTest, WindowsOfTheMenusOpenAtAUsableSize) {
                 walk(path + QList<QAction*>{item});
                 continue;
             }
-            if (skipped.contains(item->objectName()) || item->objectName().startsWith("mnuLastFile")) continue;
             checkItem(path + QList<QAction*>{item});
         }
     };
@@ -513,6 +685,27 @@ TEST_F(WindowSizesTest, WindowsOfTheMenusOpenAtAUsableSize) {
 } // namespace
 
 namespace {
+
+// The first start's greeting, before any database is open, opens at a usable size too.
+class FirstStartSizesTest : public WindowSizesTest {
+protected:
+    FirstStartSizesTest() : WindowSizesTest(Start::Program) {}
+};
+
+TEST_F(FirstStartSizesTest, TheGreetingOfTheFirstStartOpensAtAUsableSize) {
+    QStringList problems;
+    kvrtest::onNextModal(
+        [&](QWidget* setup) {
+            walked() << setup->objectName();
+            problems = problemsOf(setup);
+            shoot(setup);
+            click(find<QPushButton>(setup, QStringLiteral("cmdDone")));
+        },
+        QStringLiteral("frmSetup"),
+        [](QWidget* setup) { return setup->findChild<QWidget*>(QStringLiteral("SSFRVII"))->isVisible(); }, true);
+    startProgram();
+    for (const QString& p : problems) ADD_FAILURE() << p.toStdString();
+}
 
 // The windows that other windows open (row editors, the splits editor, relay legs, the event editor,
 // dialogs of buttons) open at a usable size too.
@@ -556,13 +749,24 @@ TEST_F(WindowSizesTest, WindowsOpenedFromOtherWindowsOpenAtAUsableSize) {
     QWidget* results = activeChild();
     sizes.look();
     clickCell(find<QTableView>(results, QStringLiteral("TDBGResults")), 0, 0);
+    // A window of its own (the splits editor, the calculator) closes so that the next window shows in front.
+    auto closeOwnWindows = [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != &main() && w->objectName().startsWith(QLatin1String("frm")) && w->isVisible())
+                w->close(), settle();
+    };
     step(results, QStringLiteral("SSCTool(5)")); // the splits editor
-    // The splits editor, a window of its own, closes so that the next window shows in front.
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("frmSplits") && w->isVisible()) w->close(), settle();
+    closeOwnWindows();
     step(results, QStringLiteral("SSCTool(3)")); // the one-swimmer report of the list
     step(results, QStringLiteral("SSCTool(0)")); // the result's comment
     step(results, QStringLiteral("SSCTool(8)")); // the time calculator
+    closeOwnWindows();
+    step(results, QStringLiteral("SSCTool(7)")); // the graph of the row's event
+    // The fastest swims since a date: the list ranks the swims of that time first, in a window of its own.
+    click(find<QWidget>(results, QStringLiteral("SSCFilter(4)"))); // Use Since Date
+    typeDate(results, QStringLiteral("SSDateSince"), QDate(2000, 1, 1), Then::Tab);
+    click(find<QWidget>(results, QStringLiteral("SSCFilter(0)"))); // Fastest
+    sizes.look();
     closeAll();
 
     menu(QStringLiteral("mnuStandard"), Menu::Standards::AddEditStandards);
@@ -572,6 +776,8 @@ TEST_F(WindowSizesTest, WindowsOpenedFromOtherWindowsOpenAtAUsableSize) {
     find<QWidget>(standards, QStringLiteral("cboStandards"))->setFocus();
     key(Qt::Key_Down); // the shipped standard
     step(standards, QStringLiteral("SSCTool(0)")); // the standard's row editor
+    step(standards, QStringLiteral("mnuDesignators")); // the standard's definition and designators
+    step(standards, QStringLiteral("mnuCreate")); // a new standard's
     closeAll();
 
     menu(QStringLiteral("mnuWkmgr"));
@@ -584,8 +790,57 @@ TEST_F(WindowSizesTest, WindowsOpenedFromOtherWindowsOpenAtAUsableSize) {
     step(planner, QStringLiteral("cmdAddEdit(1)")); // the circuit editor
     step(planner, QStringLiteral("cmdAddEdit(6)")); // the workout's notes
     step(planner, QStringLiteral("cmdAddEdit(8)")); // a memorised single set
-    step(planner, QStringLiteral("cmdAddEdit(9)")); // a memorised circuit
+    // A memorised circuit, and from it the name of a new one.
+    sizes.inside(QStringLiteral("frmWorkoutInsertMemCircuit"), QStringLiteral("SSCTool(0)"));
+    step(planner, QStringLiteral("cmdAddEdit(9)"));
+    step(planner, QStringLiteral("cmdAddEdit(7)")); // the workout's analysis
+    // Find by date, with the list in the order of its dates.
+    clickHeading(find<QTableView>(planner, QStringLiteral("TDBGridWorkouts")), 1);
+    step(planner, QStringLiteral("SSCTool(4)"));
+    // The code setups' editors of a level and of a category.
+    sizes.inside(QStringLiteral("frmWorkoutSetupEnergy"), QStringLiteral("SSCTool(1)"));
+    step(planner, QStringLiteral("mnuEnergyCat"));
+    sizes.inside(QStringLiteral("frmWorkoutSetupStokeCat"), QStringLiteral("SSCTool(1)"));
+    step(planner, QStringLiteral("mnuStrokeCat"));
+    // A right click on the description of the set of most repeats offers its equal-time alternatives
+    // (the menu request the click makes: a test's click makes none).
+    {
+        auto* lines = find<QTableView>(planner, QStringLiteral("TDBGridWkLines"));
+        int row = 0;
+        auto repeats = [lines](int r) {
+            const QString set = lines->model()->index(r, WorkoutLinesModel::Text).data().toString();
+            return set.section(QLatin1Char(' '), 0, 0).toInt();
+        };
+        for (int r = 1; r < lines->model()->rowCount(); ++r)
+            if (repeats(r) > repeats(row)) row = r;
+        const QPoint at = lines->visualRect(lines->model()->index(row, WorkoutLinesModel::Text)).center();
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, lines->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(lines->viewport(), &rightClick);
+        settle();
+        sizes.look();
+    }
     closeAll();
+
+    // The log book's choice of groups, from its button.
+    sizes.inside(QStringLiteral("frmWorkoutRptLogBook"), QStringLiteral("cmdGrpSubGrp(5)"));
+    menu(QStringLiteral("mnuWkRptLogBook"));
+    // A report memorised from its window under a name, then the list of memorised reports.
+    sizes.inside(QStringLiteral("frmRptTopTimes"), QStringLiteral("cmdSaveRpt"));
+    sizes.inside(QStringLiteral("frmRptSaveCustom"), [](QWidget* save) {
+        typeOver(save, QStringLiteral("cboReports"), QStringLiteral("Fastest swims"));
+        click(find<QWidget>(save, QStringLiteral("cmdOK")));
+    });
+    menu(QStringLiteral("mnuPerfRpt"), Menu::Reports::TopTimes);
+    menu(QStringLiteral("mnuReport"), Menu::Reports::MemorizedReports);
+    settle();
+
+    // A meet type's editor, from the list of meet types.
+    sizes.inside(QStringLiteral("frmCodes"), QStringLiteral("SSCTool(0)"));
+    menu(QStringLiteral("mnuCodes"));
+    // The health report, from the health records.
+    sizes.inside(QStringLiteral("frmHealth"), QStringLiteral("SSCTool(5)"));
+    menu(QStringLiteral("mnuHealth"));
+    settle();
 
     menu(QStringLiteral("mnuCalendar"));
     step(activeChild(), QStringLiteral("mnuAdd(3)")); // the calendar's event editor, from its Add menu
@@ -594,8 +849,17 @@ TEST_F(WindowSizesTest, WindowsOpenedFromOtherWindowsOpenAtAUsableSize) {
     menu(QStringLiteral("mnuAthlete"));
     QWidget* athletes = activeChild();
     step(athletes, QStringLiteral("SSCTool(0)")); // the swimmer's record, new
-    clickCell(find<QTableView>(athletes, QStringLiteral("TDBGAthlete")), 0, 1);
-    step(athletes, QStringLiteral("SSCTool(1)")); // the swimmer's record a second time
+    // The swimmer's record a second time, saved under another swimmer's name: the choice of a merge.
+    auto* swimmers = find<QTableView>(athletes, QStringLiteral("TDBGAthlete"));
+    const QString otherFirst = swimmers->model()->index(1, AthleteListModel::FirstName).data().toString(),
+                  otherInitial = swimmers->model()->index(1, AthleteListModel::Mid).data().toString();
+    clickCell(swimmers, 0, 1); // a sister of the second swimmer (the same sex)
+    sizes.inside(QStringLiteral("frmAthMt"), [otherFirst, otherInitial](QWidget* record) {
+        typeOver(record, QStringLiteral("txtFirst"), otherFirst);
+        typeOver(record, QStringLiteral("txtInit"), otherInitial);
+        click(find<QWidget>(record, QStringLiteral("cmdSave(0)")));
+    });
+    step(athletes, QStringLiteral("SSCTool(1)"));
     step(athletes, QStringLiteral("mnuRecruit")); // the recruiting profile
     step(athletes, QStringLiteral("mnuMerge")); // the choice of a swimmer to merge into
     closeAll();
@@ -606,7 +870,12 @@ TEST_F(WindowSizesTest, WindowsOpenedFromOtherWindowsOpenAtAUsableSize) {
                                "frmSplits", "frmRptOneSwimmer", "frmStanAdd", "frmWorkoutAddEdit",
                                "frmWorkoutLineAddEdit", "frmKVREVENT", "frmWorkoutSaveAs",
                                "frmAthMt", "frmRecr", "frmComments", "frmCalc", "frmWorkoutNotes",
-                               "frmWorkoutInsertMemSingle", "frmWorkoutInsertMemCircuit", "MergeChooser"})
+                               "frmWorkoutInsertMemSingle", "frmWorkoutInsertMemCircuit", "MergeChooser", "frmGraph",
+                               "frmReRank", "frmDesig", "frmWorkoutPermutations", "frmWorkoutRptLogBook",
+                               "frmWorkoutGroupsSelect", "frmRptTopTimes", "frmRptSaveCustom", "frmRptCustom",
+                               "frmWorkoutInsertMemCirName", "frmWorkoutAnalysis", "frmDKSearch",
+                               "frmWorkoutSetupEnergyEdit", "frmWorkoutSetupStokeCatEdit", "frmCodMt", "frmRptHealth",
+                               "frmMerge"})
         EXPECT_TRUE(sizes.seen.contains(QLatin1String(window))) << window << " " << sizes.seen.join(' ').toStdString();
 }
 
@@ -645,9 +914,11 @@ TEST_F(WindowSizesTest, WindowsThatNeedAFileOpenAtAUsableSize) {
         onNextModal([&, buttons](QWidget* window) {
             settle();
             // The import window reads its file once it shows, then closes up over what the file has no use for.
-            if (auto* info = window->findChild<QLabel*>(QStringLiteral("lblInfo(0)")))
-                (void)QTest::qWaitFor([info] { return !info->text().isEmpty(); }, 3000), settle();
+            for (const QString& first : {QStringLiteral("lblInfo(0)"), QStringLiteral("lblMeetName")})
+                if (auto* info = window->findChild<QLabel*>(first))
+                    (void)QTest::qWaitFor([info] { return !info->text().isEmpty(); }, 3000), settle();
             seen << window->objectName();
+            walked() << window->objectName();
             for (const QString& p : problemsOf(window)) problems << window->objectName() + " -> " + p;
             shoot(window);
             for (const QString& button : buttons) {
@@ -685,8 +956,41 @@ TEST_F(WindowSizesTest, WindowsThatNeedAFileOpenAtAUsableSize) {
         Line("", 81).put(1, " 0").right(3, 6, "3010").right(11, 6, "6234")};
     backuptest::writeFile(kvn, kvnLines.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
     look(Menu::Import::MeetResults, kvn, {}, QStringLiteral("mnuImport"));
+    // A meet's events file shows the meet it holds.
+    const QString ovvHeader =
+        QStringLiteral("SPRING OPEN;03/03/2025;03/04/2025;02/28/2025;L;CITY POOL;x;Orvane Sports Software;x;X;");
+    const QString ovv = path(QStringLiteral("in/spring.ovv"));
+    backuptest::writeFile(ovv, (ovvHeader + import::OvvCheckValue(ovvHeader, QStringLiteral("SPRING OPEN")) +
+                                QStringLiteral("\r\n1;x;F;I;11;12;100;1;x;x;x;\r\n"))
+                                   .toLatin1());
+    look(Menu::Import::MeetEvents, ovv, {}, QStringLiteral("mnuImport"));
+    // A workouts file shows who made it and its count of workouts.
+    const QString workouts = path(QStringLiteral("in/spring.wk3"));
+    backuptest::writeFile(workouts, "<H>,Orvane's Workout Export,Coach Pro,3.1,,,,2026,11,30\r\n"
+                                    "<W>,1,2026,3,9,960,30,,,Y,500,10\r\n"
+                                    "<>,1,S,0,0,0,4,100,90,Free,,1,S,FR,400,960,966\r\n<N>\r\nSteady\r\n<Z>\r\n");
+    look(-1, workouts, {}, QStringLiteral("mnuWkImpWorkouts"));
+    // A handheld's backup under ~/Palm lists its swims.
+    const qint32 meet = addMeet(QStringLiteral("City Invitational"), QStringLiteral("2003-03-05"));
+    const QString palm = path(QStringLiteral("Palm/Ann/Backup"));
+    QDir().mkpath(palm);
+    using handheldtest::writeHandheld;
+    writeHandheld(palm + "/ZRB051700_KVRMEET.pdb", {{"MEETID", 6}, {"MEETNAME", 30}, {"MEETDATE", 10}, {"COURSE", 1}},
+                  {{QString::number(meet), "City Invitational", "3/5/2003", "Y"}});
+    const QString ann = QString::number(workspace().currentSwimmer());
+    writeHandheld(palm + "/ZRB051700_KVRTIMES.PDB", handheldtest::kTimesColumns,
+                  {{ann, "Free", "1", "100", "Y", "F", "1", " 1:04.50", "", "1", "", "", "", "F", " 12 ", "1", ""}});
+    writeHandheld(palm + "/ZRB051700_KVREVENT.pdb", {{"EVENTNUM", 4}, {"AGEGROUP", 10}}, {{" 12 ", "Open"}});
+    writeHandheld(palm + "/ZRB051700_KVRSPLIT.pdb",
+                  {{"RESULTID", 6}, {"SPLITNUM", 4}, {"SPLITTIME", 8}, {"SPLITLAP", 8}}, {});
+    writeHandheld(palm + "/ZRB051700_KVRATHLT.pdb", {{"ATHLETEID", 6}, {"SHOWNAME", 30}, {"SEX", 1}},
+                  {{ann, "Reed, Ann", "F"}});
+    writeHandheld(palm + "/ZRB051700_KVRADMIN.pdb", {{"VERSIONNUM", 10}}, {{"2"}});
+    writeHandheld(palm + "/ZRB051700_KVRCONTROL.PDB", {{"COPYRIGHT", 40}}, {{handheld::OriginText()}});
+    look(Menu::Import::MeetResultsFromMobile, QString(), {}, QStringLiteral("mnuImport"));
     for (const QString& p : problems) ADD_FAILURE() << p.toStdString();
-    EXPECT_EQ(seen, QStringList({"frmRestore", "frmUnZip", "frmRestore", "frmBackup", "frmImpSt", "frmImpPX"}));
+    EXPECT_EQ(seen, QStringList({"frmRestore", "frmUnZip", "frmRestore", "frmBackup", "frmImpSt", "frmImpPX",
+                                 "frmImpEv", "frmWorkoutImportWorkouts", "frmPalmImport"}));
 }
 
 } // namespace
@@ -711,38 +1015,47 @@ TEST_F(ConverterSizesTest, WindowsOfTheConverterOpenAtAUsableSize) {
     writer.setComment(QString(99, QLatin1Char(' ')) + QStringLiteral("Our swims up to 2002"));
     writer.addItem(old + QStringLiteral("/*.MDB"));
     ASSERT_TRUE(writer.write().ok());
+    // The main program is not started again when the converter ends.
+    startProgramWith([](const QString&) { return false; });
     auto& window = startConverter();
     QStringList problems = WindowSizesTest::problemsOf(&window), seen;
+    walked() << window.objectName();
     shoot(&window);
-    for (QAction* top : window.menuBar()->actions()) {
-        const QList<QAction*> items = top->menu() ? top->menu()->actions() : QList<QAction*>{top};
-        for (QAction* item : items) {
-            const QString name = item->objectName();
-            if (item->isSeparator() || !item->isEnabled() || name == QLatin1String("mnuSearch") || name == QLatin1String("mnuExit"))
-                continue;
-            const QList<QWidget*> before = QApplication::topLevelWidgets();
-            script().clear();
-            if (name == QLatin1String("mnuConvertBackup")) script().answerText(backup);
-            onNextModal([&](QWidget* modal) {
-                settle(); // a window that asks for its file first shows it read in
-                seen << modal->objectName();
-                for (const QString& p : WindowSizesTest::problemsOf(modal)) problems << name + " -> " + p;
-                shoot(modal);
-                modal->close();
-            });
-            item->trigger();
-            settle();
-            cancelModalWaits();
-            // A window of its own (the help pages) opened beside the converter.
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (!before.contains(w) && w->isVisible() && !w->isModal()) {
-                    seen << w->objectName();
-                    for (const QString& p : WindowSizesTest::problemsOf(w)) problems << name + " -> " + p;
-                    shoot(w);
-                    w->close();
-                }
-            while (QWidget* modal = QApplication::activeModalWidget()) modal->close(), settle();
-        }
+    QStringList names;
+    for (QAction* top : window.menuBar()->actions())
+        for (QAction* item : top->menu() ? top->menu()->actions() : QList<QAction*>{top})
+            if (!item->isSeparator()) names << item->objectName();
+    for (const QString& name : names) {
+        // An item that ended the converter (Exit) is followed by the converter started again.
+        if (!converter().isVisible()) startConverter();
+        QAction* item = converter().findChild<QAction*>(name);
+        if (!item || !item->isEnabled()) continue;
+        QList<QWidget*> before;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) before << w;
+        script().clear();
+        if (name == QLatin1String("mnuConvertBackup")) script().answerText(backup);
+        onNextModal([&](QWidget* modal) {
+            settle(); // a window that asks for its file first shows it read in
+            seen << modal->objectName();
+            walked() << modal->objectName();
+            for (const QString& p : WindowSizesTest::problemsOf(modal)) problems << name + " -> " + p;
+            shoot(modal);
+            modal->close();
+        });
+        item->trigger();
+        settle();
+        cancelModalWaits();
+        // A window of its own (the help pages) opened beside the converter.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (!before.contains(w) && w != &converter() && w->isVisible() && !w->isModal() && !w->inherits("QMenu")) {
+                seen << w->objectName();
+                walked() << w->objectName();
+                for (const QString& p : WindowSizesTest::problemsOf(w)) problems << name + " -> " + p;
+                shoot(w);
+                w->close();
+            }
+        while (QWidget* modal = QApplication::activeModalWidget()) modal->close(), settle();
     }
     for (const QString& p : problems) ADD_FAILURE() << p.toStdString();
     for (const char* name : {"frmSrch", "frmHelp", "frmConvertRestore"})
