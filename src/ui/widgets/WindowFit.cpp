@@ -181,6 +181,11 @@ protected:
             // again where it then runs past the room; one sized anew before it is on the screen (its file
             // read in as it shows) is fitted and centred on its parent again at that size.
             const auto* resize = static_cast<QResizeEvent*>(event);
+            // A main window's own sizes are its own: it is only kept inside the room while placed.
+            if (qobject_cast<QMainWindow*>(w)) {
+                if (placing) look(w, KeepInside);
+                return false;
+            }
             const bool grew = resize->size().width() > resize->oldSize().width() ||
                               resize->size().height() > resize->oldSize().height();
             const bool own = !event->spontaneous() && w->isVisible();
