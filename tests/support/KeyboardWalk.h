@@ -380,7 +380,7 @@ struct MouseKeys {
                 }
                 // A key no control lets through to the shortcut is not the shortcut's.
                 if (done.kind == Effect::Moved || done.kind == Effect::Taken) continue;
-                ++pressed();
+                if (done.opened || !done.changed.isEmpty()) ++pressed();
                 if (done.kind == Effect::Shown) shown << std::pair{scope, done};
                 // A key of a list the mouse drags or sorts stands in for the mouse there.
                 else if (std::any_of(used.begin(), used.end(), [scope](const MouseUse& u) { return u.view == scope; }))
@@ -463,8 +463,8 @@ struct MouseKeys {
         }
         return out;
     }
-    // The keys pressed so far that did more than click a button or move the keyboard (those of a list
-    // the mouse drags or sorts among them).
+    // The keys pressed so far that could stand in for a drag or a click on a heading: those that changed
+    // a list or grid, opened a modal window or asked.
     static int& pressed() {
         static int count = 0;
         return count;
