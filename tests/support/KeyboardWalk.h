@@ -12,9 +12,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFocusFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QToolBar>
@@ -25,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
@@ -154,8 +157,9 @@ public:
         QObject::connect(&m_timer, &QTimer::timeout, [this] { closeOne(); });
         m_timer.start();
     }
-    // The windows and popups it closed.
+    // The windows and popups it closed; the modal windows among them.
     int closed() const { return m_closed; }
+    int modalsClosed() const { return m_modals; }
 
 private:
     inline void closeOne();
@@ -163,42 +167,115 @@ private:
     QPointer<QWidget> m_keep;
     int m_waited = 0;
     int m_closed = 0;
+    int m_modals = 0;
     bool m_looking = false;
 };
 
-// The keys that stand in for the mouse where it drags or clicks a heading or a picture (kvr::keysRunIn
-// of each control): each is pressed, and must change what the user sees or open a window.
+// The keys the program put on the controls of a window (its shortcuts, and the actions it gave a
+// control, each working while the keyboard is in that control or inside it), each pressed from its
+// control: a key that clicks a button is that button's key; where the mouse drags a list's rows or
+// clicks a heading that acts, a key of the list or of a control around it must change the list (or, in
+// place of a drag, open a window), and each key of such a list must do something the user sees.
 struct MouseKeys {
+    // A key of scope: a shortcut or an action of its own.
+    struct Held {
+        QWidget* scope = nullptr;
+        QKeySequence key;
+        QPointer<QObject> maker; // the shortcut or the action
+        bool works() const {
+            if (auto* shortcut = qobject_cast<QShortcut*>(maker)) return shortcut->isEnabled();
+            auto* action = qobject_cast<QAction*>(maker);
+            return action && action->isEnabled();
+        }
+    };
+    // The keys of scope, working now or not (a menu's items are the menu's).
+    static QList<Held> heldBy(QWidget* scope) {
+        QList<Held> out;
+        if (qobject_cast<QMenu*>(scope) || qobject_cast<QMenuBar*>(scope)) return out;
+        for (QShortcut* s : scope->findChildren<QShortcut*>(Qt::FindDirectChildrenOnly))
+            if (s->context() == Qt::WidgetWithChildrenShortcut && !s->key().isEmpty()) out << Held{scope, s->key(), s};
+        for (QAction* a : scope->actions())
+            if (a->shortcutContext() == Qt::WidgetWithChildrenShortcut && !a->shortcut().isEmpty())
+                out << Held{scope, a->shortcut(), a};
+        return out;
+    }
+    // The keys of window and of its controls, working now or not.
+    static QList<Held> heldIn(QWidget* window) {
+        QList<Held> out = heldBy(window);
+        for (QWidget* w : window->findChildren<QWidget*>())
+            if (w->window() == window->window()) out << heldBy(w);
+        return out;
+    }
     // What the user sees of window: the rows, headings and current cell of its lists and grids, and
-    // the place and size of each control.
+    // the place and size of each control (the frame that follows the keyboard is where the keyboard is).
     static QStringList looks(const QWidget* window) {
         QStringList out;
         for (const QWidget* w : window->findChildren<QWidget*>()) {
-            if (!w->isVisible() || w->window() != window->window()) continue;
+            if (!w->isVisible() || w->window() != window->window() || qobject_cast<const QFocusFrame*>(w)) continue;
             const QRect at(w->mapTo(window, QPoint(0, 0)), w->size());
             out << QStringLiteral("%1 %2,%3 %4x%5").arg(FormKeys::nameOf(w)).arg(at.x()).arg(at.y()).arg(at.width())
                        .arg(at.height());
-            const auto* view = qobject_cast<const QAbstractItemView*>(w);
-            const QAbstractItemModel* model = view ? view->model() : nullptr;
-            if (!model) continue;
-            out << QStringLiteral("current %1,%2").arg(view->currentIndex().row()).arg(view->currentIndex().column());
-            for (int c = 0; c < model->columnCount(); ++c)
-                for (int role : {int(Qt::DisplayRole), int(Qt::BackgroundRole), int(Qt::ForegroundRole),
-                                 int(Qt::FontRole), int(Qt::DecorationRole)})
-                    out << model->headerData(c, Qt::Horizontal, role).toString() +
-                               (model->headerData(c, Qt::Horizontal, role).isValid() ? QStringLiteral("+") : QString());
-            for (int r = 0; r < model->rowCount() && r < 200; ++r)
-                for (int c = 0; c < model->columnCount(); ++c)
-                    out << model->index(r, c).data().toString();
+            if (const auto* view = qobject_cast<const QAbstractItemView*>(w)) out << viewLooks(view);
         }
+        return out;
+    }
+    // What the user sees of a list or grid: its rows, headings and current cell.
+    static QStringList viewLooks(const QAbstractItemView* view) {
+        QStringList out;
+        const QAbstractItemModel* model = view->model();
+        if (!model) return out;
+        out << QStringLiteral("current %1,%2").arg(view->currentIndex().row()).arg(view->currentIndex().column());
+        for (int c = 0; c < model->columnCount(); ++c)
+            for (int role : {int(Qt::DisplayRole), int(Qt::BackgroundRole), int(Qt::ForegroundRole), int(Qt::FontRole),
+                             int(Qt::DecorationRole)})
+                out << model->headerData(c, Qt::Horizontal, role).toString() +
+                           (model->headerData(c, Qt::Horizontal, role).isValid() ? QStringLiteral("+") : QString());
+        for (int r = 0; r < model->rowCount() && r < 200; ++r)
+            for (int c = 0; c < model->columnCount(); ++c) out << model->index(r, c).data().toString();
         return out;
     }
     static void wait() {
         for (int i = 0; i < 4; ++i) QTest::qWait(10);
     }
-    // Key pressed in scope: true when it changed what the user sees of window or opened a window.
-    static bool acts(QWidget* window, QWidget* scope, const QKeySequence& key) {
-        if (!FormKeys::usable(scope)) return false;
+    // The windows shown beside window: the other windows, the other child windows of the main window.
+    static QList<QWidget*> windowsBeside(const QWidget* window) {
+        QList<QWidget*> out;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top != window->window() && top->windowType() != Qt::Popup) out << top;
+        for (QMdiSubWindow* sub : window->window()->findChildren<QMdiSubWindow*>())
+            if (sub->isVisible() && !sub->isAncestorOf(window)) out << sub;
+        return out;
+    }
+    // While it lives, window (and the window that holds it) refuses to close, noting that it was asked:
+    // a key that closes the window has done what the user sees, and the walk goes on in the window.
+    class CloseRefused : public QObject {
+    public:
+        explicit CloseRefused(QWidget* window) {
+            for (QWidget* w : {window, window->window()}) w->installEventFilter(this);
+        }
+        bool asked = false;
+
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() != QEvent::Close) return false;
+            asked = true;
+            event->ignore();
+            return true;
+        }
+    };
+    // What a key pressed in scope did.
+    struct Effect {
+        // Moved: only the keyboard moved; Taken: the control took the key (it was not pressed)
+        enum Kind { Nothing, Moved, Shown, Clicked, Taken } kind = Nothing;
+        QPointer<QAbstractButton> button; // Clicked: the first button clicked
+        bool opened = false;              // a modal window opened or a message asked
+        QList<const QAbstractItemView*> changed; // the lists and grids whose rows or headings changed
+        bool acted() const { return kind != Nothing && kind != Taken; }
+    };
+    // Key pressed in scope: whether it changed what the user sees of window or opened a window, moved
+    // the keyboard, or clicked a button of window.
+    static Effect acts(QWidget* window, QWidget* scope, const QKeySequence& key) {
+        if (!FormKeys::usable(scope)) return {};
         // The keyboard into scope: the control itself, or a control inside it where it takes none.
         const auto inScope = [scope] {
             QWidget* focus = QApplication::focusWidget();
@@ -214,50 +291,125 @@ struct MouseKeys {
         for (QWidget* w : scope->findChildren<QWidget*>())
             if (!inScope() && FormKeys::usable(w) && (w->focusPolicy() & Qt::TabFocus)) w->setFocus(Qt::TabFocusReason);
         wait();
-        if (!inScope()) return false;
+        if (!inScope()) return {};
         QWidget* target = QApplication::focusWidget();
+        // A key the control or the program's key handling takes first (a field's Delete, the Alt+C that
+        // closes a dialog) does not reach the shortcut from there.
+        QKeyEvent override(QEvent::ShortcutOverride, key[0].key(), key[0].keyboardModifiers());
+        override.ignore();
+        QCoreApplication::sendEvent(target, &override);
+        if (override.isAccepted()) {
+            Effect taken;
+            taken.kind = Effect::Taken;
+            return taken;
+        }
         const QStringList before = looks(window);
+        QList<std::pair<QPointer<QAbstractItemView>, QStringList>> viewsBefore;
+        for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>())
+            if (view->window() == window->window() && view->isVisible())
+                viewsBefore << std::pair{view, viewLooks(view)};
         const qsizetype asked = script().calls().size();
         QPointer<QWidget> guard(window);
-        int opened = 0;
+        Effect out;
+        QObject clicks;
+        for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+            if (b->window() == window->window())
+                QObject::connect(b, &QAbstractButton::clicked, &clicks, [&out, b] {
+                    if (!out.button) out.button = b;
+                });
+        const QList<QWidget*> windows = windowsBeside(window);
+        int opened = 0, modals = 0;
+        CloseRefused closing(window);
         {
             ModalCloser closer(window->isModal() ? window : nullptr);
             QTest::keyClick(target, key[0].key(), key[0].keyboardModifiers());
             wait();
             opened = closer.closed();
+            modals = closer.modalsClosed();
         }
-        // A window opened, a message asked, or what the window shows changed.
-        return opened > 0 || script().calls().size() != asked || !guard || looks(window) != before;
+        // A window the key opened beside this one (a child window of the main window) goes again.
+        for (QWidget* w : windowsBeside(window))
+            if (!windows.contains(w)) {
+                w->close();
+                ++opened;
+            }
+        if (opened) wait();
+        QWidget* focus = QApplication::focusWidget();
+        out.opened = modals > 0 || script().calls().size() != asked;
+        for (const auto& [view, looked] : viewsBefore)
+            if (view && viewLooks(view) != looked) out.changed << view;
+        // A window or a menu opened, a message asked, the window closed, or what it shows changed.
+        if (out.button) out.kind = Effect::Clicked;
+        else if (out.opened || opened > 0 || closing.asked || !guard || looks(window) != before)
+            out.kind = Effect::Shown;
+        else if (focus != target) out.kind = Effect::Moved;
+        return out;
     }
-    // The problems of window: each key that does nothing the user sees. A list or grid is tried from
-    // where it stands, then from each of its rows top down (a line at the top cannot move up).
-    static QStringList problems(QWidget* window) {
-        QStringList out = missing(window);
-        QList<QWidget*> scopes{window};
-        scopes << window->findChildren<QWidget*>();
+    // The problems of window: each drag or click on a heading with no key in its place, and each key of
+    // such a list that does nothing. A list or grid is tried from where it stands, then from each of its
+    // rows top down (a line at the top cannot move up). clicked gets the buttons a key clicks, each with
+    // the key.
+    static QStringList problems(QWidget* window, QList<std::pair<QAbstractButton*, QKeySequence>>* clicked = nullptr) {
+        // The lists to look at, before any key changes them.
+        const QList<MouseUse> used = mouseUsed(window);
+        QStringList out;
+        QList<std::pair<QWidget*, Effect>> shown; // the keys that changed what the user sees, by control
+        QPointer<QWidget> guard(window);
+        const QPointer<QWidget> start(QApplication::focusWidget());
+        QList<QPointer<QWidget>> scopes{window};
+        for (QWidget* w : window->findChildren<QWidget*>()) scopes << w;
         for (QWidget* scope : scopes) {
-            if (scope->window() != window->window()) continue;
-            for (const QKeySequence& key : kvr::keysRunIn(scope)) {
-                ++pressed();
-                bool done = acts(window, scope, key);
+            if (!guard) break;
+            if (!scope || scope->window() != window->window() || !FormKeys::usable(scope)) continue;
+            const QList<Held> keys = heldBy(scope);
+            for (const Held& held : keys) {
+                // A key an earlier press left with nothing to do (a list emptied) is left, as is the key
+                // that deletes (what it deletes, the rest of the walk needs).
+                if (!held.works() || QKeySequence::keyBindings(QKeySequence::Delete).contains(held.key)) continue;
+                const QKeySequence& key = held.key;
+                Effect done = acts(window, scope, key);
+                // A key that does nothing is tried again where it may stand in for the mouse: the keys
+                // of a list or grid, or of a control around one the mouse drags or sorts.
                 auto* view = qobject_cast<QAbstractItemView*>(scope);
-                if (!done && view && FormKeys::usable(view) && view->model()) {
+                const bool forMouse = view || std::any_of(used.begin(), used.end(), [scope](const MouseUse& u) {
+                                          return u.view && scope->isAncestorOf(u.view);
+                                      });
+                if (!done.acted() && view && FormKeys::usable(view) && view->model()) {
                     view->setFocus(Qt::TabFocusReason);
                     QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
-                    for (int row = 0; !done && row < std::min(view->model()->rowCount(), 30); ++row) {
+                    for (int row = 0; !done.acted() && row < std::min(view->model()->rowCount(), 30); ++row) {
                         if (row > 0) QTest::keyClick(view, Qt::Key_Down);
                         wait();
                         done = acts(window, scope, key);
                     }
                 }
                 // A sort already in force shows once another key of the scope has sorted otherwise.
-                for (const QKeySequence& other : kvr::keysRunIn(scope))
-                    if (!done && other != key && acts(window, scope, other)) done = acts(window, scope, key);
-                if (!done)
+                for (const Held& other : keys)
+                    if (forMouse && !done.acted() && other.key != key && other.works() &&
+                        acts(window, scope, other.key).acted())
+                        done = acts(window, scope, key);
+                if (done.kind == Effect::Clicked) {
+                    if (clicked && done.button) *clicked << std::pair{done.button.data(), key};
+                    continue;
+                }
+                // A key no control lets through to the shortcut is not the shortcut's.
+                if (done.kind == Effect::Moved || done.kind == Effect::Taken) continue;
+                if (done.opened || !done.changed.isEmpty()) ++pressed();
+                if (done.kind == Effect::Shown) shown << std::pair{scope, done};
+                // A key of a list the mouse drags or sorts stands in for the mouse there.
+                else if (std::any_of(used.begin(), used.end(), [scope](const MouseUse& u) { return u.view == scope; }))
                     out << QStringLiteral("%1 in %2 does nothing the user sees")
                                .arg(key.toString(QKeySequence::NativeText), FormKeys::nameOf(scope));
             }
         }
+        if (guard) out << missing(used, shown);
+        // The keyboard back where it was, in the window.
+        if (guard && QApplication::activeWindow() != window->window()) {
+            window->window()->activateWindow();
+            QApplication::setActiveWindow(window->window());
+        }
+        if (start && FormKeys::usable(start)) start->setFocus(Qt::TabFocusReason);
+        wait();
         return out;
     }
     // The receivers of a signal of object (counted as QObject itself counts them).
@@ -286,29 +438,47 @@ struct MouseKeys {
         }
         return false;
     }
-    // What the mouse does in window that no key stands in for: a drag of a list's rows or a click on
-    // a heading that acts (the keys of the list or of a control around it take its place).
-    static QStringList missing(QWidget* window) {
-        QStringList out;
+    // A list whose rows the mouse drags or whose heading's click acts.
+    struct MouseUse {
+        QPointer<QAbstractItemView> view;
+        bool dragged = false, heading = false;
+    };
+    static QList<MouseUse> mouseUsed(QWidget* window) {
+        QList<MouseUse> out;
         for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
             if (!FormKeys::usable(view) || view->window() != window->window()) continue;
             const bool dragged = view->dragEnabled() || view->viewport()->acceptDrops();
             // A list with no rows has nothing to sort.
             const bool heading = view->model() && view->model()->rowCount() > 0 && headingActs(view);
-            if (!dragged && !heading) continue;
-            QList<QKeySequence> keys;
-            for (QWidget* w = view; w; w = w == window ? nullptr : w->parentWidget()) keys << kvr::keysRunIn(w);
-            if (!keys.isEmpty()) continue;
-            if (dragged)
-                out << QStringLiteral("the rows of %1 are dragged, with no key in place of the drag")
-                           .arg(FormKeys::nameOf(view));
-            if (heading)
-                out << QStringLiteral("a click on a heading of %1 acts, with no key in place of the click")
-                           .arg(FormKeys::nameOf(view));
+            if (dragged || heading) out << MouseUse{view, dragged, heading};
         }
         return out;
     }
-    // The keys pressed so far.
+    // What the mouse does in window (used) that no key stands in for: a key of the list or of a control
+    // around it (shown: the keys that changed what the user sees, by control) that changes the list's
+    // rows or headings takes the place of a click on a heading; one that does, or opens a modal window or
+    // asks (a merge's chooser), the place of a drag.
+    static QStringList missing(const QList<MouseUse>& used, const QList<std::pair<QWidget*, Effect>>& shown) {
+        QStringList out;
+        for (const MouseUse& use : used) {
+            if (!use.view) continue;
+            bool sorts = false, drags = false;
+            for (const auto& [scope, effect] : shown)
+                if (scope == use.view || scope->isAncestorOf(use.view)) {
+                    sorts = sorts || effect.changed.contains(use.view);
+                    drags = drags || effect.changed.contains(use.view) || effect.opened;
+                }
+            if (use.dragged && !drags)
+                out << QStringLiteral("the rows of %1 are dragged, with no key in place of the drag")
+                           .arg(FormKeys::nameOf(use.view));
+            if (use.heading && !sorts)
+                out << QStringLiteral("a click on a heading of %1 acts, with no key in place of the click")
+                           .arg(FormKeys::nameOf(use.view));
+        }
+        return out;
+    }
+    // The keys pressed so far that could stand in for a drag or a click on a heading: those that changed
+    // a list or grid, opened a modal window or asked.
     static int& pressed() {
         static int count = 0;
         return count;
@@ -333,6 +503,7 @@ void ModalCloser::closeOne() {
             FormKeys::modalProblems() << modal->objectName() + QStringLiteral(" (opened by a button): ") + p;
     m_looking = false;
     ++m_closed;
+    ++m_modals;
     if (!modal->isVisible()) return;
     if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
     else if (!modal->close()) modal->hide();
@@ -367,11 +538,11 @@ protected:
             if (b->window() == window->window()) own << b;
         return own;
     }
-    // The commands of window's own menus that have a key of their own (Recruit in the Athletes
-    // window), but for the keys in place of the mouse, which are pressed as such.
+    // The commands of window's own menus that have a key of their own, but for the keys the window's
+    // controls hold, which are pressed as such (MouseKeys).
     static QList<QAction*> keyedCommandsOf(const QWidget* window) {
-        QList<QKeySequence> mouseKeys = kvr::keysRunIn(window);
-        for (const QWidget* w : window->findChildren<QWidget*>()) mouseKeys << kvr::keysRunIn(w);
+        QList<QKeySequence> mouseKeys;
+        for (const MouseKeys::Held& held : MouseKeys::heldIn(const_cast<QWidget*>(window))) mouseKeys << held.key;
         QList<QAction*> out;
         for (QMenuBar* bar : window->findChildren<QMenuBar*>())
             for (QAction* a : bar->actions())
@@ -440,6 +611,16 @@ protected:
             if (label->buddy() && !QKeySequence::mnemonic(label->text()).isEmpty())
                 keys << label->buddy()->objectName();
         const QList<QAbstractButton*> buttons = buttonsOf(window);
+        // The buttons Enter does not press, looked at once the keys the controls hold have been pressed.
+        struct Unpressed {
+            QPointer<QAbstractButton> button;
+            bool tabbed = false, ok = false;
+        };
+        QList<Unpressed> unpressed;
+        const auto unreached = [](const QWidget* w) {
+            return QStringLiteral("%1 (%2) is not reached by the keyboard")
+                .arg(nameOf(w), w->metaObject()->className());
+        };
         for (QWidget* w : window->findChildren<QWidget*>()) {
             // A grid's headings and corner are parts of the grid; a popup's controls are the popup's.
             if (!usable(w) || !isControl(w) || w->inherits("QHeaderView") || w->inherits("QTableCornerButton") ||
@@ -454,33 +635,43 @@ protected:
             for (QWidget* r : reached)
                 ok = ok || (qobject_cast<QRadioButton*>(w) && qobject_cast<QRadioButton*>(r) &&
                             r->parentWidget() == w->parentWidget());
-            if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-                const int index = int(buttons.indexOf(b));
-                const bool pushed = qobject_cast<QPushButton*>(b) || qobject_cast<QToolButton*>(b);
-                const QList<kvr::ButtonKey> own = kvr::keysOf(b);
-                if (tabbed && r_focusable(b) && pushed) out.presses << Press{index, Press::Enter, {}};
-                else if (!own.isEmpty()) {
-                    out.presses << Press{index, Press::OwnKey, own.first().key};
-                    ok = true;
-                } else if (!b->shortcut().isEmpty()) {
-                    out.presses << Press{index, Press::OwnKey, b->shortcut()};
-                    ok = true;
-                } else if (!tabbed && !QKeySequence::mnemonic(b->text()).isEmpty()) {
-                    out.presses << Press{index, Press::AccessKey, QKeySequence::mnemonic(b->text())};
-                    ok = true;
-                }
-                ok = ok || commands.contains(plain(b->text())) || commands.contains(plain(b->toolTip()));
-            }
             ok = ok || keys.contains(w->objectName());
-            if (!ok)
-                out.problems << QStringLiteral("%1 (%2) is not reached by the keyboard")
-                                    .arg(nameOf(w), w->metaObject()->className());
+            if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+                const bool pushed = qobject_cast<QPushButton*>(b) || qobject_cast<QToolButton*>(b);
+                ok = ok || commands.contains(plain(b->text())) || commands.contains(plain(b->toolTip()));
+                if (tabbed && r_focusable(b) && pushed) out.presses << Press{int(buttons.indexOf(b)), Press::Enter, {}};
+                else unpressed << Unpressed{b, tabbed, ok};
+                continue;
+            }
+            if (!ok) out.problems << unreached(w);
         }
         const QList<QAction*> keyed = keyedCommandsOf(window);
         for (int i = 0; i < keyed.size(); ++i) out.presses << Press{i, Press::Command, keyed[i]->shortcut()};
         out.problems << gridProblems(window);
-        // The keys that stand in for a drag or a click on a heading or a picture.
-        out.problems << MouseKeys::problems(window);
+        // The keys the controls hold: those that stand in for a drag or a click on a heading or a
+        // picture, and those that click a button.
+        QList<std::pair<QAbstractButton*, QKeySequence>> clicked;
+        out.problems << MouseKeys::problems(window, &clicked);
+        for (const Unpressed& u : unpressed) {
+            QAbstractButton* b = u.button;
+            if (!b) continue;
+            const int index = int(buttons.indexOf(b));
+            bool ok = u.ok;
+            QKeySequence own;
+            for (const auto& [button, key] : clicked)
+                if (button == b && own.isEmpty()) own = key;
+            if (!own.isEmpty()) {
+                out.presses << Press{index, Press::OwnKey, own};
+                ok = true;
+            } else if (!b->shortcut().isEmpty()) {
+                out.presses << Press{index, Press::OwnKey, b->shortcut()};
+                ok = true;
+            } else if (!u.tabbed && !QKeySequence::mnemonic(b->text()).isEmpty()) {
+                out.presses << Press{index, Press::AccessKey, QKeySequence::mnemonic(b->text())};
+                ok = true;
+            }
+            if (!ok) out.problems << unreached(b);
+        }
         return out;
     }
     // A button Tab stops on (a button inside a control Tab reaches, such as a date box's, is not).
@@ -627,6 +818,26 @@ protected:
                             .arg(runs.count());
     }
 
+    // The controls of window holding key where it works now, nearest button first (the deepest
+    // parent they share).
+    static QList<QWidget*> holdersOf(QWidget* window, const QKeySequence& key, const QWidget* button) {
+        const auto depth = [](const QWidget* w) {
+            int d = 0;
+            for (; w; w = w->parentWidget()) ++d;
+            return d;
+        };
+        const auto near = [&](const QWidget* scope) {
+            const QWidget* shared = scope;
+            while (shared && shared != button && !shared->isAncestorOf(button)) shared = shared->parentWidget();
+            return depth(shared);
+        };
+        QList<QWidget*> out;
+        for (const MouseKeys::Held& held : MouseKeys::heldIn(window))
+            if (held.key == key && held.works() && usable(held.scope) && !out.contains(held.scope)) out << held.scope;
+        std::stable_sort(out.begin(), out.end(), [&](QWidget* a, QWidget* b) { return near(a) > near(b); });
+        return out;
+    }
+
     // Presses the buttons of presses from the one at from on, each by its key, while window stays
     // open; the index of the next press when window closed, presses.size() when all were pressed.
     int pressAll(QWidget* window, const QList<Press>& presses, int from, QStringList& problems) {
@@ -662,22 +873,20 @@ protected:
                     continue;
                 }
                 how = QStringLiteral("Enter");
-            } else if (p.how == Press::OwnKey) {
-                // The control the key is pressed in, of this window (the walk may have seen another
-                // opening of it).
-                QWidget* scope = nullptr;
-                for (const kvr::ButtonKey& own : kvr::keysOf(b))
-                    if (own.key == p.key && !scope) scope = own.scope;
-                if (scope) {
-                    if (!usable(scope)) {
-                        ++pressesLeft();
-                        continue;
-                    }
-                    scope->setFocus(Qt::TabFocusReason);
-                }
-                how = p.key.toString();
             } else {
                 how = p.key.toString();
+            }
+            // Where the key is pressed: the control with the keyboard (nullptr), or for a key a control
+            // holds each control of this opening that holds it (the walk saw another opening), nearest
+            // the button first, until one clicks the button.
+            QList<QWidget*> scopes{nullptr};
+            if (p.how == Press::OwnKey) {
+                scopes = holdersOf(window, p.key, b);
+                if (scopes.isEmpty() && b->shortcut() == p.key) scopes = {nullptr};
+                if (scopes.isEmpty()) {
+                    ++pressesLeft();
+                    continue;
+                }
             }
             QSignalSpy clicks(b, &QAbstractButton::clicked);
             QList<QWidget*> tops;
@@ -688,9 +897,13 @@ protected:
                 const QKeyCombination k = p.how == Press::AccessKey ? QKeyCombination(Qt::AltModifier, p.key[0].key())
                                           : p.how == Press::Enter   ? QKeyCombination(Qt::Key_Return)
                                                                     : p.key[0];
-                Base::key(int(k.key()), k.keyboardModifiers());
-                // An access key clicks a moment later, as a click does.
-                for (int t = 0; t < 20 && clicks.count() == 0; ++t) QTest::qWait(25);
+                for (QWidget* scope : scopes) {
+                    if (clicks.count() > 0 || !guard || (scope && !usable(scope))) continue;
+                    if (scope) scope->setFocus(Qt::TabFocusReason);
+                    Base::key(int(k.key()), k.keyboardModifiers());
+                    // An access key clicks a moment later, as a click does.
+                    for (int t = 0; t < 20 && clicks.count() == 0; ++t) QTest::qWait(25);
+                }
                 QTest::qWait(20);
             }
             // A window the press opened beside this one (a report's preview) goes again.

@@ -25,6 +25,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace kvr {
 
@@ -372,28 +373,30 @@ private:
     std::function<void(const QModelIndex&)> m_toggle;
 };
 
-const char* const kButtonKeys = "kvrButtonKeys";
-const char* const kRunKeys = "kvrRunKeys";
-const char* const kSortKeys = "kvrSortKeys";
-const char* const kSortView = "kvrSortView";
-const char* const kSortColumns = "kvrSortColumns";
-
-// The keys of keyRuns stand aside while a menu or a list is open over the window: the open menu's own
-// keys (its items' access keys) win, as they would without them.
-class KeysUnderPopups : public QObject {
+// Whether each key of keyRuns, pressedByKey and sortsByKeys works now: while it has something to do
+// (a button to press, a heading and rows to sort), and not while a menu or a list is open over the
+// window, whose own keys (its items' access keys) win, as they would without ours. A key that does
+// not work lets the key through to the control the user is in.
+class KeyStates : public QObject {
 public:
-    static KeysUnderPopups* instance() {
-        static QPointer<KeysUnderPopups> watcher;
-        if (!watcher && qApp) {
-            watcher = new KeysUnderPopups(qApp);
-            qApp->installEventFilter(watcher);
+    static KeyStates* instance() {
+        static QPointer<KeyStates> states;
+        if (!states && qApp) {
+            states = new KeyStates(qApp);
+            qApp->installEventFilter(states);
         }
-        return watcher;
+        return states;
     }
-    void add(QShortcut* key) {
-        m_keys.removeAll(nullptr);
-        m_keys << key;
-        if (QApplication::activePopupWidget()) key->setEnabled(false);
+    // key works while works answers true (always where it is empty).
+    void add(QShortcut* key, std::function<bool()> works) {
+        std::erase_if(m_keys, [](const Key& k) { return !k.key; });
+        m_keys.push_back({key, std::move(works)});
+        apply(m_keys.back(), m_standing || QApplication::activePopupWidget());
+    }
+    // What key has to do may have changed.
+    void refresh(QShortcut* key) {
+        for (const Key& k : m_keys)
+            if (k.key == key) apply(k, m_standing);
     }
 
 protected:
@@ -402,35 +405,56 @@ protected:
         auto* popup = qobject_cast<QWidget*>(watched);
         if (!popup || !popup->isWindow() || popup->windowType() != Qt::Popup) return false;
         QWidget* open = QApplication::activePopupWidget();
-        const bool stands = event->type() == QEvent::Show || (open && open != popup);
-        for (const QPointer<QShortcut>& key : std::as_const(m_keys))
-            if (key) key->setEnabled(!stands);
+        m_standing = event->type() == QEvent::Show || (open && open != popup);
+        for (const Key& k : m_keys) apply(k, m_standing);
         return false;
     }
 
 private:
     using QObject::QObject;
-    QList<QPointer<QShortcut>> m_keys;
+    struct Key {
+        QPointer<QShortcut> key;
+        std::function<bool()> works;
+    };
+    static void apply(const Key& k, bool standing) {
+        if (k.key) k.key->setEnabled(!standing && (!k.works || k.works()));
+    }
+    std::vector<Key> m_keys;
+    bool m_standing = false; // a popup is open
 };
 
-// A shortcut of scope and its children that runs run.
-void shortcutIn(QWidget* scope, const QKeySequence& key, std::function<void()> run) {
+// A shortcut of scope and its children that runs run while works answers true (always where empty).
+QShortcut* shortcutIn(QWidget* scope, const QKeySequence& key, std::function<void()> run,
+                      std::function<bool()> works = {}) {
     auto* shortcut = new QShortcut(key, scope);
     shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-    if (KeysUnderPopups* watcher = KeysUnderPopups::instance()) watcher->add(shortcut);
     QObject::connect(shortcut, &QShortcut::activated, scope, std::move(run));
+    if (KeyStates* states = KeyStates::instance()) states->add(shortcut, std::move(works));
+    return shortcut;
 }
 
-// Notes on scope that key stands in for the mouse there.
-void recordRunKey(QWidget* scope, const QKeySequence& key) {
-    QVariantList keys = scope->property(kRunKeys).toList();
-    keys << QVariant::fromValue(key);
-    scope->setProperty(kRunKeys, keys);
-}
+// Asks again whether key works once its button is enabled, disabled, shown or hidden.
+class ButtonWatch : public QObject {
+public:
+    ButtonWatch(QAbstractButton* button, QShortcut* key) : QObject(button), m_key(key) {
+        button->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::EnabledChange || type == QEvent::ShowToParent || type == QEvent::HideToParent) && m_key)
+            if (KeyStates* states = KeyStates::instance()) states->refresh(m_key);
+        return false;
+    }
+
+private:
+    QPointer<QShortcut> m_key;
+};
 
 // The sections of header whose click sorts (all where sorting is empty), shown, left to right: the
 // heading of Ctrl+1 first.
-QList<int> sortingSections(const QHeaderView* header, const QVariantList& sorting) {
+QList<int> sortingSections(const QHeaderView* header, const QList<int>& sorting) {
     QList<int> out;
     for (int visual = 0; visual < header->count(); ++visual) {
         const int section = header->logicalIndex(visual);
@@ -440,24 +464,49 @@ QList<int> sortingSections(const QHeaderView* header, const QVariantList& sortin
 }
 
 // Ctrl+1 to Ctrl+keys in scope click the first to the last heading of view that sorts (sorting lists
-// them, all when empty); tip is the headings' tool tip.
-void sortKeys(QTableView* view, const QVariantList& sorting, int keys, QWidget* scope, const QString& tip) {
+// them, all when empty); tip is the headings' tool tip. Each key works while its heading is shown and
+// the view has rows to sort (its model as set now).
+void sortKeys(QTableView* view, const QList<int>& sorting, int keys, QWidget* scope, const QString& tip) {
     if (!view) return;
     if (!scope) scope = view;
     keys = std::clamp(keys, 1, 9);
     QHeaderView* header = view->horizontalHeader();
     header->setToolTip(tip);
-    scope->setProperty(kSortKeys, keys);
-    scope->setProperty(kSortColumns, sorting);
-    scope->setProperty(kSortView, QVariant::fromValue(static_cast<QObject*>(view)));
+    QList<QPointer<QShortcut>> made;
     for (int n = 1; n <= keys; ++n) {
         QPointer<QHeaderView> heading(header);
-        shortcutIn(scope, QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + n)), [heading, sorting, n] {
-            if (!heading) return;
+        const auto section = [heading, sorting, n]() -> int {
+            if (!heading) return -1;
             const QList<int> sections = sortingSections(heading, sorting);
-            if (n <= sections.size()) emit heading->sectionClicked(sections[n - 1]);
-        });
+            return n <= sections.size() ? sections[n - 1] : -1;
+        };
+        const QPointer<QTableView> shown(view);
+        made << shortcutIn(
+            scope, QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + n)),
+            [heading, section] {
+                if (const int s = section(); s >= 0) emit heading->sectionClicked(s);
+            },
+            [shown, section] { return shown && shown->model() && shown->model()->rowCount() > 0 && section() >= 0; });
     }
+    const auto refresh = [made] {
+        if (KeyStates* states = KeyStates::instance())
+            for (const QPointer<QShortcut>& key : made) states->refresh(key);
+    };
+    if (QAbstractItemModel* model = view->model()) {
+        QObject::connect(model, &QAbstractItemModel::modelReset, scope, refresh);
+        QObject::connect(model, &QAbstractItemModel::rowsInserted, scope, refresh);
+        QObject::connect(model, &QAbstractItemModel::rowsRemoved, scope, refresh);
+    }
+    QObject::connect(header, &QHeaderView::sectionCountChanged, scope, refresh);
+    QObject::connect(header, &QHeaderView::sectionMoved, scope, refresh);
+    // A section hides or shows again as its size goes to nothing or back (asked once the header has
+    // noted it hidden or shown).
+    QObject::connect(
+        header, &QHeaderView::sectionResized, scope,
+        [refresh](int, int before, int now) {
+            if (before == 0 || now == 0) refresh();
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace
@@ -481,7 +530,6 @@ void spaceToggles(QAbstractItemView* grid, std::function<bool(const QModelIndex&
 void keyRuns(QWidget* scope, const QKeySequence& key, std::function<void()> run) {
     if (!scope) return;
     shortcutIn(scope, key, std::move(run));
-    recordRunKey(scope, key);
 }
 
 void commandKey(QAction* item, const QKeySequence& key, QWidget* scope) {
@@ -489,23 +537,6 @@ void commandKey(QAction* item, const QKeySequence& key, QWidget* scope) {
     item->setShortcut(key);
     item->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     scope->addAction(item);
-    recordRunKey(scope, key);
-}
-
-QList<QKeySequence> keysRunIn(const QWidget* scope) {
-    QList<QKeySequence> out;
-    if (!scope) return out;
-    for (const QVariant& key : scope->property(kRunKeys).toList()) out << key.value<QKeySequence>();
-    // The sort keys of the headings the view shows now (a tenth heading on has none), while it shows
-    // rows to sort.
-    if (const auto* view = qobject_cast<const QTableView*>(scope->property(kSortView).value<QObject*>());
-        view && view->model() && view->model()->rowCount() > 0) {
-        const qsizetype sorting =
-            sortingSections(view->horizontalHeader(), scope->property(kSortColumns).toList()).size();
-        for (int n = 1; n <= std::min<qsizetype>(sorting, scope->property(kSortKeys).toInt()); ++n)
-            out << QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + n));
-    }
-    return out;
 }
 
 void sortsByKeys(QTableView* view, int columns, QWidget* scope) {
@@ -518,45 +549,25 @@ void sortsByKeys(QTableView* view, int columns, QWidget* scope) {
 void sortsByKeys(QTableView* view, const QList<int>& sorting, QWidget* scope) {
     if (!view || sorting.isEmpty()) return;
     // The tip names the headings in the order of their keys.
-    QVariantList columns;
-    for (int column : sorting) columns << column;
     QStringList named;
-    const QList<int> sections = sortingSections(view->horizontalHeader(), columns);
+    const QList<int> sections = sortingSections(view->horizontalHeader(), sorting);
     for (int n = 1; n <= std::min<qsizetype>(sections.size(), 9); ++n)
         named << QStringLiteral("Ctrl+%1 %2").arg(n).arg(
             view->model() ? view->model()->headerData(sections[n - 1], Qt::Horizontal).toString().simplified()
                           : QString());
-    sortKeys(view, columns, 9, scope, QStringLiteral("Sort by keys: %1").arg(named.join(QStringLiteral(", "))));
+    sortKeys(view, sorting, 9, scope, QStringLiteral("Sort by keys: %1").arg(named.join(QStringLiteral(", "))));
 }
 
 void pressedByKey(QAbstractButton* button, const QKeySequence& key, QWidget* scope) {
     if (!button || !scope) return;
     QPointer<QAbstractButton> target(button);
-    shortcutIn(scope, key, [target] {
-        if (target && target->isVisible() && target->isEnabled()) target->click();
-    });
-    QVariantList keys = button->property(kButtonKeys).toList();
-    keys << QVariant::fromValue(
-        QVariantList{QVariant::fromValue(key), QVariant::fromValue(static_cast<QObject*>(scope))});
-    button->setProperty(kButtonKeys, keys);
-    // A scope that goes first takes its key with it.
-    QObject::connect(scope, &QObject::destroyed, button, [button](QObject* gone) {
-        QVariantList left;
-        for (const QVariant& entry : button->property(kButtonKeys).toList())
-            if (entry.toList().value(1).value<QObject*>() != gone) left << entry;
-        button->setProperty(kButtonKeys, left);
-    });
-}
-
-QList<ButtonKey> keysOf(const QAbstractButton* button) {
-    QList<ButtonKey> out;
-    if (!button) return out;
-    for (const QVariant& entry : button->property(kButtonKeys).toList()) {
-        const QVariantList pair = entry.toList();
-        if (pair.size() == 2)
-            out << ButtonKey{pair[0].value<QKeySequence>(), qobject_cast<QWidget*>(pair[1].value<QObject*>())};
-    }
-    return out;
+    QShortcut* shortcut = shortcutIn(
+        scope, key,
+        [target] {
+            if (target && target->isVisible() && target->isEnabled()) target->click();
+        },
+        [target] { return target && target->isEnabled() && !target->isHidden(); });
+    new ButtonWatch(button, shortcut);
 }
 
 } // namespace kvr

@@ -32,7 +32,7 @@ void spaceToggles(QAbstractItemView* grid, std::function<bool(const QModelIndex&
                   std::function<void(const QModelIndex&)> toggle);
 
 // A button that takes no focus is pressed by key while the keyboard is in scope (or a control inside
-// it), as a click presses it.
+// it), as a click presses it; while the button is disabled or hidden the key is left to the control.
 void pressedByKey(QAbstractButton* button, const QKeySequence& key, QWidget* scope);
 
 // key runs run while the keyboard is in scope (or a control inside it): the key of a command the mouse
@@ -42,7 +42,8 @@ void keyRuns(QWidget* scope, const QKeySequence& key, std::function<void()> run)
 // Ctrl+1 to Ctrl+9 in view sort it by its first to ninth shown column, as a click on that heading does;
 // the headings' tool tip names the keys. Where only the first few headings sort, columns says how many
 // (the keys of the others are left out). The keys work while the keyboard is in scope (the view itself
-// when none is given), for a list shown as two views side by side.
+// when none is given), for a list shown as two views side by side, and only while the view has rows
+// and the key's heading is shown (otherwise the key is left to the control).
 void sortsByKeys(QTableView* view, int columns = 9, QWidget* scope = nullptr);
 // As above where only some headings sort (sorting: their columns): Ctrl+1 to Ctrl+9 sort by the first
 // to ninth of them shown, left to right, wherever they stand; the tool tip names each key's heading.
@@ -51,16 +52,5 @@ void sortsByKeys(QTableView* view, const QList<int>& sorting, QWidget* scope = n
 // The menu command item runs by key too while the keyboard is in scope (or a control inside it), the
 // menu showing the key: a command the mouse otherwise reaches by a drag.
 void commandKey(QAction* item, const QKeySequence& key, QWidget* scope);
-
-// The keys that stand in for the mouse in scope (keyRuns, commandKey, and the sort keys of the headings
-// a sortsByKeys view shows now, while it has rows), so that each can be pressed and shown to act.
-QList<QKeySequence> keysRunIn(const QWidget* scope);
-
-// The keys that press button (pressedByKey), each with the control the keyboard must be in.
-struct ButtonKey {
-    QKeySequence key;
-    QWidget* scope = nullptr;
-};
-QList<ButtonKey> keysOf(const QAbstractButton* button);
 
 } // namespace kvr

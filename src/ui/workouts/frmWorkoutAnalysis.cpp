@@ -4,6 +4,7 @@
 #include "platform/grid/XArrayTableModel.h"
 #include "platform_gui/help/HelpKey.h"
 #include "ui/widgets/DialogStart.h"
+#include "ui/widgets/KeyboardFocus.h"
 #include "ui/widgets/ToolButtons.h"
 #include "ui/workouts/WorkoutGrids.h"
 #include "ui/workouts/WorkoutWindowHelpers.h"
@@ -46,7 +47,6 @@ QList<GridColumn> analysisColumns() {
 } // namespace
 
 frmWorkoutAnalysis::frmWorkoutAnalysis(QWidget* parent) : QDialog(parent), m_ui(new Ui::frmWorkoutAnalysis) {
-    // Made before the form, so the Exit button comes first in the tab order.
     QToolBar* tools = makeToolButtons(this, {{6, QStringLiteral("Exit"), QStringLiteral("Exit this Form"),
                                               QStyle::SP_DialogCloseButton, [this] { reject(); }}});
     m_ui->setupUi(this);
@@ -56,6 +56,8 @@ frmWorkoutAnalysis::frmWorkoutAnalysis(QWidget* parent) : QDialog(parent), m_ui(
     TDBGridAnal->setSelectionMode(QAbstractItemView::NoSelection);
     m_model = new AnalysisModel(&m_table, analysisColumns(), this);
     TDBGridAnal->setModel(m_model);
+    // The keyboard starts in the analysis (the arrows scroll it), then Tab goes on to Exit.
+    setKeyboardOrder({TDBGridAnal}, tools);
     installHelpKey(this);
 }
 
