@@ -119,6 +119,11 @@ frmResults::frmResults(Workspace& ws, GraphWindows& graphs, QWidget* parent)
     // window shows, it costs the shown window and its frame no second layout pass.
     for (QPushButton* b : SSRibCvt) QCoreApplication::sendPostedEvents(b, QEvent::PolishRequest);
     TDBGResults = m_ui->TDBGResults;
+    // The caption in blue, in a palette of its own: a style sheet would have the label laid out and
+    // painted through a style of its own.
+    QPalette blue = m_ui->lblCaption->palette();
+    blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    m_ui->lblCaption->setPalette(blue);
 
     // The grid; its rows have no headings of their own.
     TDBGResults->setHorizontalHeader(new GridHeader(Qt::Horizontal, TDBGResults));

@@ -2,6 +2,8 @@
 #include "ui/widgets/LengthComboBox.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <gtest/gtest.h>
@@ -124,6 +126,88 @@ TEST(GridHeaderTest, MeasuresAsTheStockHeader) {
     same("every row hidden");
     for (QTableView* view : {&stock, &ours}) view->setModel(nullptr);
     same("no model");
+}
+
+// The headers paint their sections as the stock ones do, the first time and from the pictures
+// kept: headings of one and of two lines, on a colour of their own, of a font of their own, with an
+// icon, sorted, under the selection, hovered, in an active and an inactive window, and once more
+// after the header's font and the sections' widths change.
+TEST(GridHeaderTest, PaintsAsTheStockHeader) {
+    QStandardItemModel model(6, 6);
+    model.setHorizontalHeaderLabels({QStringLiteral("Distance"), QStringLiteral("Meet\nEvent"), QString(),
+                                     QStringLiteral("Time"), QStringLiteral("Stroke"), QStringLiteral("Comment")});
+    model.setHeaderData(3, Qt::Horizontal, QBrush(QColor(255, 255, 0)), Qt::BackgroundRole);
+    model.setHeaderData(3, Qt::Horizontal, QBrush(Qt::darkBlue), Qt::ForegroundRole);
+    QFont big = QApplication::font();
+    big.setPointSize(big.pointSize() + 4);
+    big.setItalic(true);
+    model.setHeaderData(4, Qt::Horizontal, big, Qt::FontRole);
+    QPixmap icon(12, 12);
+    icon.fill(Qt::red);
+    model.setHeaderData(5, Qt::Horizontal, icon, Qt::DecorationRole);
+    model.setHeaderData(5, Qt::Horizontal, int(Qt::AlignLeft | Qt::AlignVCenter), Qt::TextAlignmentRole);
+    QTableView stock, ours;
+    ours.setHorizontalHeader(new GridHeader(Qt::Horizontal, &ours));
+    ours.setVerticalHeader(new RowHeader(&ours));
+    for (QTableView* view : {&stock, &ours}) {
+        view->setModel(&model);
+        view->horizontalHeader()->setSectionsClickable(true);
+        view->horizontalHeader()->setHighlightSections(true);
+        view->verticalHeader()->setHighlightSections(true);
+        view->horizontalHeader()->setSortIndicatorShown(true);
+        view->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
+        view->horizontalHeader()->setMinimumHeight(48);
+        view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        view->selectRow(2);
+        view->resize(700, 260);
+        view->show();
+    }
+    QApplication::processEvents();
+    const auto differing = [](QWidget* want, QWidget* got) {
+        const QImage a = want->grab().toImage(), b = got->grab().toImage();
+        if (a.size() != b.size()) return -1;
+        int count = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                if (a.pixel(x, y) != b.pixel(x, y)) ++count;
+        return count;
+    };
+    const auto same = [&](const char* when) {
+        for (int round = 0; round < 2; ++round) {
+            EXPECT_EQ(differing(stock.horizontalHeader(), ours.horizontalHeader()), 0) << when << ", round " << round;
+            EXPECT_EQ(differing(stock.verticalHeader(), ours.verticalHeader()), 0) << when << ", round " << round;
+        }
+    };
+    same("first");
+    for (QTableView* view : {&stock, &ours}) QApplication::setActiveWindow(view);
+    same("each window active");
+    for (QTableView* view : {&stock, &ours}) view->horizontalHeader()->setSortIndicator(1, Qt::DescendingOrder);
+    same("sorted by another heading");
+    for (QTableView* view : {&stock, &ours}) {
+        QFont font = view->font();
+        font.setPointSize(font.pointSize() + 2);
+        view->horizontalHeader()->setFont(font);
+        view->setColumnWidth(0, 140);
+        view->setColumnWidth(1, 33);
+    }
+    same("another font, other widths");
+    // A heading painted on a painter already turned is painted by the style itself, as before.
+    for (QTableView* view : {&stock, &ours}) {
+        QFont font = view->font();
+        view->horizontalHeader()->setFont(font);
+    }
+    QImage turned[2];
+    int i = 0;
+    for (QTableView* view : {&stock, &ours}) {
+        QHeaderView* header = view->horizontalHeader();
+        turned[i] = QImage(header->size(), QImage::Format_ARGB32_Premultiplied);
+        turned[i].fill(Qt::white);
+        QPainter painter(&turned[i]);
+        painter.scale(0.5, 0.5);
+        header->render(&painter);
+        ++i;
+    }
+    EXPECT_TRUE(turned[0] == turned[1]);
 }
 
 } // namespace
