@@ -1,8 +1,12 @@
 #include "ui/widgets/GridHeader.h"
 #include "ui/widgets/LengthComboBox.h"
+#include "ui/widgets/MeasuredWidgets.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -67,6 +71,74 @@ TEST(LengthComboBoxTest, SizedAsTheStockPolicyWithoutItsList) {
         ours.showPopup();
         EXPECT_EQ(ours.findChildren<QAbstractItemView*>().size(), c.items.isEmpty() ? 0 : 1) << c.length;
         ours.hidePopup();
+    }
+}
+
+// The measured labels and check boxes take the size hints the stock ones take, whatever their
+// text, font, margins and settings, measured fresh or kept from another of the same look, and again
+// after their text or font changes.
+TEST(MeasuredWidgetsTest, SizedAsTheStockWidgets) {
+    struct Case {
+        const char* text;
+        int pointSize; // 0: the application's font
+        int margin;
+        int indent;
+        bool wordWrap;
+        bool framed;
+        bool buddy;
+        Qt::TextFormat format;
+    };
+    const Case cases[] = {
+        {"Meet:", 0, 0, -1, false, false, false, Qt::AutoText},
+        {"Meet:", 0, 0, -1, false, false, false, Qt::AutoText}, // the same look again: kept
+        {"&Stroke:", 0, 0, -1, false, false, true, Qt::AutoText},
+        {"&Stroke:", 0, 0, -1, false, false, false, Qt::AutoText},
+        {"Results for: Ann Reed", 15, 0, -1, false, false, false, Qt::PlainText},
+        {"Two\nlines of a longer caption", 0, 4, 7, false, true, false, Qt::AutoText},
+        {"A caption long enough to wrap over more than one line", 0, 0, -1, true, false, false, Qt::AutoText},
+        {"<b>Rich</b> text", 0, 0, -1, false, false, false, Qt::AutoText},
+        {"", 0, 2, -1, false, true, false, Qt::AutoText},
+    };
+    QWidget window;
+    QLineEdit target(&window);
+    for (const Case& c : cases) {
+        QLabel stockLabel(&window);
+        MeasuredLabel ourLabel(&window);
+        QCheckBox stockBox(&window);
+        MeasuredCheckBox ourBox(&window);
+        for (QLabel* label : {&stockLabel, static_cast<QLabel*>(&ourLabel)}) {
+            label->setTextFormat(c.format);
+            label->setMargin(c.margin);
+            label->setIndent(c.indent);
+            label->setWordWrap(c.wordWrap);
+            if (c.framed) label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            if (c.buddy) label->setBuddy(&target);
+        }
+        for (QWidget* w : std::initializer_list<QWidget*>{&stockLabel, &ourLabel, &stockBox, &ourBox}) {
+            if (c.pointSize) {
+                QFont font = w->font();
+                font.setPointSize(c.pointSize);
+                w->setFont(font);
+            }
+        }
+        const auto same = [&](const QString& text, const char* when) {
+            stockLabel.setText(text);
+            ourLabel.setText(text);
+            stockBox.setText(text);
+            ourBox.setText(text);
+            EXPECT_EQ(ourLabel.sizeHint(), stockLabel.sizeHint()) << when << ' ' << c.text;
+            EXPECT_EQ(ourLabel.minimumSizeHint(), stockLabel.minimumSizeHint()) << when << ' ' << c.text;
+            EXPECT_EQ(ourBox.sizeHint(), stockBox.sizeHint()) << when << ' ' << c.text;
+            EXPECT_EQ(ourBox.minimumSizeHint(), stockBox.minimumSizeHint()) << when << ' ' << c.text;
+        };
+        same(QString::fromUtf8(c.text), "first");
+        same(QString::fromUtf8(c.text) + QStringLiteral(" and more"), "text changed");
+        for (QWidget* w : std::initializer_list<QWidget*>{&stockLabel, &ourLabel, &stockBox, &ourBox}) {
+            QFont font = w->font();
+            font.setBold(true);
+            w->setFont(font);
+        }
+        same(QString::fromUtf8(c.text), "font changed");
     }
 }
 
