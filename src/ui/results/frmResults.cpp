@@ -22,6 +22,7 @@
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/DateBox.h"
 #include "ui/widgets/GridHeader.h"
+#include "ui/widgets/GridPictures.h"
 #include "ui/widgets/TextCellDelegate.h"
 #include "ui/widgets/ToolButtons.h"
 #include "ui_frmResults.h"
@@ -51,6 +52,23 @@ namespace kvr {
 
 namespace {
 const QString kNoResults = QStringLiteral("No Results Available");
+
+// The list's cells as text cells, but for the check boxes of the DQ column: the few looks these
+// take (ticked or not, on a row plain, coloured or chosen) are painted once and copied from then on.
+class ResultCells : public TextCellDelegate {
+public:
+    using TextCellDelegate::TextCellDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        if (index.column() == ResultsGridModel::DQ) {
+            QStyleOptionViewItem opt = option;
+            initStyleOption(&opt, index);
+            const auto paint = [&](QPainter* own) { TextCellDelegate::paint(own, option, index); };
+            if (drawCheckCellPicture(painter, opt, paint)) return;
+        }
+        TextCellDelegate::paint(painter, option, index);
+    }
+};
+
 // The rows a fit of the columns measures: those of the top of the list, where a new list shows.
 constexpr int kFitRows = kGridFitRows;
 } // namespace
@@ -130,7 +148,7 @@ frmResults::frmResults(Workspace& ws, GraphWindows& graphs, QWidget* parent)
     TDBGResults->setVerticalHeader(new RowHeader(TDBGResults));
     m_model = new ResultsGridModel(s, this);
     TDBGResults->setModel(m_model);
-    TDBGResults->setItemDelegate(new TextCellDelegate(TDBGResults));
+    TDBGResults->setItemDelegate(new ResultCells(TDBGResults));
     TDBGResults->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     TDBGResults->horizontalHeader()->setSectionsClickable(true);
     // The refit after each read measures as many rows as the window's own fit, not a thousand of a

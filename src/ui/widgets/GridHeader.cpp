@@ -1,14 +1,13 @@
 #include "ui/widgets/GridHeader.h"
 
+#include "ui/widgets/GridPictures.h"
+
 #include <QEvent>
 #include <QHash>
 #include <QIcon>
-#include <QImage>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyleOptionHeaderV2>
-#include <QVarLengthArray>
-#include <algorithm>
 
 namespace kvr {
 
@@ -78,77 +77,19 @@ QSize GridHeader::sectionSizeFromContents(int logicalIndex) const {
     return size;
 }
 
-namespace {
-
-// What a section's painting depends on: the numbers of its option, its place in the painter and
-// the colours of its palette, its text and the painter's font.
-struct SectionLook {
-    QVarLengthArray<qint64, 96> numbers;
-    QString text;
-    QString font;
-    bool operator==(const SectionLook& o) const {
-        return numbers == o.numbers && text == o.text && font == o.font;
-    }
-};
-
-size_t qHash(const SectionLook& look, size_t seed = 0) {
-    return qHashMulti(seed, qHashRange(look.numbers.cbegin(), look.numbers.cend()), look.text, look.font);
-}
-
-// Adds every colour of a palette; false when a brush is more than a colour (a texture or a
-// gradient is painted from the brush origin, and so differs with the place).
-bool addColours(SectionLook& look, const QPalette& palette) {
-    look.numbers.append(palette.currentColorGroup());
-    for (int group = 0; group < int(QPalette::NColorGroups); ++group)
-        for (int role = 0; role < int(QPalette::NColorRoles); ++role) {
-            const QBrush& brush = palette.brush(QPalette::ColorGroup(group), QPalette::ColorRole(role));
-            if (brush.style() != Qt::SolidPattern && brush.style() != Qt::NoBrush) return false;
-            look.numbers.append(qint64(brush.color().rgba64()));
-        }
-    return true;
-}
-
-// The sections painted, by their look; a null picture: one the style does not paint whole (it
-// shows what is under it), painted each time.
-struct PaintedSections {
-    QHash<SectionLook, QPixmap> pictures;
-    qint64 pixels = 0;
-};
-constexpr qint64 kMostPixels = 4'000'000; // some hundreds of headings
-
-// True when every pixel of image is opaque.
-bool opaque(const QImage& image) {
-    for (int y = 0, h = image.height(), w = image.width(); y < h; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        if (std::any_of(line, line + w, [](QRgb p) { return qAlpha(p) != 255; })) return false;
-    }
-    return true;
-}
-
-} // namespace
-
 void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
-    const QTransform transform = painter->deviceTransform();
-    QPaintDevice* device = painter->device();
-    const qreal ratio = device ? device->devicePixelRatio() : 0;
-    if (!rect.isValid() || !model() || transform.type() > QTransform::TxTranslate ||
-        transform.dx() != qRound(transform.dx()) || transform.dy() != qRound(transform.dy()) ||
-        painter->opacity() != 1.0 || painter->compositionMode() != QPainter::CompositionMode_SourceOver ||
-        ratio != qRound(ratio) || ratio < 1)
+    if (!rect.isValid() || !model() || !takesPictures(painter))
         return QHeaderView::paintSection(painter, rect, logicalIndex);
-    // The section as the header paints it: what the style reads of it, and the painter's font and pen.
+    // The section as the header paints it: what the style reads of it, and the painter's font.
     QStyleOptionHeaderV2 opt;
     initStyleOption(&opt);
     initStyleOptionForIndex(&opt, logicalIndex);
     if (!opt.icon.isNull()) return QHeaderView::paintSection(painter, rect, logicalIndex);
-    SectionLook look;
-    look.numbers = {qint64(quintptr(style())), rect.width(), rect.height(), qint64(ratio), device->logicalDpiX(),
-                    device->logicalDpiY(), qint64(opt.state), opt.direction, qint64(opt.textAlignment),
+    PaintLook look;
+    look.numbers = {qint64(quintptr(style())), qint64(opt.state), opt.direction, qint64(opt.textAlignment),
                     qint64(opt.iconAlignment), opt.position, opt.selectedPosition, opt.sortIndicator,
                     opt.orientation, opt.section, opt.textElideMode, opt.isSectionDragTarget,
-                    qint64(painter->renderHints()), painter->layoutDirection(),
-                    qint64(painter->pen().color().rgba64()), opt.fontMetrics.height(),
-                    opt.fontMetrics.averageCharWidth()};
+                    opt.fontMetrics.height(), opt.fontMetrics.averageCharWidth()};
     if (!addColours(look, opt.palette)) return QHeaderView::paintSection(painter, rect, logicalIndex);
     look.text = opt.text;
     // The painter's font (the header's own, as a rule) and a font the model gives the heading.
@@ -162,39 +103,8 @@ void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalI
     if (const QVariant fontData = model()->headerData(logicalIndex, orientation(), Qt::FontRole);
         fontData.canConvert<QFont>())
         look.font += QLatin1Char('|') + qvariant_cast<QFont>(fontData).key();
-
-    static PaintedSections painted;
-    auto known = painted.pictures.constFind(look);
-    if (known == painted.pictures.cend()) {
-        // Painted by the header into a picture of the section's size, at the device's resolution.
-        QImage image(rect.size() * ratio, QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(ratio);
-        image.setDotsPerMeterX(qRound(device->logicalDpiX() / 0.0254));
-        image.setDotsPerMeterY(qRound(device->logicalDpiY() / 0.0254));
-        image.fill(Qt::transparent);
-        {
-            QPainter own(&image);
-            own.setRenderHints(painter->renderHints());
-            own.setLayoutDirection(painter->layoutDirection());
-            own.setFont(font);
-            own.setPen(painter->pen());
-            own.setBrush(painter->brush());
-            own.setBackground(painter->background());
-            own.setBackgroundMode(painter->backgroundMode());
-            own.translate(-rect.topLeft());
-            own.setBrushOrigin(painter->brushOrigin());
-            QHeaderView::paintSection(&own, rect, logicalIndex);
-        }
-        if (painted.pixels > kMostPixels) {
-            painted.pictures.clear();
-            painted.pixels = 0;
-        }
-        painted.pixels += qint64(image.width()) * image.height();
-        const bool whole = opaque(image);
-        known = painted.pictures.insert(look, whole ? QPixmap::fromImage(std::move(image)) : QPixmap());
-    }
-    if (known->isNull()) return QHeaderView::paintSection(painter, rect, logicalIndex);
-    painter->drawPixmap(rect.topLeft(), *known);
+    const auto paint = [&](QPainter* own) { QHeaderView::paintSection(own, rect, logicalIndex); };
+    if (!drawPicture(painter, rect, std::move(look), paint)) QHeaderView::paintSection(painter, rect, logicalIndex);
 }
 
 void GridHeader::changeEvent(QEvent* event) {

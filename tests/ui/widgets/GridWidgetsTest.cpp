@@ -1,4 +1,5 @@
 #include "ui/widgets/GridHeader.h"
+#include "ui/widgets/GridPictures.h"
 #include "ui/widgets/LengthComboBox.h"
 #include "ui/widgets/MeasuredWidgets.h"
 
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <gtest/gtest.h>
 
@@ -139,6 +141,67 @@ TEST(MeasuredWidgetsTest, SizedAsTheStockWidgets) {
             w->setFont(font);
         }
         same(QString::fromUtf8(c.text), "font changed");
+    }
+}
+
+// A delegate that paints its check cells from pictures, as a list does.
+class CheckCellPictures : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const auto paint = [&](QPainter* own) { QStyledItemDelegate::paint(own, option, index); };
+        if (!drawCheckCellPicture(painter, opt, paint)) QStyledItemDelegate::paint(painter, option, index);
+    }
+};
+
+// Check cells painted from their pictures look as the style paints them: ticked or not, on no
+// colour, a colour of their own and the chosen row, the current one with the keyboard, in grids
+// whose rows alternate or not; each grid painted twice, the second time from the pictures kept.
+TEST(GridPicturesTest, CheckCellsPaintedAsTheStyleDoes) {
+    const QColor backgrounds[] = {QColor(), QColor(255, 192, 192), QColor(192, 255, 192), QColor(255, 255, 0)};
+    QStandardItemModel model(8, 3);
+    for (int r = 0; r < model.rowCount(); ++r)
+        for (int c = 0; c < model.columnCount(); ++c) {
+            auto* item = new QStandardItem;
+            item->setCheckable(true);
+            item->setCheckState(r % 3 == 1 ? Qt::Checked : Qt::Unchecked);
+            if (backgrounds[(r + c) % 4].isValid()) item->setBackground(backgrounds[(r + c) % 4]);
+            if (c == 2) item->setText(QStringLiteral("text")); // not a check box alone: painted as usual
+            model.setItem(r, c, item);
+        }
+    for (const bool alternate : {false, true}) {
+        QTableView stock, ours;
+        ours.setItemDelegate(new CheckCellPictures(&ours));
+        for (QTableView* view : {&stock, &ours}) {
+            view->setModel(&model);
+            view->setAlternatingRowColors(alternate);
+            view->setSelectionBehavior(QAbstractItemView::SelectRows);
+            view->selectRow(2);
+            view->setCurrentIndex(model.index(4, 1));
+            view->resize(320, 300);
+            view->show();
+        }
+        // Each grid painted with the keyboard in it, its current cell framed.
+        const auto shot = [](QTableView& view) {
+            QApplication::setActiveWindow(&view);
+            view.setFocus();
+            QApplication::processEvents();
+            return view.grab().toImage();
+        };
+        // (The first shot of each grid settles its keyboard state.)
+        shot(stock);
+        shot(ours);
+        for (int round = 0; round < 2; ++round) {
+            const QImage want = shot(stock), got = shot(ours);
+            ASSERT_EQ(want.size(), got.size());
+            int differing = 0;
+            for (int y = 0; y < want.height(); ++y)
+                for (int x = 0; x < want.width(); ++x)
+                    if (want.pixel(x, y) != got.pixel(x, y)) ++differing;
+            EXPECT_EQ(differing, 0) << "alternate " << alternate << ", round " << round;
+        }
     }
 }
 
