@@ -3,6 +3,8 @@
 #include "ui/widgets/LengthComboBox.h"
 #include "ui/widgets/MeasuredWidgets.h"
 
+#include "support/Pixels.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QImage>
@@ -183,24 +185,13 @@ TEST(GridPicturesTest, CheckCellsPaintedAsTheStyleDoes) {
             view->resize(320, 300);
             view->show();
         }
-        // Each grid painted with the keyboard in it, its current cell framed.
-        const auto shot = [](QTableView& view) {
-            QApplication::setActiveWindow(&view);
-            view.setFocus();
-            QApplication::processEvents();
-            return view.grab().toImage();
-        };
-        // (The first shot of each grid settles its keyboard state.)
-        shot(stock);
-        shot(ours);
+        // Each grid painted with the keyboard in it, its current cell framed (the first shot of each
+        // settles its keyboard state).
+        kvrtest::shotWithKeyboard(stock);
+        kvrtest::shotWithKeyboard(ours);
         for (int round = 0; round < 2; ++round) {
-            const QImage want = shot(stock), got = shot(ours);
-            ASSERT_EQ(want.size(), got.size());
-            int differing = 0;
-            for (int y = 0; y < want.height(); ++y)
-                for (int x = 0; x < want.width(); ++x)
-                    if (want.pixel(x, y) != got.pixel(x, y)) ++differing;
-            EXPECT_EQ(differing, 0) << "alternate " << alternate << ", round " << round;
+            const QImage want = kvrtest::shotWithKeyboard(stock), got = kvrtest::shotWithKeyboard(ours);
+            EXPECT_EQ(kvrtest::differingPixels(want, got), 0) << "alternate " << alternate << ", round " << round;
         }
     }
 }
@@ -299,13 +290,7 @@ TEST(GridHeaderTest, PaintsAsTheStockHeader) {
     }
     QApplication::processEvents();
     const auto differing = [](QWidget* want, QWidget* got) {
-        const QImage a = want->grab().toImage(), b = got->grab().toImage();
-        if (a.size() != b.size()) return -1;
-        int count = 0;
-        for (int y = 0; y < a.height(); ++y)
-            for (int x = 0; x < a.width(); ++x)
-                if (a.pixel(x, y) != b.pixel(x, y)) ++count;
-        return count;
+        return kvrtest::differingPixels(want->grab().toImage(), got->grab().toImage());
     };
     const auto same = [&](const char* when) {
         for (int round = 0; round < 2; ++round) {
