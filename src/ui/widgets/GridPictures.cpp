@@ -45,7 +45,7 @@ struct Pictures {
     QHash<PaintLook, QPixmap> kept;
     qint64 pixels = 0;
 };
-constexpr qint64 kMostPixels = 4'000'000; // some hundreds of headings and cells
+constexpr qint64 kMostPixels = 1'000'000; // some hundreds of headings and cells (4 MB)
 
 // True when every pixel of image is opaque.
 bool opaque(const QImage& image) {
