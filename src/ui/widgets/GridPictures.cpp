@@ -18,14 +18,30 @@ size_t qHash(const PaintLook& look, size_t seed) {
 }
 
 bool addColours(PaintLook& look, const QPalette& palette) {
-    look.numbers.append(palette.currentColorGroup());
-    for (int group = 0; group < int(QPalette::NColorGroups); ++group)
-        for (int role = 0; role < int(QPalette::NColorRoles); ++role) {
-            const QBrush& brush = palette.brush(QPalette::ColorGroup(group), QPalette::ColorRole(role));
-            if (brush.style() != Qt::SolidPattern && brush.style() != Qt::NoBrush) return false;
-            look.numbers.append(qint64(brush.color().rgba64()));
-        }
-    return true;
+    // The palettes seen, each by a number of its own: a part's palette shares its colours with its
+    // widget's as a rule, and is told apart from the others by a pointer, not by its colours.
+    struct Seen {
+        QPalette palette;
+        qint64 number;
+        bool plain; // every brush a colour
+    };
+    static QList<Seen> seen;
+    static qint64 numbers = 0;
+    auto known = std::find_if(seen.cbegin(), seen.cend(), [&](const Seen& s) { return s.palette == palette; });
+    if (known == seen.cend()) {
+        bool plain = true;
+        for (int group = 0; plain && group < int(QPalette::NColorGroups); ++group)
+            for (int role = 0; plain && role < int(QPalette::NColorRoles); ++role) {
+                const Qt::BrushStyle style =
+                    palette.brush(QPalette::ColorGroup(group), QPalette::ColorRole(role)).style();
+                plain = style == Qt::SolidPattern || style == Qt::NoBrush;
+            }
+        if (seen.size() >= 64) seen.removeFirst();
+        seen.append({palette, ++numbers, plain});
+        known = seen.cend() - 1;
+    }
+    look.numbers << known->number << palette.currentColorGroup();
+    return known->plain;
 }
 
 bool takesPictures(QPainter* painter) {

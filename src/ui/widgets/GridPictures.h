@@ -21,7 +21,7 @@ struct PaintLook {
 };
 size_t qHash(const PaintLook& look, size_t seed = 0);
 
-// Adds every colour of a palette to a look; false when a brush is more than a colour (a texture or
+// Adds the colours of a palette to a look; false when a brush is more than a colour (a texture or
 // a gradient is painted from the brush origin, and so differs with the place).
 bool addColours(PaintLook& look, const QPalette& palette);
 
