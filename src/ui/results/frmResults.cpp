@@ -22,6 +22,7 @@
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/DateBox.h"
 #include "ui/widgets/GridHeader.h"
+#include "ui/widgets/GridPictures.h"
 #include "ui/widgets/TextCellDelegate.h"
 #include "ui/widgets/ToolButtons.h"
 #include "ui_frmResults.h"
@@ -51,6 +52,23 @@ namespace kvr {
 
 namespace {
 const QString kNoResults = QStringLiteral("No Results Available");
+
+// The list's cells as text cells, but for the check boxes of the DQ column: the few looks these
+// take (ticked or not, on a row plain, coloured or chosen) are painted once and copied from then on.
+class ResultCells : public TextCellDelegate {
+public:
+    using TextCellDelegate::TextCellDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        if (index.column() == ResultsGridModel::DQ) {
+            QStyleOptionViewItem opt = option;
+            initStyleOption(&opt, index);
+            const auto paint = [&](QPainter* own) { TextCellDelegate::paint(own, option, index); };
+            if (drawCheckCellPicture(painter, opt, paint)) return;
+        }
+        TextCellDelegate::paint(painter, option, index);
+    }
+};
+
 // The rows a fit of the columns measures: those of the top of the list, where a new list shows.
 constexpr int kFitRows = kGridFitRows;
 } // namespace
@@ -119,13 +137,18 @@ frmResults::frmResults(Workspace& ws, GraphWindows& graphs, QWidget* parent)
     // window shows, it costs the shown window and its frame no second layout pass.
     for (QPushButton* b : SSRibCvt) QCoreApplication::sendPostedEvents(b, QEvent::PolishRequest);
     TDBGResults = m_ui->TDBGResults;
+    // The caption in blue, in a palette of its own: a style sheet would have the label laid out and
+    // painted through a style of its own.
+    QPalette blue = m_ui->lblCaption->palette();
+    blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    m_ui->lblCaption->setPalette(blue);
 
     // The grid; its rows have no headings of their own.
     TDBGResults->setHorizontalHeader(new GridHeader(Qt::Horizontal, TDBGResults));
     TDBGResults->setVerticalHeader(new RowHeader(TDBGResults));
     m_model = new ResultsGridModel(s, this);
     TDBGResults->setModel(m_model);
-    TDBGResults->setItemDelegate(new TextCellDelegate(TDBGResults));
+    TDBGResults->setItemDelegate(new ResultCells(TDBGResults));
     TDBGResults->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     TDBGResults->horizontalHeader()->setSectionsClickable(true);
     // The refit after each read measures as many rows as the window's own fit, not a thousand of a

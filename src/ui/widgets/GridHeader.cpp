@@ -1,9 +1,13 @@
 #include "ui/widgets/GridHeader.h"
 
+#include "ui/widgets/GridPictures.h"
+
 #include <QEvent>
 #include <QHash>
 #include <QIcon>
+#include <QPainter>
 #include <QPixmap>
+#include <QStyleOptionHeaderV2>
 
 namespace kvr {
 
@@ -73,8 +77,41 @@ QSize GridHeader::sectionSizeFromContents(int logicalIndex) const {
     return size;
 }
 
+void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
+    if (!rect.isValid() || !model() || !takesPictures(painter))
+        return QHeaderView::paintSection(painter, rect, logicalIndex);
+    // The section as the header paints it: what the style reads of it, and the painter's font.
+    QStyleOptionHeaderV2 opt;
+    initStyleOption(&opt);
+    initStyleOptionForIndex(&opt, logicalIndex);
+    if (!opt.icon.isNull()) return QHeaderView::paintSection(painter, rect, logicalIndex);
+    PaintLook look;
+    look.numbers = {qint64(quintptr(style())), qint64(opt.state), opt.direction, qint64(opt.textAlignment),
+                    qint64(opt.iconAlignment), opt.position, opt.selectedPosition, opt.sortIndicator,
+                    opt.orientation, opt.section, opt.textElideMode, opt.isSectionDragTarget,
+                    opt.fontMetrics.height(), opt.fontMetrics.averageCharWidth()};
+    if (!addColours(look, opt.palette)) return QHeaderView::paintSection(painter, rect, logicalIndex);
+    look.text = opt.text;
+    // The painter's font (the header's own, as a rule) and a font the model gives the heading.
+    const QFont& font = painter->font();
+    if (font != this->font()) {
+        look.font = font.key();
+    } else {
+        if (m_plainFontKey.isEmpty()) m_plainFontKey = font.key();
+        look.font = m_plainFontKey;
+    }
+    if (const QVariant fontData = model()->headerData(logicalIndex, orientation(), Qt::FontRole);
+        fontData.canConvert<QFont>())
+        look.font += QLatin1Char('|') + qvariant_cast<QFont>(fontData).key();
+    const auto paint = [&](QPainter* own) { QHeaderView::paintSection(own, rect, logicalIndex); };
+    if (!drawPicture(painter, rect, std::move(look), paint)) QHeaderView::paintSection(painter, rect, logicalIndex);
+}
+
 void GridHeader::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) m_fontKey.clear();
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        m_fontKey.clear();
+        m_plainFontKey.clear();
+    }
     QHeaderView::changeEvent(event);
 }
 

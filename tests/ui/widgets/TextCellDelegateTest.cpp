@@ -1,5 +1,7 @@
 #include "ui/widgets/TextCellDelegate.h"
 
+#include "support/Pixels.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
@@ -59,25 +61,14 @@ TEST(TextCellDelegateTest, PaintsCellsAsTheStyleDoes) {
         view->show();
     }
     QApplication::processEvents();
-    // Each grid painted with the keyboard in it, its current cell framed.
-    const auto shot = [](QTableView& view) {
-        QApplication::setActiveWindow(&view);
-        view.setFocus();
-        QApplication::processEvents();
-        return view.grab().toImage();
-    };
-    // The keyboard on a text, then on an empty cell.
+    // The keyboard on a text, then on an empty cell; each grid painted with the keyboard in it, its
+    // current cell framed.
     for (const int current : {3, 6}) {
         for (QTableView* view : {&styled, &ours}) view->setCurrentIndex(model.index(2, current));
         for (int round = 0; round < 2; ++round) {
-            const QImage want = shot(styled);
-            const QImage got = shot(ours);
-            ASSERT_EQ(want.size(), got.size());
-            int differing = 0;
-            for (int y = 0; y < want.height(); ++y)
-                for (int x = 0; x < want.width(); ++x)
-                    if (want.pixel(x, y) != got.pixel(x, y)) ++differing;
-            EXPECT_EQ(differing, 0) << "round " << round << ", current column " << current;
+            const QImage want = kvrtest::shotWithKeyboard(styled);
+            const QImage got = kvrtest::shotWithKeyboard(ours);
+            EXPECT_EQ(kvrtest::differingPixels(want, got), 0) << "round " << round << ", current column " << current;
         }
     }
 }
