@@ -6,6 +6,7 @@
 // --tool=callgrind --instr-atstart=no bench_import --benchmark_filter=MeetIntoFamily) set
 // KVR_BENCH_CALLGRIND=1: each run's whole pipeline is instrumented alone and dumped as "meet import".
 
+#include "core/app/AppPaths.h"
 #include "SdifGenerator.h"
 #include "support/SessionDatabase.h"
 #include "core/app/Session.h"
@@ -40,6 +41,8 @@ benchgen::GeneratedFile gFile;
 void buildTemplate() {
     gHome = new QTemporaryDir;
     qputenv("KVR_E_HOME", gHome->path().toUtf8());
+    // The files the program ships (the import's reasons among them), as the program installs them at start.
+    if (!kvr::AppPaths::installProgramFiles()) qFatal("could not install the program files");
     gTemplate = gHome->path() + QStringLiteral("/Template.mdb");
     if (!kvrtest::openNewDatabase(kvr::session(), gTemplate))
         qFatal("could not create the database");
