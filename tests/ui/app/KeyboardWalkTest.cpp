@@ -4,6 +4,7 @@
 #include "core/services/Workspace.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "ui/app/BrowserModule.h"
+#include "ui/app/FileMenu.h"
 #include "ui/app/LinkOpener.h"
 #include "ui/app/frmMDI.h"
 
@@ -13,6 +14,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -26,6 +29,7 @@
 #include <QSet>
 #include <QTextEdit>
 #include <iostream>
+#include <optional>
 
 using namespace kvr;
 using kvr::MsgResult;
@@ -105,16 +109,24 @@ protected:
     // Opens the window of item and runs act on it (a modal window from inside its own event loop, a
     // child window, or a window of its own beside the main window such as the help); the window's name,
     // empty when item opened none. The questions item asks before its window shows are left by Esc.
+    // The window acted on is the first the keyboard goes to (not a wait window the item shows while it
+    // works); the windows that follow it are closed as they show.
     QString open(QAction* item, const std::function<void(QWidget*)>& act) {
         QString name;
-        onNextModal([&](QWidget* modal) {
-            m_prompt.escaping = false;
-            settle();
-            name = modal->objectName();
-            QPointer<QWidget> guard(modal);
-            act(modal);
-            if (guard && guard->isVisible()) guard->close();
-        });
+        std::optional<kvrtest::ModalCloser> after;
+        auto since = std::make_shared<QElapsedTimer>();
+        since->start();
+        kvrtest::onNextModal(
+            [&](QWidget* modal) {
+                m_prompt.escaping = false;
+                settle();
+                name = modal->objectName();
+                QPointer<QWidget> guard(modal);
+                act(modal);
+                if (guard && guard->isVisible()) guard->close();
+                after.emplace();
+            },
+            {}, [since](QWidget* modal) { return modal->focusWidget() || since->elapsed() > 2000; });
         QList<QWidget*> shown;
         for (QWidget* top : QApplication::topLevelWidgets())
             if (top->isVisible()) shown << top;
@@ -124,12 +136,14 @@ protected:
         m_prompt.escaping = false;
         settle();
         cancelModalWaits();
+        after.reset();
         if (int(main().mdiArea()->subWindowList().size()) > before) {
             backToMain();
-            m_child = activeChild();
-            if (!m_child) return QStringLiteral("(none)");
-            name = m_child->objectName();
-            act(m_child);
+            m_child = name.isEmpty() ? activeChild() : nullptr;
+            if (m_child) {
+                name = m_child->objectName();
+                act(m_child);
+            }
             for (QMdiSubWindow* sub : main().mdiArea()->subWindowList()) sub->close();
             settle();
             m_child = nullptr;
@@ -137,16 +151,33 @@ protected:
         for (QWidget* top : QApplication::topLevelWidgets()) {
             if (!top->isVisible() || shown.contains(top) || top->windowType() == Qt::Popup || top->isModal()) continue;
             QPointer<QWidget> guard(top);
-            top->activateWindow();
-            QApplication::setActiveWindow(top);
-            settle();
-            name = top->objectName();
-            act(top);
+            if (name.isEmpty()) {
+                top->activateWindow();
+                QApplication::setActiveWindow(top);
+                settle();
+                name = top->objectName();
+                act(top);
+            }
             if (guard && guard->isVisible()) guard->close();
             settle();
         }
         backToMain();
         while (QWidget* modal = QApplication::activeModalWidget()) modal->close(), settle();
+        // An item that opened another database (a recent one): the walk goes back to its own, the
+        // windows the other one opened closed (the athlete list of a database without swimmers).
+        if (workspace().isOpen() && session().gDBPath != m_database) {
+            m_otherDatabase << item->objectName();
+            const auto closeChildren = [this] {
+                // With what they open as they close or come forward (the record of a first swimmer offered).
+                kvrtest::ModalCloser closer;
+                for (QMdiSubWindow* sub : main().mdiArea()->subWindowList()) sub->close();
+                for (int i = 0; i < 10; ++i) QTest::qWait(10);
+            };
+            closeChildren();
+            openDemo();
+            closeChildren();
+            backToMain();
+        }
         return name;
     }
 
@@ -172,10 +203,25 @@ protected:
     QPointer<QWidget> m_child;
     QStringList m_gridsOf, m_opened;
     EscapingPrompt m_prompt;
+    // The database the walk goes on with, and the items that opened another.
+    QString m_database;
+    QStringList m_otherDatabase;
 };
 
 TEST_F(KeyboardWalkTest, EveryWindowOfTheMenusIsWalkedAndClosedByKeys) {
+    // A database of the user's with two swimmers first, opened by File > Open/New as a user does (the
+    // swimmer choice closed): the File menu then lists it among the recent databases.
+    const QString family = openNewDatabase();
+    addSwimmer(QStringLiteral("Smith"), QStringLiteral("Anna"));
+    addSwimmer(QStringLiteral("Smith"), QStringLiteral("Bo"), QStringLiteral("M"));
+    kvrtest::script().answerText(family);
+    onNextModal([](QWidget* choice) { choice->close(); }, QStringLiteral("frmLogin"));
+    menu(QStringLiteral("mnuFile"), Menu::File::OpenNew);
+    cancelModalWaits();
+    while (QWidget* modal = QApplication::activeModalWidget()) modal->close(), settle();
+    backToMain();
     openDemo();
+    m_database = session().gDBPath;
     kvrtest::script().clear();
     setPrompt(&m_prompt);
     // The web browser as the program has it, from its module; the addresses and programs that would
@@ -184,6 +230,10 @@ TEST_F(KeyboardWalkTest, EveryWindowOfTheMenusIsWalkedAndClosedByKeys) {
     main().setBrowserWindows(&browsers);
     NotedLinks links;
     openLinksWith(&links);
+    // The handheld installer is in place: Install KVR-E Mobile hands it on to be started.
+    QFile installer(FileMenu::MobileInstallerPath());
+    ASSERT_TRUE(installer.open(QIODevice::WriteOnly));
+    installer.close();
     CloseSeen closing;
     main().installEventFilter(&closing);
     QList<QAction*> items;
@@ -205,7 +255,6 @@ TEST_F(KeyboardWalkTest, EveryWindowOfTheMenusIsWalkedAndClosedByKeys) {
     }
     QStringList problems, walked;
     int pressed = 0;
-    const QString database = session().gDBPath;
     QStringList windowless, endings;
     for (QAction* item : items) {
         QStringList found;
@@ -258,7 +307,7 @@ TEST_F(KeyboardWalkTest, EveryWindowOfTheMenusIsWalkedAndClosedByKeys) {
         pressed += int(presses.size());
         for (const QString& p : found) problems << item->objectName() + " " + windowName + ": " + p;
         // The walk goes on in the program it started with, on the same database.
-        if (!main().isVisible() || !workspace().isOpen() || session().gDBPath != database) {
+        if (!main().isVisible() || !workspace().isOpen() || session().gDBPath != m_database) {
             problems << item->objectName() + " " + windowName + ": the program or its database did not stay";
             break;
         }
@@ -276,13 +325,18 @@ TEST_F(KeyboardWalkTest, EveryWindowOfTheMenusIsWalkedAndClosedByKeys) {
     // lists (meets, events, meet types, results, journal, workouts, code lists, memorised sets), the
     // planner's line moves, the recruiting picture's.
     EXPECT_GE(kvrtest::MouseKeys::pressed(), 30);
+    std::cout << "Walked: " << walked.join(' ').toStdString() << std::endl;
     std::cout << walked.size() << " windows, " << gridsWalked() << " grids walked, " << ticksSet()
               << " ticks set by Space, " << pressed - pressesLeft() << " buttons pressed by keys (" << pressesLeft()
               << " left, changed by an earlier press), " << kvrtest::MouseKeys::pressed()
               << " keys in place of the mouse pressed" << std::endl
               << "Without a window: " << windowless.join(", ").toStdString() << std::endl
               << "Left by keys before the program ends: " << endings.join(", ").toStdString() << std::endl
-              << "Reached outside: " << links.opened.join(", ").toStdString() << std::endl;
+              << "Reached outside: " << links.opened.join(", ").toStdString() << std::endl
+              << "Opened another database: " << m_otherDatabase.join(", ").toStdString() << std::endl;
+    EXPECT_EQ(links.opened.join(' ').toStdString(), FileMenu::MobileInstallerPath().toStdString());
+    // The recent database is reached too.
+    EXPECT_TRUE(m_otherDatabase.contains(QStringLiteral("mnuLastFile(0)"))) << m_otherDatabase.join(' ').toStdString();
     EXPECT_TRUE(problems.isEmpty()) << problems.size() << " problems\n" << problems.join('\n').toStdString();
 }
 
