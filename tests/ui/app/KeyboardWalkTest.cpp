@@ -210,17 +210,21 @@ protected:
 
 TEST_F(KeyboardWalkTest, EveryWindowOfTheMenusIsWalkedAndClosedByKeys) {
     // A database of the user's with two swimmers first, opened by File > Open/New as a user does (the
-    // swimmer choice closed): the File menu then lists it among the recent databases.
+    // first swimmer chosen): the File menu then lists it among the recent databases.
     const QString family = openNewDatabase();
     addSwimmer(QStringLiteral("Smith"), QStringLiteral("Anna"));
     addSwimmer(QStringLiteral("Smith"), QStringLiteral("Bo"), QStringLiteral("M"));
     kvrtest::script().answerText(family);
-    onNextModal([](QWidget* choice) { choice->close(); }, QStringLiteral("frmLogin"));
+    kvrtest::expectModal(
+        [](QWidget* choice) {
+            click(find<QAbstractButton>(choice, QStringLiteral("optAthlete(0)")));
+            click(find<QAbstractButton>(choice, QStringLiteral("cmdSave(0)")));
+        },
+        QStringLiteral("frmLogin"));
     menu(QStringLiteral("mnuFile"), Menu::File::OpenNew);
-    cancelModalWaits();
-    while (QWidget* modal = QApplication::activeModalWidget()) modal->close(), settle();
-    backToMain();
+    ASSERT_NE(workspace().currentSwimmer(), 0);
     openDemo();
+    ASSERT_TRUE(childWindows().isEmpty());
     m_database = session().gDBPath;
     kvrtest::script().clear();
     setPrompt(&m_prompt);

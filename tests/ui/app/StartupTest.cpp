@@ -483,8 +483,8 @@ TEST_F(ExitTest, ExitWindowButtons) {
         Outcome outcome;
     };
     // The close box cancels, as Cancel does; Cancel keeps the window with its choice.
-    for (const Case c : {Case{-1, -1, Stays}, Case{0, 1, Stays}, Case{-1, -1, Stays}, Case{1, 1, Stays}, Case{1, 0, ChoosesSwimmer},
-                         Case{0, 0, Ends}}) {
+    for (const Case c : {Case{-1, -1, Stays}, Case{0, 1, Stays}, Case{-1, -1, Stays}, Case{1, 1, Stays},
+                         Case{1, 0, ChoosesSwimmer}, Case{0, 0, Ends}}) {
         bool chosen = false;
         if (c.outcome == ChoosesSwimmer)
             kvrtest::expectModal(
