@@ -164,7 +164,7 @@ protected:
         backToMain();
         while (QWidget* modal = QApplication::activeModalWidget()) modal->close(), settle();
         // An item that opened another database (a recent one): the walk goes back to its own, the
-        // windows the other one opened closed (the athlete list of a database without swimmers).
+        // windows the other one opened closed (the athlete list that follows a swimmer choice left).
         if (workspace().isOpen() && session().gDBPath != m_database) {
             m_otherDatabase << item->objectName();
             const auto closeChildren = [this] {
