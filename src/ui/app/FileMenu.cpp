@@ -46,8 +46,8 @@ void Run(frmMDI& mdi, int index) {
                            mdi.links().programPath(QStringLiteral("KVR-ECONVERT"))))
             mdi.endProgram();
         break;
-    case Menu::File::InstallMobile:
-        InstallMobile();
+    case Menu::File::InstallMobile: // the installer is started as the main window starts other programs
+        InstallMobile([&mdi](const QString& installer) { return mdi.links().startProgram(installer); });
         break;
     case Menu::File::Backup:
         Backup(mdi, 0);

@@ -19,6 +19,8 @@ frmExit::frmExit(QWidget* parent) : QDialog(parent), m_ui(new Ui::frmExit) {
     cmdSave = {m_ui->cmdSave__0, m_ui->cmdSave__1};
     for (int i = 0; i < 2; ++i)
         connect(cmdSave[i], &QPushButton::clicked, this, [this, i] { cmdSave_Click(i); });
+    // Closed by Esc, Alt+C or its close box, the window cancels as its Cancel does: the program stays.
+    connect(this, &QDialog::rejected, this, [this] { Login = 2; });
 }
 
 frmExit::~frmExit() = default;

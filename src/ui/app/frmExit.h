@@ -21,7 +21,7 @@ public:
     explicit frmExit(QWidget* parent = nullptr);
     ~frmExit() override;
 
-    // 0 exit the program, 1 choose another swimmer, 2 cancel. The close box leaves it as it was.
+    // 0 exit the program, 1 choose another swimmer, 2 cancel (also when the window is closed otherwise).
     quint8 Login = 0;
 
 private:

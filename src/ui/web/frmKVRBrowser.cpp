@@ -88,6 +88,10 @@ frmKVRBrowser::frmKVRBrowser(Workspace& ws, update::UpdateTargets targets, QWidg
     m_view->setObjectName(QStringLiteral("brwWebBrowser"));
     // The page area is the window: it never opens smaller than a readable page.
     m_view->setMinimumSize(480, 320);
+    // Tab goes round the window's own controls past the page, which holds Tab while it loads; the page
+    // (and its controls as it makes them) takes the keyboard by a click.
+    m_view->setFocusPolicy(Qt::ClickFocus);
+    m_view->installEventFilter(this);
     m_ui->layoutBrowser->addWidget(m_view);
     m_ui->FrameFav->hide();
     m_ui->lblLoading->hide();
@@ -99,7 +103,9 @@ frmKVRBrowser::frmKVRBrowser(Workspace& ws, update::UpdateTargets targets, QWidg
     });
     connect(m_view, &QWebEngineView::loadFinished, this, &frmKVRBrowser::pageLoaded);
     connect(m_ui->cboAddress, &QComboBox::activated, this, [this] { navigate(); });
-    connect(m_ui->cboAddress->lineEdit(), &QLineEdit::returnPressed, this, [this] { navigate(); });
+    // Go, the window's default button: Enter in the address box goes to the address.
+    connect(m_ui->cmdGo, &QPushButton::clicked, this, [this] { navigate(); });
+    acceptOnEnter(m_ui->cmdGo);
     connect(m_ui->picOrvane, &QPushButton::clicked, this, [this] {
         m_ui->cboAddress->setEditText(web::OrvanePages().at(3));
         m_ui->cboAddress->setFocus();
@@ -115,14 +121,11 @@ frmKVRBrowser::frmKVRBrowser(Workspace& ws, update::UpdateTargets targets, QWidg
     connect(profile, &QWebEngineProfile::downloadRequested, this, &frmKVRBrowser::downloadRequested);
 
     // A child window of the main window: its favourites and their owner follow the database and the
-    // swimmer; the helper gives the common keys.
-    (new ChildWindow(this, &m_ws, Follow::Database | Follow::Swimmer))
-        ->onChange([this](Follow) {
-            m_ui->lblPages__1->setText(web::PagesOwnerText(m_ws.swimmer().first));
-            loadFavorites();
-        })
-        // Esc stops the page's loading, as in any browser; Alt+C and Close close the window.
-        .onEscape([this] { tbToolBar_ButtonClick(QStringLiteral("Stop")); });
+    // swimmer; the helper gives the common keys (Esc and Alt+C close the window; Alt+P stops a page).
+    (new ChildWindow(this, &m_ws, Follow::Database | Follow::Swimmer))->onChange([this](Follow) {
+        m_ui->lblPages__1->setText(web::PagesOwnerText(m_ws.swimmer().first));
+        loadFavorites();
+    });
     keyboardOrder();
     // The keyboard starts in the address box.
     startsAt(m_ui->cboAddress);
@@ -144,7 +147,7 @@ void frmKVRBrowser::navigate(const QString& address) {
 void frmKVRBrowser::keyboardOrder() {
     QList<QWidget*> chain;
     for (QAction* a : m_toolBar->actions()) chain << m_toolBar->widgetForAction(a);
-    chain << m_ui->cboAddress << m_ui->picOrvane;
+    chain << m_ui->cboAddress << m_ui->cmdGo << m_ui->picOrvane;
     for (QAction* a : m_favToolBar->actions()) chain << m_favToolBar->widgetForAction(a);
     chain << m_ui->TDBGFav;
     for (int i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
@@ -275,6 +278,13 @@ void frmKVRBrowser::offerDownloadedUpdate() {
     restore.setUpdateTargets(m_targets);
     restore.exec();
     if (restore.updatePrepared()) emit updatePrepared(restore.updateVersion());
+}
+
+bool frmKVRBrowser::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_view && event->type() == QEvent::ChildPolished)
+        if (auto* page = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
+            page->setFocusPolicy(Qt::ClickFocus);
+    return QWidget::eventFilter(watched, event);
 }
 
 void frmKVRBrowser::closeEvent(QCloseEvent* event) {

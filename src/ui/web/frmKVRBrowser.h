@@ -40,6 +40,8 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The page's own controls are no Tab stops (see the constructor).
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Goes to the address (the address box's text for an empty one).

@@ -1,5 +1,11 @@
 #include "support/KeyboardWalk.h"
 
+#include "core/app/Session.h"
+#include "core/services/Workspace.h"
+#include "platform/prompt/ScriptedPrompt.h"
+#include "ui/app/BrowserModule.h"
+#include "ui/app/FileMenu.h"
+#include "ui/app/LinkOpener.h"
 #include "ui/app/frmMDI.h"
 
 #include <QAbstractButton>
@@ -8,6 +14,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -21,11 +29,61 @@
 #include <QSet>
 #include <QTextEdit>
 #include <iostream>
+#include <optional>
 
 using namespace kvr;
 using kvr::MsgResult;
 
 namespace {
+
+const bool kSandboxOff = [] {
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    return true;
+}();
+
+// The questions a menu item asks before any window of its own shows are answered as Esc answers
+// them (Cancel, else No, else OK), as a user who leaves each item's first question; the others as
+// the test script answers them.
+class EscapingPrompt final : public Prompt {
+public:
+    bool escaping = false;
+    MsgResult msgBox(const QString& text, int style, const QString& title) override {
+        if (escaping && kvrtest::script().pending() == 0)
+            kvrtest::script().answer(ScriptedPrompt::defaultButton((style & ~mb::DefaultMask) | mb::DefaultButton3));
+        return kvrtest::script().msgBox(text, style, title);
+    }
+    std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& text) override {
+        return kvrtest::script().inputBox(prompt, title, text);
+    }
+    QString openFile(const FileDialogSpec& spec) override { return kvrtest::script().openFile(spec); }
+    QString saveFile(const FileDialogSpec& spec) override { return kvrtest::script().saveFile(spec); }
+    QString openOrCreateFile(const FileDialogSpec& spec) override { return kvrtest::script().openOrCreateFile(spec); }
+    QString chooseFolder(const FileDialogSpec& spec) override { return kvrtest::script().chooseFolder(spec); }
+};
+
+// What would reach outside the program: web addresses and other programs are noted, not opened;
+// no other program of the system is found.
+struct NotedLinks final : LinkOpener {
+    bool open(const QUrl& url) override {
+        opened << url.toString();
+        return true;
+    }
+    QString programPath(const QString&) const override { return {}; }
+    bool startProgram(const QString& path) override {
+        opened << path;
+        return true;
+    }
+    QStringList opened;
+};
+
+// Notes that the main window was asked to close (the program's end asks its question first).
+struct CloseSeen final : QObject {
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Close) seen = true;
+        return false;
+    }
+    bool seen = false;
+};
 
 // Every window the menus open, walked by keys alone (support/KeyboardWalk.h), closed by Alt+C and Esc.
 class KeyboardWalkTest : public kvrtest::KeyboardWalk<kvrtest::WindowTest> {
@@ -48,32 +106,78 @@ protected:
         return gone(guard);
     }
 
-    // Opens the window of item and runs act on it (a modal window from inside its own event loop);
-    // the window's name, empty when item opened none.
+    // Opens the window of item and runs act on it (a modal window from inside its own event loop, a
+    // child window, or a window of its own beside the main window such as the help); the window's name,
+    // empty when item opened none. The questions item asks before its window shows are left by Esc.
+    // The window acted on is the first the keyboard goes to (not a wait window the item shows while it
+    // works); the windows that follow it are closed as they show.
     QString open(QAction* item, const std::function<void(QWidget*)>& act) {
         QString name;
-        onNextModal([&](QWidget* modal) {
-            settle();
-            name = modal->objectName();
-            QPointer<QWidget> guard(modal);
-            act(modal);
-            if (guard && guard->isVisible()) guard->close();
-        });
+        std::optional<kvrtest::ModalCloser> after;
+        auto since = std::make_shared<QElapsedTimer>();
+        since->start();
+        kvrtest::onNextModal(
+            [&](QWidget* modal) {
+                m_prompt.escaping = false;
+                settle();
+                name = modal->objectName();
+                QPointer<QWidget> guard(modal);
+                act(modal);
+                if (guard && guard->isVisible()) guard->close();
+                after.emplace();
+            },
+            {}, [since](QWidget* modal) { return modal->focusWidget() || since->elapsed() > 2000; });
+        QList<QWidget*> shown;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible()) shown << top;
         const int before = int(main().mdiArea()->subWindowList().size());
+        m_prompt.escaping = true;
         item->trigger();
+        m_prompt.escaping = false;
         settle();
         cancelModalWaits();
-        backToMain();
+        after.reset();
         if (int(main().mdiArea()->subWindowList().size()) > before) {
-            m_child = activeChild();
-            if (!m_child) return QStringLiteral("(none)");
-            name = m_child->objectName();
-            act(m_child);
+            backToMain();
+            m_child = name.isEmpty() ? activeChild() : nullptr;
+            if (m_child) {
+                name = m_child->objectName();
+                act(m_child);
+            }
             for (QMdiSubWindow* sub : main().mdiArea()->subWindowList()) sub->close();
             settle();
             m_child = nullptr;
         }
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible() || shown.contains(top) || top->windowType() == Qt::Popup || top->isModal()) continue;
+            QPointer<QWidget> guard(top);
+            if (name.isEmpty()) {
+                top->activateWindow();
+                QApplication::setActiveWindow(top);
+                settle();
+                name = top->objectName();
+                act(top);
+            }
+            if (guard && guard->isVisible()) guard->close();
+            settle();
+        }
+        backToMain();
         while (QWidget* modal = QApplication::activeModalWidget()) modal->close(), settle();
+        // An item that opened another database (a recent one): the walk goes back to its own, the
+        // windows the other one opened closed (the athlete list that follows a swimmer choice left).
+        if (workspace().isOpen() && session().gDBPath != m_database) {
+            m_otherDatabase << item->objectName();
+            const auto closeChildren = [this] {
+                // With what they open as they close or come forward (the record of a first swimmer offered).
+                kvrtest::ModalCloser closer;
+                for (QMdiSubWindow* sub : main().mdiArea()->subWindowList()) sub->close();
+                for (int i = 0; i < 10; ++i) QTest::qWait(10);
+            };
+            closeChildren();
+            openDemo();
+            closeChildren();
+            backToMain();
+        }
         return name;
     }
 
@@ -98,14 +202,44 @@ protected:
 
     QPointer<QWidget> m_child;
     QStringList m_gridsOf, m_opened;
+    EscapingPrompt m_prompt;
+    // The database the walk goes on with, and the items that opened another.
+    QString m_database;
+    QStringList m_otherDatabase;
 };
 
 TEST_F(KeyboardWalkTest, EveryWindowOfTheMenusIsWalkedAndClosedByKeys) {
+    // A database of the user's with two swimmers first, opened by File > Open/New as a user does (the
+    // first swimmer chosen): the File menu then lists it among the recent databases.
+    const QString family = openNewDatabase();
+    addSwimmer(QStringLiteral("Smith"), QStringLiteral("Anna"));
+    addSwimmer(QStringLiteral("Smith"), QStringLiteral("Bo"), QStringLiteral("M"));
+    kvrtest::script().answerText(family);
+    kvrtest::expectModal(
+        [](QWidget* choice) {
+            click(find<QAbstractButton>(choice, QStringLiteral("optAthlete(0)")));
+            click(find<QAbstractButton>(choice, QStringLiteral("cmdSave(0)")));
+        },
+        QStringLiteral("frmLogin"));
+    menu(QStringLiteral("mnuFile"), Menu::File::OpenNew);
+    ASSERT_NE(workspace().currentSwimmer(), 0);
     openDemo();
+    ASSERT_TRUE(childWindows().isEmpty());
+    m_database = session().gDBPath;
     kvrtest::script().clear();
-    // Items that end the program, replace the database or reach outside are left out.
-    const QStringList skipped = {"mnuFile(0)", "mnuFile(1)", "mnuFile(2)", "mnuFile(3)", "mnuFile(8)", "mnuFile(13)",
-                                 "mnuFile(14)", "mnuFile(21)", "mnuInternet", "mnuHelp(0)", "mnuHelp(1)"};
+    setPrompt(&m_prompt);
+    // The web browser as the program has it, from its module; the addresses and programs that would
+    // reach outside are noted.
+    BrowserModule browsers(QStringLiteral(KVR_WEB_MODULE_DIR));
+    main().setBrowserWindows(&browsers);
+    NotedLinks links;
+    openLinksWith(&links);
+    // The handheld installer is in place: Install KVR-E Mobile hands it on to be started.
+    QFile installer(FileMenu::MobileInstallerPath());
+    ASSERT_TRUE(installer.open(QIODevice::WriteOnly));
+    installer.close();
+    CloseSeen closing;
+    main().installEventFilter(&closing);
     QList<QAction*> items;
     std::function<void(QMenu*)> collect = [&](QMenu* menu) {
         for (QAction* item : menu->actions()) {
@@ -114,7 +248,6 @@ TEST_F(KeyboardWalkTest, EveryWindowOfTheMenusIsWalkedAndClosedByKeys) {
                 collect(item->menu());
                 continue;
             }
-            if (skipped.contains(item->objectName()) || item->objectName().startsWith("mnuLastFile")) continue;
             items << item;
         }
     };
@@ -126,10 +259,13 @@ TEST_F(KeyboardWalkTest, EveryWindowOfTheMenusIsWalkedAndClosedByKeys) {
     }
     QStringList problems, walked;
     int pressed = 0;
+    QStringList windowless, endings;
     for (QAction* item : items) {
         QStringList found;
         QList<Press> presses;
         QString windowName;
+        const qsizetype asked = kvrtest::script().calls().size();
+        closing.seen = false;
         // The walk, closed by Alt+C; then opened again and closed by Esc.
         for (const auto& [closeKey, modifiers] :
              {std::pair{int(Qt::Key_C), Qt::KeyboardModifiers(Qt::AltModifier)},
@@ -144,11 +280,27 @@ TEST_F(KeyboardWalkTest, EveryWindowOfTheMenusIsWalkedAndClosedByKeys) {
                 }
                 closed = closedBy(window, closeKey, modifiers);
             });
-            if (name.isEmpty()) break;
+            if (name.isEmpty()) {
+                // An item that acts at once: what it said (a question left by Esc, a file chooser
+                // cancelled) is noted.
+                if (first) {
+                    QStringList said;
+                    for (qsizetype c = asked; c < kvrtest::script().calls().size(); ++c)
+                        said << kvrtest::script().calls()[c].text.section(QLatin1Char('\r'), 0, 0);
+                    windowless << item->objectName() + " (" + said.join(" / ") + ")";
+                }
+                break;
+            }
             if (first) walked << (windowName = name);
             if (!closed)
                 found << QStringLiteral("%1 does not close on %2")
                              .arg(name, QKeySequence(closeKey | modifiers).toString());
+        }
+        // The window came as the main window was asked to close: one of its buttons ends the program,
+        // so it is walked and left by Alt+C and Esc, its buttons not pressed.
+        if (closing.seen) {
+            endings << item->objectName() + " " + windowName;
+            presses.clear();
         }
         // Every button the walk reached, pressed by its key (the window opened again where a press closed it).
         for (int next = 0, opened = 0; next < presses.size() && opened < 20; ++opened) {
@@ -158,7 +310,16 @@ TEST_F(KeyboardWalkTest, EveryWindowOfTheMenusIsWalkedAndClosedByKeys) {
         }
         pressed += int(presses.size());
         for (const QString& p : found) problems << item->objectName() + " " + windowName + ": " + p;
+        // The walk goes on in the program it started with, on the same database.
+        if (!main().isVisible() || !workspace().isOpen() || session().gDBPath != m_database) {
+            problems << item->objectName() + " " + windowName + ": the program or its database did not stay";
+            break;
+        }
     }
+    main().removeEventFilter(&closing);
+    openLinksWith(nullptr);
+    main().setBrowserWindows(nullptr);
+    setPrompt(&kvrtest::script());
     problems << m_opened << kvrtest::FormKeys::modalProblems();
     EXPECT_GE(walked.size(), 20) << walked.join(' ').toStdString();
     // The grids with editable or tick columns are walked too, and their ticks set by Space.
@@ -168,10 +329,18 @@ TEST_F(KeyboardWalkTest, EveryWindowOfTheMenusIsWalkedAndClosedByKeys) {
     // lists (meets, events, meet types, results, journal, workouts, code lists, memorised sets), the
     // planner's line moves, the recruiting picture's.
     EXPECT_GE(kvrtest::MouseKeys::pressed(), 30);
+    std::cout << "Walked: " << walked.join(' ').toStdString() << std::endl;
     std::cout << walked.size() << " windows, " << gridsWalked() << " grids walked, " << ticksSet()
               << " ticks set by Space, " << pressed - pressesLeft() << " buttons pressed by keys (" << pressesLeft()
               << " left, changed by an earlier press), " << kvrtest::MouseKeys::pressed()
-              << " keys in place of the mouse pressed" << std::endl;
+              << " keys in place of the mouse pressed" << std::endl
+              << "Without a window: " << windowless.join(", ").toStdString() << std::endl
+              << "Left by keys before the program ends: " << endings.join(", ").toStdString() << std::endl
+              << "Reached outside: " << links.opened.join(", ").toStdString() << std::endl
+              << "Opened another database: " << m_otherDatabase.join(", ").toStdString() << std::endl;
+    EXPECT_EQ(links.opened.join(' ').toStdString(), FileMenu::MobileInstallerPath().toStdString());
+    // The recent database is reached too.
+    EXPECT_TRUE(m_otherDatabase.contains(QStringLiteral("mnuLastFile(0)"))) << m_otherDatabase.join(' ').toStdString();
     EXPECT_TRUE(problems.isEmpty()) << problems.size() << " problems\n" << problems.join('\n').toStdString();
 }
 

@@ -472,7 +472,7 @@ TEST_F(ExitTest, TheSampleDatabaseIsNotRecordedAndItsCopyIsDeleted) {
     EXPECT_EQ(m_ended, 1);
 }
 
-// Each option with each button of the exit window; the close box keeps the last choice.
+// Each option with each button of the exit window; the close box cancels.
 TEST_F(ExitTest, ExitWindowButtons) {
     QuietMain& main = start({Swimmer{QStringLiteral("Anna"), QStringLiteral("Smith")},
                              Swimmer{QStringLiteral("Bo"), QStringLiteral("Smith")}});
@@ -482,9 +482,9 @@ TEST_F(ExitTest, ExitWindowButtons) {
         int button; // -1: the close box
         Outcome outcome;
     };
-    // Cancel keeps the window with its choice, which the close box then leaves as it is.
-    for (const Case c : {Case{0, 1, Stays}, Case{-1, -1, Stays}, Case{1, 1, Stays}, Case{1, 0, ChoosesSwimmer},
-                         Case{0, 0, Ends}}) {
+    // The close box cancels, as Cancel does; Cancel keeps the window with its choice.
+    for (const Case c : {Case{-1, -1, Stays}, Case{0, 1, Stays}, Case{-1, -1, Stays}, Case{1, 1, Stays},
+                         Case{1, 0, ChoosesSwimmer}, Case{0, 0, Ends}}) {
         bool chosen = false;
         if (c.outcome == ChoosesSwimmer)
             kvrtest::expectModal(

@@ -49,7 +49,7 @@ protected:
         EXPECT_NE(browser, nullptr);
         if (!browser) return nullptr;
         click(find<QComboBox>(browser, QStringLiteral("cboAddress")));
-        key(Qt::Key_Escape); // the product page is not waited for
+        key(Qt::Key_P, Qt::AltModifier); // Stop: the product page is not waited for
         writeFile(download(), "not an update");
         markDownloadedNow();
         script().clear();

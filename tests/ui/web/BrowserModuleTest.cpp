@@ -44,7 +44,7 @@ TEST_F(BrowserModuleTest, TheFirstBrowserWindowLoadsTheModuleAndFollowsTheWorksp
     ASSERT_NE(find<QWidget>(browser, QStringLiteral("brwWebBrowser")), nullptr);
     // The tests reach no network: the product page is not waited for.
     click(find<QComboBox>(browser, QStringLiteral("cboAddress")));
-    key(Qt::Key_Escape);
+    key(Qt::Key_P, Qt::AltModifier); // Stop: the product page is not waited for
     auto* owner = find<QLabel>(browser, QStringLiteral("lblPages(1)"));
     ASSERT_NE(owner, nullptr);
     EXPECT_EQ(owner->text(), QStringLiteral("MARY's"));

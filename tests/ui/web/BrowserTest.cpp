@@ -255,7 +255,7 @@ TEST_F(BrowserFromMenuTest, ThePageAreaIsUsableAtTheFirstSize) {
     ASSERT_NE(browser, nullptr);
     EXPECT_EQ(activeChild(), browser);
     click(find<QComboBox>(browser, QStringLiteral("cboAddress")));
-    key(Qt::Key_Escape); // the product page is not waited for
+    key(Qt::Key_P, Qt::AltModifier); // Stop: the product page is not waited for
     auto* view = find<QWebEngineView>(browser, QStringLiteral("brwWebBrowser"));
     ASSERT_NE(view, nullptr);
     EXPECT_GE(view->height(), 320);
