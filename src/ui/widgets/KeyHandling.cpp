@@ -474,19 +474,25 @@ void sortKeys(QTableView* view, const QList<int>& sorting, int keys, QWidget* sc
     header->setToolTip(tip);
     QList<QPointer<QShortcut>> made;
     for (int n = 1; n <= keys; ++n) {
-        QPointer<QHeaderView> heading(header);
-        const auto section = [heading, sorting, n]() -> int {
+        // Held as plain objects and cast on use: a view or header being destroyed is one no longer.
+        const QPointer<QObject> headingObject(header);
+        const auto section = [headingObject, sorting, n]() -> int {
+            const auto* heading = qobject_cast<const QHeaderView*>(headingObject.data());
             if (!heading) return -1;
             const QList<int> sections = sortingSections(heading, sorting);
             return n <= sections.size() ? sections[n - 1] : -1;
         };
-        const QPointer<QTableView> shown(view);
+        const QPointer<QObject> viewObject(view);
         made << shortcutIn(
             scope, QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + n)),
-            [heading, section] {
-                if (const int s = section(); s >= 0) emit heading->sectionClicked(s);
+            [headingObject, section] {
+                auto* heading = qobject_cast<QHeaderView*>(headingObject.data());
+                if (const int s = section(); heading && s >= 0) emit heading->sectionClicked(s);
             },
-            [shown, section] { return shown && shown->model() && shown->model()->rowCount() > 0 && section() >= 0; });
+            [viewObject, section] {
+                const auto* shown = qobject_cast<const QTableView*>(viewObject.data());
+                return shown && shown->model() && shown->model()->rowCount() > 0 && section() >= 0;
+            });
     }
     const auto refresh = [made] {
         if (KeyStates* states = KeyStates::instance())
@@ -560,11 +566,13 @@ void sortsByKeys(QTableView* view, const QList<int>& sorting, QWidget* scope) {
 
 void pressedByKey(QAbstractButton* button, const QKeySequence& key, QWidget* scope) {
     if (!button || !scope) return;
-    QPointer<QAbstractButton> target(button);
+    // Held as a widget and cast on use: a button being destroyed is one no longer.
+    const QPointer<QWidget> target(button);
     QShortcut* shortcut = shortcutIn(
         scope, key,
         [target] {
-            if (target && target->isVisible() && target->isEnabled()) target->click();
+            auto* shown = qobject_cast<QAbstractButton*>(target.data());
+            if (shown && shown->isVisible() && shown->isEnabled()) shown->click();
         },
         [target] { return target && target->isEnabled() && !target->isHidden(); });
     new ButtonWatch(button, shortcut);
