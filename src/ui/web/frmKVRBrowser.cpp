@@ -11,6 +11,7 @@
 #include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/DialogKeys.h"
+#include "ui/widgets/KeyHandling.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -92,6 +93,8 @@ frmKVRBrowser::frmKVRBrowser(Workspace& ws, update::UpdateTargets targets, QWidg
     // (and its controls as it makes them) takes the keyboard by a click.
     m_view->setFocusPolicy(Qt::ClickFocus);
     m_view->installEventFilter(this);
+    // F6 takes the keyboard into the page, as a click on it does.
+    keyRuns(this, QKeySequence(Qt::Key_F6), [this] { m_view->setFocus(Qt::ShortcutFocusReason); });
     m_ui->layoutBrowser->addWidget(m_view);
     m_ui->FrameFav->hide();
     m_ui->lblLoading->hide();

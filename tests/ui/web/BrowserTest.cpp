@@ -117,6 +117,24 @@ TEST_F(BrowserTest, OpensALocalPageWithItsTitleAndAddress) {
     EXPECT_TRUE(workspace().caption().startsWith(QStringLiteral("KVR-E for "))) << workspace().caption().toStdString();
 }
 
+// Tab goes round the window's own controls past the page; F6 takes the keyboard into the page, and Tab
+// from the address box comes back round to it without entering the page.
+TEST_F(BrowserTest, F6TakesTheKeyboardIntoThePage) {
+    frmKVRBrowser* browser = openBrowser();
+    ASSERT_NE(browser, nullptr);
+    auto* address = find<QComboBox>(browser, QStringLiteral("cboAddress"));
+    auto* page = find<QWidget>(browser, QStringLiteral("brwWebBrowser"));
+    const auto inPage = [&] { return focused() && (focused() == page || page->isAncestorOf(focused())); };
+    for (int i = 0; i < 40 && !inPage(); ++i) {
+        key(Qt::Key_Tab);
+        if (focused() == address || focused() == address->lineEdit()) break;
+    }
+    EXPECT_FALSE(inPage());
+    key(Qt::Key_F6);
+    EXPECT_TRUE(QTest::qWaitFor(inPage, 2000));
+    closeBrowser(browser);
+}
+
 TEST_F(BrowserTest, FavoritesAreKeptPerDatabase) {
     frmKVRBrowser* browser = openBrowser();
     ASSERT_NE(browser, nullptr);
