@@ -4,8 +4,10 @@
 # Usage: tools/sanitize.sh [ctest arguments...]   KVR_JOBS sets the parallel jobs (default: every core).
 # Leak reports that come from system libraries only are suppressed in tools/sanitize.supp. The web
 # engine deletes one of its own objects with a mismatched size (in ~WebContentsAdapter, inside
-# libQt6WebEngineCore); that check cannot be suppressed by library, so the browser tests run apart
-# without it and every other test with it.
+# libQt6WebEngineCore); that check cannot be suppressed by library, so the tests that load the web
+# engine (the browser's, and the keyboard walk, which walks the browser) run apart without it and every
+# other test with it. The web engine's own objects carry no type information (it is built without it), so
+# there the vptr check of a call made through Qt's headers on them is passed over (tools/sanitize-web.supp).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KVR_ASAN_BUILD:-$root/build-asan}
@@ -31,7 +33,10 @@ cd "$build"
 if [ $# -gt 0 ]; then
     exec ctest --output-on-failure --no-tests=error -j"$jobs" "$@"
 fi
+web='^(Browser(Module|FromMenu)?Test|KeyboardWalkTest)\.'
 status=0
-ctest --output-on-failure --no-tests=error -j"$jobs" -E '^Browser(Module|FromMenu)?Test\.' || status=1
-ASAN_OPTIONS="$ASAN_OPTIONS:new_delete_type_mismatch=0" ctest --output-on-failure --no-tests=error -j"$jobs" -R '^Browser(Module|FromMenu)?Test\.' || status=1
+ctest --output-on-failure --no-tests=error -j"$jobs" -E "$web" || status=1
+ASAN_OPTIONS="$ASAN_OPTIONS:new_delete_type_mismatch=0" \
+    UBSAN_OPTIONS="$UBSAN_OPTIONS:suppressions=$root/tools/sanitize-web.supp" \
+    ctest --output-on-failure --no-tests=error -j"$jobs" -R "$web" || status=1
 exit $status
