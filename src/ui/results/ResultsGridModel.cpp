@@ -5,10 +5,10 @@
 #include "core/results/CourseConversion.h"
 #include "core/session/Standards.h"
 #include "platform/text/DateOrder.h"
+#include "ui/widgets/KeptValues.h"
 
 #include <QBrush>
 #include <QColor>
-#include <QHash>
 #include <QLocale>
 
 namespace kvr {
@@ -17,9 +17,7 @@ namespace {
 // A whole number as text, made once per process: a list repeats its events, ages and places.
 QString numberText(int n) {
     static QHash<int, QString> made;
-    if (const auto known = made.constFind(n); known != made.cend()) return *known;
-    if (made.size() > 5000) made.clear();
-    return *made.insert(n, QString::number(n));
+    return keptValue(made, n, 5000, [n] { return QString::number(n); });
 }
 
 const QColor kLightRed(255, 192, 192);
@@ -94,10 +92,7 @@ void ResultsGridModel::setSortedColumn(int column) {
 QString ResultsGridModel::startText(const QDate& date) {
     // A list repeats its dates (the swims of a meet share one): each text is made once per process.
     static QHash<qint64, QString> made;
-    const qint64 day = date.toJulianDay();
-    if (const auto known = made.constFind(day); known != made.cend()) return *known;
-    if (made.size() > 20000) made.clear();
-    return *made.insert(day, kvr::dates::mediumText(date));
+    return keptValue(made, date.toJulianDay(), 20000, [&date] { return kvr::dates::mediumText(date); });
 }
 
 std::pair<ConversionFactors, bool> ResultsGridModel::conversionOptions() const {
@@ -166,9 +161,7 @@ QString ResultsGridModel::text(int row, int column) const {
     case EventAge: {
         // The few age groups of the events, each text made once per process.
         static QHash<int, QString> groups;
-        if (const auto known = groups.constFind(r.Lo_Hi); known != groups.cend()) return *known;
-        if (groups.size() > 2000) groups.clear();
-        return *groups.insert(r.Lo_Hi, basUtil::AgeGroupText(r.Lo_Hi));
+        return keptValue(groups, r.Lo_Hi, 2000, [&r] { return basUtil::AgeGroupText(r.Lo_Hi); });
     }
     case AthleteAge: return numberText(r.Age);
     case Place: return r.Place == 0 ? QString() : numberText(r.Place);

@@ -1,6 +1,7 @@
 #include "ui/widgets/GridHeader.h"
 
 #include "ui/widgets/GridPictures.h"
+#include "ui/widgets/KeptValues.h"
 
 #include <QEvent>
 #include <QHash>
@@ -70,11 +71,7 @@ QSize GridHeader::sectionSizeFromContents(int logicalIndex) const {
     key.text = data(Qt::DisplayRole).toString();
     key.noText = key.text.isNull();
     static QHash<HeadingKey, QSize> measured;
-    if (const auto known = measured.constFind(key); known != measured.cend()) return *known;
-    if (measured.size() > 2000) measured.clear();
-    const QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
-    measured.insert(key, size);
-    return size;
+    return keptValue(measured, key, 2000, [&] { return QHeaderView::sectionSizeFromContents(logicalIndex); });
 }
 
 void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {

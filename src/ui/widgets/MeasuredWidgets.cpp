@@ -1,5 +1,7 @@
 #include "ui/widgets/MeasuredWidgets.h"
 
+#include "ui/widgets/KeptValues.h"
+
 #include <QHash>
 #include <QMovie>
 #include <QPicture>
@@ -48,9 +50,7 @@ using Hints = std::pair<QSize, QSize>;
 template <typename Measure>
 Hints kept(HintKey&& key, const Measure& measure) {
     static QHash<HintKey, Hints> measured;
-    if (const auto known = measured.constFind(key); known != measured.cend()) return *known;
-    if (measured.size() > 2000) measured.clear();
-    return *measured.insert(std::move(key), measure());
+    return keptValue(measured, key, 2000, measure);
 }
 
 // The key of a label of plain text; none for a label measured as usual (rich text, a picture, a
