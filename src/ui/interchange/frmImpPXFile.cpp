@@ -186,6 +186,7 @@ bool frmImpPX::ReadImportFile() {
     FileKind kind = kindFromName(m_path);
     const LineRead read = readImportData(data, kind);
     if (!read.ok()) {
+        if (!read.notice.isEmpty()) MsgBox(read.notice);
         // A file of the wrong kind is refused, not a program error.
         if (read.problem.startsWith(QLatin1String("Line length error")))
             MsgBox(read.problem, mb::OKOnly | mb::Exclamation);

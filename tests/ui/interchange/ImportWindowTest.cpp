@@ -437,6 +437,12 @@ TEST_F(ImportWindowTest, RefusedFilesSayWhy) {
           "Restore this backup and then export meet results for your club to import into KVR-E. \r\r2. Contact the "
           "meet host and ask them to provide you with the Meet Results Export instead of a Database Backup.",
           kNoValidFile}},
+        {"seeds.px2",
+         crlf({marked(a0()), marked(Line(d0("SMITH, JOHN")).put(89, "  :29.99Y")), marked(z0())}),
+         {"This .px2 file was not created by Orvane software !\r\rContact the source and ask them to generate an "
+          "SDIF .sd3 file if their software is not Orvane.\rOnly Orvane software is authorized to generate a .px2 "
+          "file.",
+          "This file failed the SDIF integrity test - please request another copy of the file.", kNoValidFile}},
         {"OvBackup1.zip", QByteArray("PK"),
          {"The file you selected is a Orvane DAR-AZ or ROR-IV Backup file and cannot be used to import Meet Results.",
           kNoValidFile}},

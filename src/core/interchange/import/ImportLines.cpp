@@ -13,6 +13,10 @@ const QString kPX2IntegrityText =
     QStringLiteral("This file failed the SDIF integrity test - please request another copy of the file.");
 const QString kOV3IntegrityText =
     QStringLiteral("This file's Integrity has been compromised - please request another copy of the file.");
+const QString kNotOurPX2Text =
+    QStringLiteral("This .px2 file was not created by Orvane software !\r\r"
+                   "Contact the source and ask them to generate an SDIF .sd3 file if their software is not Orvane.\r"
+                   "Only Orvane software is authorized to generate a .px2 file.");
 
 FileKind kindFromName(const QString& path) {
     const QString ext = QFileInfo(path).suffix().toLower();
@@ -78,12 +82,16 @@ LineRead readSdifLines(const QByteArray& data, FileKind byName) {
     const bool marked = header.at(157) == QLatin1Char('N') && interchange::TestPX2Line(header);
     read.kind = (byName == FileKind::PX2 || marked) ? FileKind::PX2 : FileKind::SDIF;
     if (read.kind == FileKind::PX2) {
-        for (const QString& line : std::as_const(read.lines))
-            if (!interchange::TestPX2Line(line)) {
+        for (const QString& line : std::as_const(read.lines)) {
+            // Whatever its check value says, such a line was not written by the program.
+            const bool foreign = line.startsWith(QLatin1String("D0")) && line.mid(88, 3) == QLatin1String("  :");
+            if (foreign || !interchange::TestPX2Line(line)) {
                 read.lines.clear();
                 read.problem = kPX2IntegrityText;
+                if (foreign) read.notice = kNotOurPX2Text;
                 return read;
             }
+        }
     }
     return read;
 }

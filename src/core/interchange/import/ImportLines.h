@@ -20,12 +20,14 @@ struct LineRead {
     QStringList lines;             // index 0 the header line
     FileKind kind = FileKind::Unknown;
     QString problem;               // empty when the file was read
+    QString notice;                // told before the problem: the file was made by another program
     bool ok() const { return problem.isEmpty(); }
 };
 
 // SDIF and PX2 lines (160 columns, up to and including the first Z0). A file whose header line
 // carries "N" in column 158 and a valid PX2 check value is read as PX2 whatever its name; every
-// line of a PX2 file must carry its check value.
+// line of a PX2 file must carry its check value, and a D0 line of one with "  :" in columns 89-91
+// (a seed time as another program writes it) refuses the file with kNotOurPX2Text as its notice.
 LineRead readSdifLines(const QByteArray& data, FileKind byName);
 
 // OV3 lines (130 columns, up to and including the first Z0), each with its check value.
@@ -70,5 +72,6 @@ QByteArray readResultsFile(const QString& path, QString* problem);
 
 extern const QString kPX2IntegrityText;
 extern const QString kOV3IntegrityText;
+extern const QString kNotOurPX2Text;
 
 } // namespace kvr::import

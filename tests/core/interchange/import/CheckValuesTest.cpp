@@ -14,6 +14,10 @@ namespace {
 // The refusals of a damaged results file, as the user reads them.
 const QString kPX2Refused =
     QStringLiteral("This file failed the SDIF integrity test - please request another copy of the file.");
+const QString kNotOursPX2 =
+    QStringLiteral("This .px2 file was not created by Orvane software !\r\rContact the source and ask them to "
+                   "generate an SDIF .sd3 file if their software is not Orvane.\rOnly Orvane software is authorized "
+                   "to generate a .px2 file.");
 const QString kOV3Refused =
     QStringLiteral("This file's Integrity has been compromised - please request another copy of the file.");
 
@@ -186,6 +190,18 @@ TEST(ImportLines, PX2MarksDecideTheKind) {
     QStringList lines{Line("A0").put(1, a0()).px2(), Line("B1").put(1, b1()).px2(), Line("Z0").put(1, z0()).px2()};
     lines[1][20] = QLatin1Char('#');
     EXPECT_EQ(import::readImportData(crlf(lines), import::FileKind::SDIF).problem, kPX2Refused);
+    // A swim line with "  :" in columns 89-91 was written by another program, whatever its check value
+    // says: the file is refused, and the user is told where to turn first. A plain file may hold it.
+    const QString foreign = Line(d0("SMITH, JOHN")).put(89, "  :29.99Y");
+    const import::LineRead other = import::readImportData(crlf({marked(a0()), marked(foreign), marked(z0())}),
+                                                          import::FileKind::PX2);
+    EXPECT_EQ(other.problem, kPX2Refused);
+    EXPECT_EQ(other.notice, kNotOursPX2);
+    EXPECT_TRUE(import::readImportData(crlf({a0(), foreign, z0()}), import::FileKind::SDIF).ok());
+    EXPECT_TRUE(import::readImportData(crlf({marked(a0()), marked(Line(d0("SMITH, JOHN")).put(89, " 1:29.99Y")),
+                                             marked(z0())}),
+                                       import::FileKind::PX2)
+                    .notice.isEmpty());
 }
 
 TEST(ImportLines, OV3AndScrambledText) {
