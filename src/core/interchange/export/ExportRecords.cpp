@@ -4,6 +4,7 @@
 #include "core/interchange/import/CheckValues.h"
 #include "platform/text/CodePage.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace kvr::basExp {
@@ -257,9 +258,16 @@ QString D3Record(const AthleteRow& a) {
     return finishPX2(l);
 }
 
-int SplitDistance(const ResultRow& r) {
-    if (r.Split == 25 || r.Split == 50 || r.Split == 100) return r.Split;
-    return r.Course == u"L" ? 100 : 50;
+int SplitDistance(const ResultRow& r, const QList<QPair<int, qint32>>& splits) {
+    // The stored indexes count in 25s: a distance fits when every index falls on one of its splits.
+    const auto fits = [&](int distance) {
+        return std::all_of(splits.cbegin(), splits.cend(),
+                           [&](const QPair<int, qint32>& s) { return s.first % (distance / 25) == 0; });
+    };
+    if ((r.Split == 25 || r.Split == 50 || r.Split == 100) && fits(r.Split)) return r.Split;
+    const int usual = r.Course == u"L" ? 100 : 50;
+    if (fits(usual)) return usual;
+    return fits(50) ? 50 : 25;
 }
 
 QStringList G0RecordsIndexed(const AthleteRow& a, const ResultRow& r, const QList<QPair<int, qint32>>& splits) {
@@ -267,7 +275,7 @@ QStringList G0RecordsIndexed(const AthleteRow& a, const ResultRow& r, const QLis
     if (splits.isEmpty()) return out;
     // Each split goes to the slot of its place along the swim, so a missing split stays a blank
     // slot and the reader puts the others back at their own distances.
-    const int distance = SplitDistance(r);
+    const int distance = SplitDistance(r, splits);
     const int multiplier = distance == 50 ? 2 : distance == 100 ? 4 : 1;
     QList<QPair<int, qint32>> placed;
     int position = 0;

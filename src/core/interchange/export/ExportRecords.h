@@ -142,8 +142,10 @@ QString D3Record(const AthleteRow& a);
 // The G0 lines of a result's splits from the stored rows (split index, cumulative hundredths): each
 // split in the slot of its distance, a missing split left blank.
 QStringList G0RecordsIndexed(const AthleteRow& a, const ResultRow& r, const QList<QPair<int, qint32>>& splits);
-// The split distance of a result: its Split when 25, 50 or 100, else 100 long course, 50 others.
-int SplitDistance(const ResultRow& r);
+// The split distance of a result's G0 lines: its Split (25, 50 or 100) when every stored split index
+// (in 25s) falls on it, else 100 long course and 50 others when they do, else 50 or 25, whichever they
+// fit; so the import puts each split back at the index it came from.
+int SplitDistance(const ResultRow& r, const QList<QPair<int, qint32>>& splits);
 
 // ---- OV3 records (130 columns, check value in 129-130) ----
 QString OV3A1Record(const QString& fileType, const QDate& today, const QTime& now, const QString& userName);

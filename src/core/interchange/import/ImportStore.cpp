@@ -265,6 +265,12 @@ bool ImportStore::saveSplit(qint32 result, int index, qint32 time) {
     return true;
 }
 
+void ImportStore::setSplitDistance(qint32 result, int distance) {
+    const int stored = distance == 50 || distance == 100 ? distance : 25;
+    m_db.execute(QStringLiteral("UPDATE RESULT SET Split = ? WHERE Result = ? AND COALESCE(Split, 0) <> ?"),
+                 {stored, result, stored});
+}
+
 void ImportStore::AddRelayLeg(int legDistance, const QString& timeText, qint32 score, int age) {
     const E0Record& e = m_s.E0Rec;
     const int relayStroke = static_cast<int>(numberValue(e.Stroke));

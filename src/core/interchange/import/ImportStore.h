@@ -63,6 +63,9 @@ public:
 
     // Stores one split; false when a split is stored there and overlaying is off.
     bool saveSplit(qint32 result, int index, qint32 time);
+    // Keeps with a swim the split distance of the splits a line stored for it: what its split indexes
+    // count in (50 or 100; 25 for any other distance, whose splits are stored one index each).
+    void setSplitDistance(qint32 result, int distance);
 
     // The lead-off leg of the current relay (E0Rec) as a result of gAthlete.
     void AddRelayLeg(int legDistance, const QString& timeText, qint32 score, int age);

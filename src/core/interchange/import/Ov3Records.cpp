@@ -204,7 +204,9 @@ bool LoadOV3EventRec(ImportState& s, const QString& line) {
             r.LeadOff = text(line, 95, 1);
         }
         r.DivingStroke.clear();
-        if (!hw && r.Stroke == 0 && r.Distance > 9990) {
+        // A dive of the program's own file: a board (9991-9993, or the board a host's file gave, as
+        // 1 or 3) with the stroke 6 or 7 in column 97.
+        if (!hw && (r.Stroke == 0 || r.Stroke == 6 || r.Stroke == 7) && (r.Distance > 9990 || r.Distance < 15)) {
             const QString mark = text(line, 97, 1);
             if (mark == QLatin1String("6") || mark == QLatin1String("7")) {
                 r.DivingStroke = mark;

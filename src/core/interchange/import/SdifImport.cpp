@@ -368,10 +368,12 @@ void SdifRun::storeSplits(qint32 result, int slotCount) {
         const int index = (slot + 1) * multiplier + offset * multiplier;
         if (!m_store.saveSplit(result, index, time)) {
             m_s.gResultKept = true;
-            return;
+            break;
         }
         ++m_splitsStored;
     }
+    // The swim keeps the distance its stored splits are counted in.
+    if (m_splitsStored > 0) m_store.setSplitDistance(result, g.SplitDistance);
 }
 
 void SdifRun::rank() {

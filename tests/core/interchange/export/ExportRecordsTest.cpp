@@ -1,4 +1,5 @@
 #include "support/QtPrint.h"
+#include "core/app/basUtil.h"
 #include "core/interchange/export/ExportRecords.h"
 #include "core/interchange/import/CheckValues.h"
 
@@ -220,6 +221,36 @@ TEST(PX2Records, ResultSwimmerAndSplits) {
     r.Course = QStringLiteral("Y");
     EXPECT_EQ(cols(G0RecordsIndexed(mary(), r, {{2, 3000}})[0], 56, 62), QStringLiteral("11   50"));
     EXPECT_TRUE(G0RecordsIndexed(mary(), r, {}).isEmpty());
+}
+
+// The G0 lines give the distance the stored split indexes (in 25s) fall on, so that reading them back
+// puts each split at the index it came from: the swim's own, else the course's usual one, else 50 or 25.
+TEST(PX2Records, SplitDistanceFitsTheStoredIndexes) {
+    struct Case {
+        const char* course;
+        int stored; // RESULT.Split
+        QList<int> indexes;
+        int distance;
+    };
+    const Case cases[] = {
+        {"Y", 25, {1, 2, 3, 4}, 25},  {"Y", 25, {2, 4}, 25},     {"Y", 0, {2, 4}, 50},   {"Y", 0, {1, 2, 3}, 25},
+        {"L", 0, {4, 8}, 100},        {"L", 0, {2, 4, 6}, 50},   {"L", 100, {2, 4}, 50}, {"S", 50, {1, 3}, 25},
+        {"L", 50, {4, 8}, 50},        {"Y", 75, {3, 6}, 25},
+    };
+    for (const Case& c : cases) {
+        ResultRow r = result();
+        r.Course = QString::fromLatin1(c.course);
+        r.Split = c.stored;
+        QList<QPair<int, qint32>> splits;
+        for (int index : c.indexes) splits.append({index, index * 1000});
+        EXPECT_EQ(SplitDistance(r, splits), c.distance) << c.course << c.stored << " " << c.indexes.size();
+        // Each split in the slot of its place: slot k holds the split of index k times the distance in 25s.
+        const QString g0 = G0RecordsIndexed(mary(), r, splits).value(0);
+        for (int index : c.indexes)
+            EXPECT_EQ(cols(g0, 56 + 8 * (index * 25 / c.distance), 63 + 8 * (index * 25 / c.distance)).trimmed(),
+                      kvr::basUtil::ScoreToTime(index * 1000, false))
+                << c.course << c.stored << " index " << index;
+    }
 }
 
 TEST(PX2Records, EntrySwimmer) {

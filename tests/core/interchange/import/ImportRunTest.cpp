@@ -20,29 +20,6 @@ using namespace importtest;
 
 namespace {
 
-Line g0(const char* name, int sequence, int total, int distance, const char* code, const char* round,
-        const QList<const char*>& times) {
-    Line l("G0");
-    l.put(16, name).put(56, QString::number(sequence)).right(57, 2, QString::number(total))
-        .right(59, 4, QString::number(distance)).put(63, code).put(144, round);
-    for (int i = 0; i < times.size(); ++i) l.right(64 + 8 * i, 8, QString::fromLatin1(times[i]));
-    return l;
-}
-
-Line e0(int distance, const char* stroke, int event, const char* prelim, const char* finals) {
-    Line l("E0");
-    l.put(12, "A").put(15, "ABC").right(19, 2, "4").put(21, "M").right(22, 4, QString::number(distance))
-        .put(26, stroke).right(27, 3, QString::number(event)).put(31, "1314");
-    if (*prelim) l.right(55, 8, prelim).put(63, "Y");
-    if (*finals) l.right(73, 8, finals).put(81, "Y");
-    return l;
-}
-
-Line f0(const char* name, const char* sex, const char* finalsOrder, const char* legTime) {
-    return Line("F0").put(15, "ABC").put(22, "A").put(23, name).put(74, "14").put(76, sex).put(79, finalsOrder)
-        .right(80, 8, legTime).put(88, "Y");
-}
-
 class ImportRunTest : public resultstest::ResultsTest {
 protected:
     void SetUp() override {

@@ -6,6 +6,7 @@
 #include "support/TestEnv.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -63,6 +64,32 @@ inline Line d3() { return Line("D3").put(3, "ABCDEF123456").put(17, "JOHNNY"); }
 inline Line z0() { return Line("Z0").put(3, "1").put(12, "02"); }
 
 // A line of a marked (PX2) file: the header names the maker, as only the maker's marked files are read.
+// A G0 line of split times: sequence, total, split distance, split code ("C" or "I"), round.
+inline Line g0(const char* name, int sequence, int total, int distance, const char* code, const char* round,
+               const QList<const char*>& times) {
+    Line l("G0");
+    l.put(3, "1").put(16, name).put(56, QString::number(sequence)).right(57, 2, QString::number(total))
+        .right(59, 4, QString::number(distance)).put(63, code).put(144, round);
+    for (int i = 0; i < times.size(); ++i) l.right(64 + 8 * i, 8, QString::fromLatin1(times[i]));
+    return l;
+}
+
+// An E0 relay line: distance, SDIF relay stroke ("6" free, "7" medley), event, prelim and finals times.
+inline Line e0(int distance, const char* stroke, int event, const char* prelim, const char* finals) {
+    Line l("E0");
+    l.put(12, "A").put(15, "ABC").right(19, 2, "4").put(21, "M").right(22, 4, QString::number(distance))
+        .put(26, stroke).right(27, 3, QString::number(event)).put(31, "1314");
+    if (*prelim) l.right(55, 8, prelim).put(63, "Y");
+    if (*finals) l.right(73, 8, finals).put(81, "Y");
+    return l;
+}
+
+// An F0 relay leg: name, sex, finals order and leg time.
+inline Line f0(const char* name, const char* sex, const char* finalsOrder, const char* legTime) {
+    return Line("F0").put(15, "ABC").put(22, "A").put(23, name).put(74, "14").put(76, sex).put(79, finalsOrder)
+        .right(80, 8, legTime).put(88, "Y");
+}
+
 inline QString marked(const QString& line) {
     Line l("");
     l.put(1, line);
