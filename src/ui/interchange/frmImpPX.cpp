@@ -149,6 +149,9 @@ void frmImpPX::cmdImp_Click(int index) {
     }
     setStatusText(forReports ? QStringLiteral(" Building Report... ") : QStringLiteral(" Importing File... "));
     cmdImp(0)->setEnabled(false);
+    // One run per window: from now on Enter presses what is left to press, Cancel (Close after the run).
+    cmdImp(0)->setDefault(false);
+    acceptOnEnter(cmdImp(1));
     m_stop = false;
     Session& session = m_ws.session();
     if (forReports) {

@@ -109,13 +109,7 @@ bool frmImpPX::OpenPXFile() {
     if (m_ext == QLatin1String(".PX2") || m_ext == QLatin1String(".SD3")) {
         if (ShowSDIFFileInfo(m_state, *this) == kNoValidForImport) return false;
         const bool checked = SDIFCheck(m_state, m_lines, forReports, *this);
-        // The meet of the file, as the check pass loaded it.
-        const B1Record& meet = m_state.B1Rec;
-        if (checked && !meet.MeetName.trimmed().isEmpty()) {
-            setInfo(2, meet.MeetName.trimmed());
-            if (meet.Start.isValid() && meet.Start != kNoDate && meet.Start != kBlankFileDate)
-                setInfo(3, validDateText(meet.Start));
-        }
+        if (checked) ShowSDIFMeetInfo(m_state, *this, m_lines);
         return checked;
     }
     if (m_ext == QLatin1String(".KVN")) {

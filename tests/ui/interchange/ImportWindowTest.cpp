@@ -644,6 +644,61 @@ TEST_F(ImportWindowTest, CancelStopsTheImportWithNothingStored) {
     }
 }
 
+// Enter presses the window's main button of the moment: OK imports the file, then, with OK spent,
+// Close closes the window.
+TEST_F(ImportWindowTest, EnterImportsThenCloses) {
+    choose(QStringLiteral("meet.sd3"), sdifFile());
+    QString status;
+    bool closed = false;
+    ASSERT_TRUE(withImportWindow([&](QWidget* window) {
+        QPointer<QWidget> w = window;
+        key(Qt::Key_Return);
+        status = statusOf(window);
+        EXPECT_FALSE(find<QPushButton>(window, "cmdImp(0)")->isEnabled());
+        key(Qt::Key_Return);
+        settle();
+        closed = w.isNull() || !w->isVisible();
+    })) << said().toStdString();
+    EXPECT_EQ(status, " Import Successful ");
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(results(), 1);
+}
+
+// A file of several meets names its first meet once checked, as its OV3 copy names it; a run the
+// user stops names the meet it had reached.
+TEST_F(ImportWindowTest, NamesTheFirstMeetThenTheMeetWhereAStoppedRunWas) {
+    choose(QStringLiteral("meets.sd3"),
+           {a0(), b1("FIRST MEET", "01102024", "01102024"), c1(), d0("SMITH, JOHN"), d3(),
+            b1("SECOND MEET", "02142024", "02142024"), c1(), d0("SMITH, JOHN", "M", 200, "1", 13), d3(),
+            b1("THIRD MEET", "03202024", "03202024"), c1(), d0("SMITH, JOHN", "M", 50, "1", 14), d3(), z0()});
+    QString checkedName, checkedDate, stoppedName, stoppedDate;
+    ASSERT_TRUE(withImportWindow([&](QWidget* window) {
+        checkedName = text(window, "lblInfo(2)");
+        checkedDate = text(window, "lblInfo(3)");
+        script().clear();
+        script().answer(MsgResult::Yes);
+        bool asked = false;
+        QTimer stop;
+        stop.setInterval(0);
+        QObject::connect(&stop, &QTimer::timeout, [&] {
+            if (asked || text(window, "lblInfo(2)") != u"SECOND MEET") return;
+            asked = true;
+            key(Qt::Key_Escape);
+        });
+        stop.start();
+        click(find<QPushButton>(window, "cmdImp(0)"));
+        stop.stop();
+        stoppedName = text(window, "lblInfo(2)");
+        stoppedDate = text(window, "lblInfo(3)");
+    })) << said().toStdString();
+    EXPECT_EQ(checkedName, "FIRST MEET");
+    EXPECT_EQ(checkedDate, import::SDIFDateText(QStringLiteral("01102024")));
+    EXPECT_EQ(stoppedName, "SECOND MEET");
+    EXPECT_EQ(stoppedDate, import::SDIFDateText(QStringLiteral("02142024")));
+    EXPECT_EQ(script().messages().value(1), "Import aborted by user.\r\nNo records were imported.");
+    EXPECT_EQ(results(), 0);
+}
+
 TEST_F(ImportWindowTest, FileReportsOfSdifAndOv3Files) {
     recordReports();
     for (const char* name : {"meet.sd3", "results.ov3"}) {

@@ -1,10 +1,14 @@
 #include "core/interchange/import/FileInfo.h"
 
+#include "core/interchange/import/ImportRows.h"
 #include "core/interchange/import/SdifRecords.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/text/DateOrder.h"
 
 #include <QLocale>
+
+#include <algorithm>
+#include <utility>
 
 namespace kvr::import {
 
@@ -102,6 +106,20 @@ void ShowOV3MeetInfo(ImportWindow& window, const QString& line) {
     } else {
         window.setInfo(2, QStringLiteral("(Not Applicable)"));
     }
+}
+
+void ShowSDIFMeetInfo(ImportState& s, ImportWindow& window, const QStringList& lines) {
+    const auto first = std::find_if(lines.cbegin(), lines.cend(),
+                                    [](const QString& line) { return line.startsWith(QLatin1String("B1")); });
+    if (first == lines.cend()) return;
+    // The meet line is read as the run reads it; the buffer keeps what the check pass left.
+    const B1Record kept = s.B1Rec;
+    LoadB1Rec(s, *first);
+    const B1Record meet = std::exchange(s.B1Rec, kept);
+    if (meet.MeetName.trimmed().isEmpty()) return;
+    window.setInfo(2, meet.MeetName.trimmed());
+    if (meet.Start.isValid() && meet.Start != kNoDate && meet.Start != kBlankFileDate)
+        window.setInfo(3, validDateText(meet.Start));
 }
 
 } // namespace kvr::import

@@ -29,6 +29,9 @@ QString ShowSDIFFileInfo(ImportState& s, ImportWindow& window);
 QString ShowOV3FileInfo(ImportState& s, ImportWindow& window, const QString& header);
 // The meet name and date of an OV3 meet line (line 1).
 void ShowOV3MeetInfo(ImportWindow& window, const QString& line);
+// The first meet of a checked SDIF or PX2 file, as the OV3 copy of the same meets names it; an
+// import run then names each meet as it reaches it.
+void ShowSDIFMeetInfo(ImportState& s, ImportWindow& window, const QStringList& lines);
 // The OV3 file type of a header line (columns 3-4).
 QString ov3FileType(const QString& header);
 
