@@ -61,9 +61,10 @@ basExp::ExportOutcome ExportWindow::runExport(
     const std::function<basExp::ExportOutcome(std::function<void(int percent)> progress)>& run) {
     QProgressBar* bar = m_controls.SSPExp;
     bar->setValue(0);
-    bar->setVisible(true);
+    // The bar shows once rows are written: a run refused before (no folder to write to) shows none.
     const basExp::ExportOutcome out = run([bar](int percent) {
         bar->setValue(percent);
+        bar->setVisible(true);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
     bar->setVisible(false);

@@ -32,7 +32,7 @@ protected:
     bool startExport(basExp::ExportKind kind);
     // The folder typed or chosen for the archive.
     QString exportFolder() const;
-    // Runs an export with the progress bar shown.
+    // Runs an export, its progress bar shown while rows are written.
     basExp::ExportOutcome runExport(
         const std::function<basExp::ExportOutcome(std::function<void(int percent)> progress)>& run);
 

@@ -198,6 +198,40 @@ TEST_F(ExportWindowsTest, ProgressIsCompleteWhenTheExportSaysSo) {
     EXPECT_EQ(shown, (QList<int>{100, 100}));
 }
 
+// A folder box left empty, or naming a folder that is not there, is refused before a row is written:
+// the message says which, no progress shows and no file is made.
+TEST_F(ExportWindowsTest, AFolderThatCannotTakeTheArchiveIsRefusedFirst) {
+    kvrtest::PeekingPrompt peek;
+    setPrompt(&peek);
+    const QString none =
+        QStringLiteral("No folder was chosen for the export.  Type or choose the folder the file is to go to.");
+    const QString missing = path(QStringLiteral("missing"));
+    struct Case {
+        int index;
+        QString folder, message;
+    };
+    const QList<Case> cases{{2, QString(), none},
+                            {3, QString(), none},
+                            {3, missing, QStringLiteral("Failed to access ") + missing + QLatin1Char('.')}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        script().clear();
+        QList<int> shown;
+        ASSERT_TRUE(withExport(c.index, [&](QWidget* window) {
+            auto* bar = find<QProgressBar>(window, QStringLiteral("SSPExp"));
+            peek.atMessage = [&shown, bar] { shown << (bar->isVisible() ? bar->value() : -1); };
+            typeOver(find<QLineEdit>(window, QStringLiteral("Dir1")), c.folder);
+            click(find<QPushButton>(window, QStringLiteral("OKButton")));
+            peek.atMessage = nullptr;
+            EXPECT_FALSE(bar->isVisible());
+        }));
+        EXPECT_EQ(script().messages(), QStringList{c.message});
+        EXPECT_EQ(shown, QList<int>{-1});
+        EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+    }
+    setPrompt(&script());
+}
+
 // The export windows as the user reaches them: File > Export inside the main window.
 class ExportFromMenuTest : public kvrtest::WindowTest {
 protected:

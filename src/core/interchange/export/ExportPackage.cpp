@@ -13,6 +13,9 @@
 
 namespace kvr::basExp {
 
+const QString kNoExportFolderText =
+    QStringLiteral("No folder was chosen for the export.  Type or choose the folder the file is to go to.");
+
 QString GetFileName(const QString& folder, const QString& stem, const QString& extension) {
     const QString separator = folder.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/");
     auto numbered = [&](int n) {
@@ -34,6 +37,10 @@ QString ExportWorkFolder() {
 }
 
 bool CheckExportFolder(const QString& folder) {
+    if (folder.trimmed().isEmpty()) {
+        MsgBox(kNoExportFolderText);
+        return false;
+    }
     const QFileInfo info(folder);
     bool writable = !folder.isEmpty() && info.isDir();
     if (writable) {

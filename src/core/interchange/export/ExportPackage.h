@@ -15,8 +15,10 @@ QString GetFileName(const QString& folder, const QString& stem, const QString& e
 // folder (created when missing), where they stay after the export; empty when it cannot be created.
 QString ExportWorkFolder();
 
-// Checks once that folder exists and can be written; otherwise says so and gives false.
+// Checks once that folder is given, exists and can be written; otherwise says so (kNoExportFolderText
+// for an empty folder) and gives false.
 bool CheckExportFolder(const QString& folder);
+extern const QString kNoExportFolderText;
 
 // Whether an archive of archiveBytes fits where freeBytes are free: both rounded to whole KB, the
 // free KB must exceed the archive's by more than 100.

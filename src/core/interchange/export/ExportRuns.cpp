@@ -267,6 +267,9 @@ ExportOutcome ExportEntries(db::Database& database, Session& session, const Entr
         MsgBox(QStringLiteral("No entries for the selected meet."));
         return out;
     }
+    // The archive's place is settled before anything is written or any progress shown.
+    const QString archive = archivePathIn(s.folder, ArchiveStem(team, QStringLiteral("Entries")));
+    if (archive.isEmpty()) return out;
     const QHash<qint32, AthleteRow> athletes = loadAthletes(database);
     const MeetRow& meet = rows.first().meet;
     const QVariant ageUp = ageUpOf(meet, session.gNoDate);
@@ -313,8 +316,6 @@ ExportOutcome ExportEntries(db::Database& database, Session& session, const Entr
     }
     f.px2 << Z0Record(counts, QStringLiteral("20"), s.today);
 
-    const QString archive = archivePathIn(s.folder, ArchiveStem(team, QStringLiteral("Entries")));
-    if (archive.isEmpty()) return out;
     if (!packageFiles(f, true, false, archive, s.freeBytesOverride)) return out;
     out.archivePath = archive;
     out.ok = true;
@@ -426,6 +427,10 @@ ExportOutcome ExportResults(db::Database& database, Session& session, const Resu
         MsgBox(QStringLiteral("No results to export."));
         return out;
     }
+    // The archive's place is settled before anything is written or any progress shown.
+    const QString word = s.forProof ? QStringLiteral("Proof") : s.forBest ? QStringLiteral("Best") : QStringLiteral("Results");
+    const QString archive = archivePathIn(s.folder, ArchiveStem(team, word));
+    if (archive.isEmpty()) return out;
     const QHash<qint32, AthleteRow> athletes = loadAthletes(database);
     const auto& keys = interchange::RVOKeyTable();
     int keyPosition = 0;
@@ -511,9 +516,6 @@ ExportOutcome ExportResults(db::Database& database, Session& session, const Resu
     if (out.rows == 0) return out;
     f.px2 << Z0Record(counts, QStringLiteral("02"), s.today);
 
-    const QString word = s.forProof ? QStringLiteral("Proof") : s.forBest ? QStringLiteral("Best") : QStringLiteral("Results");
-    const QString archive = archivePathIn(s.folder, ArchiveStem(team, word));
-    if (archive.isEmpty()) return out;
     if (!packageFiles(f, !s.forProof, true, archive, s.freeBytesOverride)) return out;
     out.archivePath = archive;
     out.ok = true;
