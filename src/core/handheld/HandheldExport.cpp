@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <filesystem>
 #include <memory>
 
@@ -471,6 +472,54 @@ qint64 GetEntries(db::Database& database, const Session& session, const QString&
     return count;
 }
 
+namespace {
+
+// Moves a file; the reason in words when it cannot be moved.
+QString moveFile(const QString& from, const QString& to) {
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(), error);
+    return error ? QString::fromLocal8Bit(error.message().c_str()) : QString();
+}
+
+// Puts the new files of outcome, made in fresh, in place of the files of dir of their names, all of
+// them or none: the files they replace wait aside until every new one is in, and go back when one
+// cannot be put in. A failure is added to outcome; what the undoing could not set right goes to left.
+void swapInFiles(const QDir& dir, const QString& fresh, ExportOutcome& outcome) {
+    const QString aside = dir.filePath(QStringLiteral("Previous"));
+    QDir(aside).removeRecursively();
+    QStringList setAside, placed;
+    // Moves each of the run's files from one folder to the other; false (the failure added) at the first that
+    // cannot be moved.
+    auto moveAll = [&](const QString& from, const QString& to, bool onlyFiles, QStringList& moved) {
+        for (const QString& name : std::as_const(outcome.files)) {
+            if (onlyFiles && !QFileInfo(QDir(from).filePath(name)).isFile()) continue;
+            const QString why = moveFile(QDir(from).filePath(name), QDir(to).filePath(name));
+            if (!why.isEmpty()) {
+                outcome.failures << QStringLiteral("Error creating file for Palm Pilot.  File: ") + name +
+                                        QStringLiteral(" (") + why + QLatin1Char(')');
+                return false;
+            }
+            moved << name;
+        }
+        return true;
+    };
+    const bool ok = QDir().mkpath(aside) && moveAll(dir.path(), aside, true, setAside) &&
+                    moveAll(fresh, dir.path(), false, placed);
+    if (!ok && outcome.failures.isEmpty())
+        outcome.failures << QStringLiteral("Error creating file for Palm Pilot.  Folder: ") + aside;
+    if (!ok) {
+        for (const QString& name : std::as_const(placed))
+            if (!QFile::remove(dir.filePath(name))) outcome.left << name;
+        for (const QString& name : std::as_const(setAside))
+            if (!moveFile(QDir(aside).filePath(name), dir.filePath(name)).isEmpty() && !outcome.left.contains(name))
+                outcome.left << name;
+    }
+    // The files set aside go once each of them is replaced or back in place.
+    if (outcome.left.isEmpty()) QDir(aside).removeRecursively();
+}
+
+} // namespace
+
 ExportOutcome RunExport(db::Database& database, const Session& session, const ExportChoices& choices, const QString& folder,
                         const std::function<void(const QString&)>& step, ProgressPanel* wait) {
     auto say = [&step](const QString& text) {
@@ -517,16 +566,7 @@ ExportOutcome RunExport(db::Database& database, const Session& session, const Ex
             else
                 outcome.files << name;
         }
-        if (outcome.failures.isEmpty()) {
-            for (const QString& name : std::as_const(outcome.files)) {
-                std::error_code error;
-                std::filesystem::rename(QFile::encodeName(QDir(fresh).filePath(name)).toStdString(),
-                                        QFile::encodeName(dir.filePath(name)).toStdString(), error);
-                if (error)
-                    outcome.failures << QStringLiteral("Error creating file for Palm Pilot.  File: ") + name + QStringLiteral(" (") +
-                                            QString::fromLocal8Bit(error.message().c_str()) + QLatin1Char(')');
-            }
-        }
+        if (outcome.failures.isEmpty()) swapInFiles(dir, fresh, outcome);
         QDir(fresh).removeRecursively();
         if (!outcome.failures.isEmpty()) outcome.files.clear();
     } catch (...) {
@@ -538,6 +578,10 @@ ExportOutcome RunExport(db::Database& database, const Session& session, const Ex
 }
 
 QString ExportSummary(const ExportOutcome& outcome) {
+    if (!outcome.failures.isEmpty() && !outcome.left.isEmpty())
+        return QStringLiteral("The export to KVR-E Mobile failed, and these files of the folder could not be set "
+                              "back as they were: ") +
+               outcome.left.join(QStringLiteral(", ")) + QLatin1Char('.') + CR + CR + outcome.failures.join(CR);
     if (!outcome.failures.isEmpty())
         return QStringLiteral("The export to KVR-E Mobile failed; no files were prepared for Hot-Sync.") + CR + CR +
                outcome.failures.join(CR);

@@ -67,12 +67,14 @@ struct ExportOutcome {
     qint64 entries = 0;
     QStringList files;    // handheld files written
     QStringList failures; // one message per file that could not be made
+    QStringList left;     // files of the folder a failed run could not set back as they were
 };
 
 // The whole run: empties and creates the eleven staging databases in folder, fills them, writes one
-// handheld file per database into folder, and deletes the staging databases. When any file fails,
-// the files of this run are removed again so the handheld never gets half an export. step is told
-// each stage's text. Database errors are thrown (staging files removed).
+// handheld file per database into folder, and deletes the staging databases. When any file fails
+// (made or put in place), the folder keeps the last export's files as they were, so the handheld
+// never gets half an export; what could not be set back is named in left. step is told each stage's
+// text. Database errors are thrown (staging files removed).
 ExportOutcome RunExport(db::Database& database, const Session& session, const ExportChoices& choices, const QString& folder,
                         const std::function<void(const QString&)>& step = {}, ProgressPanel* wait = nullptr);
 

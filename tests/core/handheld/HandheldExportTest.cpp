@@ -5,6 +5,8 @@
 #include "core/handheld/HandheldExport.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 
 using namespace kvr;
 using namespace kvr::handheld;
@@ -247,6 +249,45 @@ TEST_F(HandheldExportTest, FailedRunKeepsTheLastGoodExport) {
     for (const QString& base : StagingBaseNames()) EXPECT_TRUE(QFile::exists(file(base))) << base.toStdString();
     ASSERT_TRUE(good.open(QIODevice::ReadOnly));
     EXPECT_EQ(good.readAll(), before);
+}
+
+// A new file that cannot be put in place (a folder of its name in the way) fails the run after the
+// others were made: every file of the last good export is back as it was, and nothing of the run is left.
+TEST_F(HandheldExportTest, AFileThatCannotBePutInPlaceLeavesTheLastExportWhole) {
+    ASSERT_TRUE(RunExport(userDb(), session(), choices, folder).failures.isEmpty());
+    const QString blocked = StagingBaseNames().at(5);
+    ASSERT_TRUE(QFile::remove(file(blocked)));
+    ASSERT_TRUE(QDir().mkpath(file(blocked)));
+    QFile inside(QDir(file(blocked)).filePath("keep.txt"));
+    ASSERT_TRUE(inside.open(QIODevice::WriteOnly));
+    inside.close();
+    QMap<QString, QByteArray> before;
+    for (const QString& base : StagingBaseNames()) {
+        QFile f(file(base));
+        if (base != blocked && f.open(QIODevice::ReadOnly)) before.insert(base, f.readAll());
+    }
+    ASSERT_EQ(before.size(), 10);
+    userDb().execute("UPDATE ATHLETE SET Last = 'Changed' WHERE Athlete = ?", {ann});
+    const ExportOutcome outcome = RunExport(userDb(), session(), choices, folder);
+    ASSERT_EQ(outcome.failures.size(), 1);
+    EXPECT_TRUE(outcome.failures[0].startsWith("Error creating file for Palm Pilot.  File: " + blocked + ".PDB ("))
+        << outcome.failures[0].toStdString();
+    EXPECT_TRUE(outcome.files.isEmpty());
+    EXPECT_TRUE(outcome.left.isEmpty());
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        QFile f(file(it.key()));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << it.key().toStdString();
+        EXPECT_EQ(f.readAll(), it.value()) << it.key().toStdString();
+    }
+    EXPECT_TRUE(QFileInfo::exists(inside.fileName()));
+    // Nothing but the last export's files and the folder in the way.
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 11);
+    EXPECT_TRUE(ExportSummary(outcome).startsWith("The export to KVR-E Mobile failed; no files were prepared"));
+    ExportOutcome partly = outcome;
+    partly.left << "KVRATHLT.PDB";
+    EXPECT_TRUE(ExportSummary(partly).startsWith("The export to KVR-E Mobile failed, and these files of the folder "
+                                                 "could not be set back as they were: KVRATHLT.PDB."))
+        << ExportSummary(partly).toStdString();
 }
 
 } // namespace
