@@ -33,7 +33,7 @@ void BM_ConvertFamily(benchmark::State& state) {
     job.workFolder = home.path() + QStringLiteral("/KVR-ETEMP");
     QDir().mkpath(job.workFolder);
     job.programFolder = home.path();
-    job.databaseCount = 3;
+    job.databases = {1, 2, 3};
     job.readFamilyList = [&](QList<QVariantMap>* rows, QString*) {
         *rows = kvr::test::FamilyRows(data.family);
         return true;

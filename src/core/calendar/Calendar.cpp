@@ -130,6 +130,16 @@ std::optional<QTime> parseTimeText(const QString& text) {
     return std::nullopt;
 }
 
+bool showsTime(const QString& text, const std::optional<QTime>& time) {
+    const std::optional<QTime> shown = parseTimeText(text);
+    return time && shown && shown->hour() == time->hour() && shown->minute() == time->minute();
+}
+
+std::optional<QTime> eventTimeOf(const QString& text, const std::optional<QTime>& stored) {
+    if (showsTime(text, stored)) return stored;
+    return parseTimeText(basUtil::ValidClockTime(text));
+}
+
 CalendarOptions GetOptions(db::Database& database, qint32 athlete) {
     static const char* fields[] = {"StartTimeDay", "EndTimeDay",   "StartSwim",    "EndSwim",    "StartDry",
                                    "EndDry",       "StartMeet",    "EndMeet",      "StartGoal",  "EndGoal",
@@ -304,15 +314,14 @@ SaveOutcome saveEvent(db::Database& database, qint32 athlete, const EventInput& 
     SaveOutcome out;
     // A new event is stored on a date, never on none.
     if (input.addNew && !input.date.isValid()) return {false, 0, QStringLiteral("Invalid Date"), -1};
-    const QString startText = basUtil::ValidClockTime(input.startText);
-    const std::optional<QTime> start = parseTimeText(startText);
-    if (!start) return {false, 0, QStringLiteral("Invalid Start Time"), 0};
-
     std::optional<EventRow> existing;
     if (!input.addNew) {
         existing = eventById(database, input.id);
         if (!existing) return {false, 0, QStringLiteral("Record not found."), -1};
     }
+    // A changed event's times that are left as they showed are kept as stored.
+    const std::optional<QTime> start = eventTimeOf(input.startText, existing ? existing->start : std::nullopt);
+    if (!start) return {false, 0, QStringLiteral("Invalid Start Time"), 0};
     const QDate date = input.addNew ? input.date : existing->date;
     // Two meets may start at one time. Another event is tested when added or moved to a new
     // start time, so a row that already shares its time can still take a new comment.
@@ -321,8 +330,7 @@ SaveOutcome saveEvent(db::Database& database, qint32 athlete, const EventInput& 
         findDuplicate(database, athlete, date, input.type, *start, input.addNew ? 0 : input.id) != 0)
         return {false, 0, kDuplicateMessage, 0};
 
-    const QString endText = basUtil::ValidClockTime(input.endText);
-    const std::optional<QTime> end = parseTimeText(endText);
+    const std::optional<QTime> end = eventTimeOf(input.endText, existing ? existing->end : std::nullopt);
     if (!end) return {false, 0, QStringLiteral("Invalid End Time"), 1};
     if (*end < *start) return {false, 0, kEndBeforeStart, -1};
 

@@ -49,6 +49,12 @@ QVariant storedTime(const QTime& time);
 QString dayViewTimeText(const QTime& time, bool clock12);
 QString editorTimeText(const QTime& time, bool clock12);
 std::optional<QTime> parseTimeText(const QString& text);
+// True when text reads as time to the minute: a box that still shows the time it was opened with.
+bool showsTime(const QString& text, const std::optional<QTime>& time);
+// The time a box of a changed event gives: its stored time while the box still shows it (also a
+// time no typed time in 15-minute steps gives, such as the 11:59 PM end of an event late in the
+// day), else the typed time as ValidClockTime reads it (none, after its message, when refused).
+std::optional<QTime> eventTimeOf(const QString& text, const std::optional<QTime>& stored);
 
 // The swimmer's calendar options: the day view's first and last time (index 0, 1) and the default
 // start and end of each type t at 2(t+1), 2(t+1)+1; the year view's first month (1 = January).

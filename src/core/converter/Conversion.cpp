@@ -71,15 +71,16 @@ bool copyOldFile(int n, const QString& folder, db::Database& workCopy, QString* 
 }
 
 // Runs the copy of one old database, each operation under the driver's error exit: a retry runs
-// the operation again, going on takes the next one, leaving ends this database's copy. False when
-// an operation failed, whatever the answer: the copy is then not whole.
-bool CopyOldDatabase(CopyState& state, ConvertProgress& progress) {
+// the operation again, going on takes the next one, leaving ends this database's copy. The first
+// database converted copies its meets, later ones merge theirs. False when an operation failed,
+// whatever the answer: the copy is then not whole.
+bool CopyOldDatabase(CopyState& state, bool first, ConvertProgress& progress) {
     ShowConvertStatus(&progress, QString(), QString());
     progress.copyStarted();
     progress.percent(0);
     const std::function<void(CopyState&)> steps[] = {
         &CopyAthlete,
-        state.n == 1 ? std::function<void(CopyState&)>(&CopyMeetsAndResults)
+        first ? std::function<void(CopyState&)>(&CopyMeetsAndResults)
                      : std::function<void(CopyState&)>(&MergeMeetsAndResults),
         &CopySplits,
         &CopyComments,
@@ -110,7 +111,7 @@ QString workCopyPath(const QString& workFolder, int n) {
 // One old database: read into its work copy, prepared and copied. False when it could not be
 // read or attached (the conversion has failed); a Leave from the error exit is thrown on. *whole
 // becomes false when a step of its preparation or copy failed and was passed over.
-bool convertOldDatabase(const ConvertJob& job, db::Database& target, int n, const QVariantMap& familyRow,
+bool convertOldDatabase(const ConvertJob& job, db::Database& target, int n, const QVariantMap& familyRow, bool first,
                         ConvertProgress& progress, basErrors::ErrorExit& exit, bool* whole) {
     const QString sourceFolder = job.fromRestoredBackup ? job.workFolder : job.firstEditionFolder;
     const QString path = workCopyPath(job.workFolder, n);
@@ -161,7 +162,7 @@ bool convertOldDatabase(const ConvertJob& job, db::Database& target, int n, cons
     try {
         if (!exit.step([&] { PrepareOldResults(state); })) *whole = false;
         if (!exit.step([&] { OffsetOldComments(state); })) *whole = false;
-        if (!CopyOldDatabase(state, progress)) *whole = false;
+        if (!CopyOldDatabase(state, first, progress)) *whole = false;
     } catch (...) {
         finish();
         throw;
@@ -213,13 +214,16 @@ bool ConvertFromKVR_I(Session& session, const ConvertJob& job, ConvertProgress& 
     };
     basErrors::ErrorExit exit(kSource);
     try {
-        // Old database n goes with the n-th row of the family list; a blank row ends the list.
-        for (int n = 1; n <= job.databaseCount && n <= family.size(); ++n) {
-            if (!convertOldDatabase(job, *target, n, family[n - 1], progress, exit, &whole)) {
+        // Old database n goes with the n-th row of the family list; every listed swimmer's database is
+        // converted. One that cannot be read is named, and the run ends.
+        bool first = true;
+        for (const int n : job.databases) {
+            const QVariantMap familyRow = n >= 1 && n <= family.size() ? family[n - 1] : QVariantMap();
+            if (!convertOldDatabase(job, *target, n, familyRow, first, progress, exit, &whole)) {
                 target->close();
                 return incomplete();
             }
-            if (n >= family.size() || family[n].value(QStringLiteral("NAME")).toString().trimmed().isEmpty()) break;
+            first = false;
         }
 
         db::Database& d = *target;

@@ -21,7 +21,7 @@ struct ConvertJob {
     QString firstEditionFolder; // holds KVR1.MDB, KVR2.MDB ... (ignored when fromRestoredBackup)
     QString workFolder;         // the converter's work folder: restored files, work copies, the new database
     bool fromRestoredBackup = false; // old databases are the files restored into the work folder
-    int databaseCount = 0;      // old databases to convert: KVR1 .. KVRn, paired with the family list's rows
+    QList<int> databases;       // old databases to convert: n for KVR<n>.MDB, paired with the family list's row n
 
     // Fills the empty work copy with the tables of old database n (KVR<n>.MDB in sourceFolder);
     // false and a readable *error when it cannot. Empty: the first-edition reader copies the file.

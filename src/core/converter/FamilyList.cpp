@@ -49,16 +49,13 @@ FamilyList BuildFamilyList(const QStringList& rows) {
     list.rows = rows;
     if (rows.isEmpty()) return list;
     list.familyName = rows.first();
-    for (int i = 1; i < rows.size(); ++i)
-        if (!rows.at(i).trimmed().isEmpty()) list.swimmers << rows.at(i);
-    // After database n the list moves to row n + 1: the conversion ends there when that row is
-    // missing or blank, and in any case after as many databases as swimmers are listed.
-    int count = 0;
-    for (int n = 1; n <= list.swimmers.size(); ++n) {
-        ++count;
-        if (n >= rows.size() || rows.at(n).trimmed().isEmpty()) break;
+    // The swimmer of row r + 1 is the one of KVR<r>.MDB; a blank row is a swimmer no longer kept,
+    // and every swimmer after it is still converted from the database of their own row.
+    for (int i = 1; i < rows.size(); ++i) {
+        if (rows.at(i).trimmed().isEmpty()) continue;
+        list.swimmers << rows.at(i);
+        list.databases << i;
     }
-    list.databaseCount = count;
     return list;
 }
 

@@ -37,11 +37,11 @@ struct FamilyList {
     QStringList rows;        // Name of every row, as read
     QString familyName;      // the first row's Name
     QStringList swimmers;    // every following row whose Name is not blank, in table order
-    int databaseCount = 0;   // old databases converted: KVR1 .. KVRn
+    QList<int> databases;    // the old database of each swimmer: n for KVR<n>.MDB
 };
 
-// The list of the rows' names. Database n is paired with row n; the conversion takes one old
-// database per listed swimmer, and stops early at the first missing or blank row after row 1.
+// The list of the rows' names. The swimmer of row n + 1 is the one of old database n (KVR<n>.MDB),
+// so the conversion takes the database of every listed swimmer, also those after a blank row.
 FamilyList BuildFamilyList(const QStringList& rows);
 
 // The path of the family database in folder (any letter case); empty when there is none.

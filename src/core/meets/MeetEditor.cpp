@@ -110,9 +110,8 @@ MeetSaveResult SaveMeet(db::Database& database, const Session& session, Prompt& 
     };
     if (input.noDate[0]) return refuseDate(QStringLiteral("Invalid Start Date"), MeetSaveResult::Start);
     if (!input.Start.isValid()) return refuse(QStringLiteral("Start Date is required."), MeetSaveResult::Start);
+    // An end date before the start is stored as typed; the meet then has its start day alone.
     if (input.noDate[1]) return refuseDate(QStringLiteral("Invalid End Date"), MeetSaveResult::End);
-    if (input.End.isValid() && input.End < input.Start)
-        return refuse(QStringLiteral("The End Date cannot be before the Start Date."), MeetSaveResult::End);
     if (input.noDate[2]) return refuseDate(QStringLiteral("Invalid Age-up Date"), MeetSaveResult::AgeUp);
     if (input.useSince && (input.noDate[3] || !input.Since.isValid()))
         return refuseDate(QStringLiteral("Invalid Since Date"), MeetSaveResult::Since);

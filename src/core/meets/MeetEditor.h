@@ -70,7 +70,7 @@ struct MeetDayTimes {
 };
 
 // Saves `input` (editing meet `editMeet` when it is not 0, else adding). A date box whose text is
-// no date is refused, and so is an end date before the start date. A change of the course
+// no date is refused; an end date before the start date is stored, with one calendar day. A change of the course
 // letter of a meet with results asks first (No: nothing saved, empty message). The meet row, its
 // calendar days (one tblEvents row of type 2 per day, new days at `days`) and, after a
 // course change, the course of the meet's results and events are written in one transaction, and

@@ -208,11 +208,11 @@ QString lossLine(const db::TableLoss& loss) {
 }
 
 // The repair's last message after a damaged file was rebuilt: what the repaired file lacks, table
-// by table (the completion text when nothing), and where the damaged original is kept.
-QString salvageText(const Rebuilt& rebuilt, const QString& lineBreak) {
+// by table (the completion text, done, when nothing), and where the damaged original is kept.
+QString salvageText(const Rebuilt& rebuilt, const QString& lineBreak, const QString& done = kCompleted) {
     QString text;
     if (rebuilt.losses.isEmpty()) {
-        text = kCompleted;
+        text = done;
     } else {
         text = QStringLiteral("The database was repaired, but not all of it could be read. "
                               "These rows are not in the repaired database:");
@@ -313,7 +313,11 @@ bool RepairDB(Session& s, const RepairHooks& hooks) {
     reached(RepairStep::Reopened);
 
     status(QStringLiteral("Compacting Workout Notes..."));
-    basErrors::guarded(kSource, [&s] { return basDKUtil::CompactNotesFile(true, *s.gDB, s); }, [] { return false; });
+    QString notesFailure;
+    const bool notesCompacted = basErrors::guarded(
+        kSource, [&] { return basDKUtil::CompactNotesFile(true, *s.gDB, s, &notesFailure); }, [] { return false; });
+    // Completion is said only when the workout notes were compacted too.
+    const QString done = notesCompacted ? kCompleted : basDKUtil::NotesNotCompactedText(notesFailure, CR);
 
     status(QStringLiteral("Reranking Individual Results..."));
     results::AddRank(*s.gDB, s.gUseLeadOff, hooks.SSPProgress);
@@ -322,9 +326,10 @@ bool RepairDB(Session& s, const RepairHooks& hooks) {
     if (hooks.setBusy) hooks.setBusy(false);
 
     if (rebuilt->damaged)
-        MsgBox(salvageText(*rebuilt, CR), rebuilt->losses.isEmpty() ? mb::OKOnly : mb::OKOnly + mb::Exclamation);
+        MsgBox(salvageText(*rebuilt, CR, done),
+               rebuilt->losses.isEmpty() && notesCompacted ? mb::OKOnly : mb::OKOnly + mb::Exclamation);
     else
-        MsgBox(kCompleted, mb::OKOnly);
+        MsgBox(done, notesCompacted ? mb::OKOnly : mb::OKOnly + mb::Exclamation);
     return true;
 }
 

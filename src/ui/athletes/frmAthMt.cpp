@@ -270,7 +270,9 @@ void frmAthMt::setPicture(const QString& file) {
 
 bool frmAthMt::birthDateOK() {
     QString problem;
-    if (!SSDBirth->isEmpty() && !SSDBirth->hasDate())
+    if (SSDBirth->outOfRange())
+        problem = QStringLiteral("The birth date is out of range.  ") + SSDBirth->rangeText();
+    else if (!SSDBirth->isEmpty() && !SSDBirth->hasDate())
         // The form the box's own hint gives: the user's order of day, month and year.
         problem = QStringLiteral("The birth date is not a date.  ") + DateBox::expectedForm();
     else if (SSDBirth->hasDate() && SSDBirth->date() > QDate::currentDate())

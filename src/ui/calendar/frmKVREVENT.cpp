@@ -114,8 +114,9 @@ void EventEditorBase::checkTimeBox(int box) {
     // Leaving for Cancel runs no check.
     QWidget* next = QApplication::focusWidget();
     if (next && next->property("Tag").toString() == u"Cancel") return;
-    m_checking = true;
     const QString typed = TextTime[box]->text();
+    if (calendar::showsTime(typed, m_openedTimes[box])) return;
+    m_checking = true;
     bool explained = false;
     const QString result = basUtil::ValidClockTime(typed, &explained);
     // A refused time is named with what was typed; the click that left the box saves nothing.
@@ -128,6 +129,10 @@ void EventEditorBase::checkTimeBox(int box) {
     TextTime[box]->setText(result);
     m_checking = false;
     if (result.isEmpty()) QTimer::singleShot(0, TextTime[box], [b = TextTime[box]] { b->setFocus(); });
+}
+
+void EventEditorBase::keepOpenedTimes() {
+    for (int i = 0; i < 2; ++i) m_openedTimes[i] = calendar::parseTimeText(TextTime[i]->text());
 }
 
 void EventEditorBase::showHealthValues(const calendar::HealthValues& values) {
@@ -169,7 +174,10 @@ frmKVREVENT::frmKVREVENT(Workspace& ws, const Input& input, QWidget* parent)
     TextTime[1]->setText(input.aEndTime);
     TextComment->setPlainText(input.aComment);
     FrameEvent3->setTitle(calendar::styleName(input.CurEvent));
-    if (!input.AddNew) LongEvent = input.LongEvent;
+    if (!input.AddNew) {
+        LongEvent = input.LongEvent;
+        keepOpenedTimes();
+    }
     connect(SSCommSave, &QPushButton::clicked, this, [this] {
         SaveEventRecord();
         if (!NoGo) accept();
@@ -288,6 +296,7 @@ void frmKVREVENTHealth::ShowHealthRecord() {
     SSDateHealth->setDate(row->date);
     TextTime[0]->setText(row->start ? calendar::dayViewTimeText(*row->start, m_ws.session().gClock12) : QString());
     TextTime[1]->setText(row->end ? calendar::dayViewTimeText(*row->end, m_ws.session().gClock12) : QString());
+    keepOpenedTimes();
     LabelDate->setText(kvr::dates::longText(row->healthDate.isValid() ? row->healthDate : row->date));
     TextComment->setPlainText(row->comment);
 }

@@ -4,7 +4,9 @@
 
 #include <QDate>
 #include <QDialog>
+#include <QTime>
 #include <memory>
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -54,6 +56,9 @@ protected:
     void showHealthValues(const calendar::HealthValues& values);
     // Saves through the core; shows a refusal and puts the focus where it belongs. True when saved.
     bool save(const calendar::EventInput& input);
+    // Takes the times the boxes show now as those of the changed event: a box left showing its time
+    // is not checked again (the event keeps a time the program gave it, such as 11:59 PM).
+    void keepOpenedTimes();
     QWidget* dateRow = nullptr; // the row holding the date (label or picker)
     Workspace& m_ws;
     qint32 m_athlete = 0; // the swimmer whose event is edited: the current one when the editor opened
@@ -61,6 +66,7 @@ protected:
 private:
     void checkTimeBox(int box);
     bool m_checking = false;
+    std::optional<QTime> m_openedTimes[2];
     std::unique_ptr<Ui::frmKVREVENT> m_ui;
 };
 

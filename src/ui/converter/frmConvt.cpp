@@ -291,7 +291,7 @@ bool frmConvt::runConversion() {
     job.firstEditionFolder = m_firstEditionFolder;
     job.workFolder = m_workFolder;
     job.fromRestoredBackup = m_restoredBackup;
-    job.databaseCount = m_family.databaseCount;
+    job.databases = m_family.databases;
     Progress progress(*this);
     QString newDatabase;
     bool converted = false;

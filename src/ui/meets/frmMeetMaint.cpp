@@ -154,9 +154,12 @@ bool frmMeetMaint::SaveMeet() {
         [] { return false; });
     if (!ran) return false;
     if (!result.saved) {
-        // A refused date says how a date is typed.
+        // A refused date says how a date is typed, or the dates its box takes.
+        using F = meets::MeetSaveResult;
+        const int box = result.focus == F::Start ? 0 : result.focus == F::End ? 1 : result.focus == F::AgeUp ? 2
+                        : result.focus == F::Since ? 3 : -1;
         if (!result.message.isEmpty())
-            MsgBox(result.dateForm ? DateBox::refusalText(result.message) : result.message);
+            MsgBox(result.dateForm && box >= 0 ? SSDateCbo[box]->refusal(result.message) : result.message);
         switch (result.focus) {
         case meets::MeetSaveResult::Name: txtName->setFocus(); break;
         case meets::MeetSaveResult::Course: CSCboCourse->setFocus(); break;

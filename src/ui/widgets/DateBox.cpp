@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWidgetAction>
+#include <algorithm>
 
 namespace kvr {
 
@@ -25,8 +26,8 @@ int fullYear(const QString& digits) {
     return year;
 }
 
-QDate inRange(const QDate& date) {
-    return date.isValid() && date >= DateBox::kMinimum && date <= DateBox::kMaximum ? date : QDate();
+QDate inRange(const QDate& date, const QDate& first = DateBox::kMinimum, const QDate& last = DateBox::kMaximum) {
+    return date.isValid() && date >= first && date <= last ? date : QDate();
 }
 
 // Numeric dates: three groups of digits separated by "/", "-" or ".".
@@ -118,7 +119,7 @@ QString DateBox::refusalText(const QString& message) {
 
 bool DateBox::refuseNoDate(const QString& message, bool emptyAllowed) {
     if (hasDate() || (emptyAllowed && isEmpty())) return false;
-    MsgBox(refusalText(message));
+    MsgBox(refusal(message));
     // Again once the event that left the box is done, so the focus stays here.
     const auto back = [this] {
         m_edit->setFocus(Qt::OtherFocusReason);
@@ -134,7 +135,9 @@ QString DateBox::displayText(const QDate& date) {
     return dates::boxText(date);
 }
 
-QDate DateBox::parse(const QString& input, int order) {
+QDate DateBox::parse(const QString& input, int order) { return inRange(read(input, order)); }
+
+QDate DateBox::read(const QString& input, int order) {
     const QString text = input.trimmed();
     if (text.isEmpty()) return {};
     const QRegularExpressionMatch m = dateBoxNumeric().match(text);
@@ -142,11 +145,11 @@ QDate DateBox::parse(const QString& input, int order) {
         const QString a = m.captured(1), b = m.captured(2), c = m.captured(3);
         if (a.size() > 2 || order == 2) {
             if (a.size() == 3) return {};
-            return inRange(QDate(fullYear(a), b.toInt(), c.toInt()));
+            return QDate(fullYear(a), b.toInt(), c.toInt());
         }
         if (c.size() == 3) return {};
-        if (order == 1) return inRange(QDate(fullYear(c), b.toInt(), a.toInt()));
-        return inRange(QDate(fullYear(c), a.toInt(), b.toInt()));
+        if (order == 1) return QDate(fullYear(c), b.toInt(), a.toInt());
+        return QDate(fullYear(c), a.toInt(), b.toInt());
     }
     if (dateBoxDigits().match(text).hasMatch()) {
         const int yearDigits = text.size() - 4;
@@ -154,7 +157,7 @@ QDate DateBox::parse(const QString& input, int order) {
         const QString rest = order == 2 ? text.mid(yearDigits) : text.left(4);
         const int first = rest.left(2).toInt(), second = rest.mid(2).toInt();
         const int day = order == 1 ? first : second, month = order == 1 ? second : first;
-        return inRange(QDate(fullYear(year), month, day));
+        return QDate(fullYear(year), month, day);
     }
     const QRegularExpressionMatch n = dateBoxNamed().match(text);
     if (!n.hasMatch()) return {};
@@ -165,7 +168,7 @@ QDate DateBox::parse(const QString& input, int order) {
     for (int month = 1; month <= 12; ++month) {
         const QString full = c.monthName(month, QLocale::LongFormat).toLower();
         if (full.startsWith(monthName))
-            return inRange(QDate(fullYear(n.captured(5)), month, day));
+            return QDate(fullYear(n.captured(5)), month, day);
     }
     return {};
 }
@@ -183,12 +186,33 @@ bool DateBox::isComplete(const QString& input, int order) {
     return n.hasMatch() && n.captured(5).size() == 4;
 }
 
-QDate DateBox::date() const { return parse(m_edit->text()); }
+QDate DateBox::date() const { return inRange(parse(m_edit->text()), m_first, m_last); }
+
+void DateBox::setRange(const QDate& first, const QDate& last) {
+    m_first = std::max(first, kMinimum);
+    m_last = std::min(last, kMaximum);
+    if (m_calendar) m_calendar->setDateRange(m_first, m_last);
+    report();
+}
+
+bool DateBox::outOfRange() const {
+    const QDate d = read(m_edit->text());
+    return isComplete(m_edit->text()) && d.isValid() && !inRange(d, m_first, m_last).isValid();
+}
+
+QString DateBox::rangeText() const {
+    return QStringLiteral("The date must be from ") + dates::boxText(m_first) + QStringLiteral(" to ") +
+           dates::boxText(m_last) + QLatin1Char('.');
+}
+
+QString DateBox::refusal(const QString& message) const {
+    return message + QLatin1Char('\r') + (outOfRange() ? rangeText() : expectedForm());
+}
 
 bool DateBox::isEmpty() const { return m_edit->text().trimmed().isEmpty(); }
 
 void DateBox::setDate(const QDate& date) {
-    m_edit->setText(displayText(inRange(date)));
+    m_edit->setText(displayText(inRange(date, m_first, m_last)));
     report();
 }
 
@@ -233,7 +257,7 @@ void DateBox::normalize() {
 QCalendarWidget* DateBox::calendar() const {
     if (!m_calendar) {
         m_calendar = new QCalendarWidget(m_menu);
-        m_calendar->setDateRange(kMinimum, kMaximum);
+        m_calendar->setDateRange(m_first, m_last);
         m_calendar->setGridVisible(true);
         auto* action = new QWidgetAction(m_menu);
         action->setDefaultWidget(m_calendar);

@@ -28,6 +28,11 @@ public:
     explicit DateBox(QWidget* parent = nullptr);
     ~DateBox() override;
 
+    // The dates this box takes (kMinimum to kMaximum unless set), within kMinimum to kMaximum.
+    void setRange(const QDate& first, const QDate& last);
+    QDate first() const { return m_first; }
+    QDate last() const { return m_last; }
+
     // The date in the box; invalid when the box is empty or its text is no date in range.
     QDate date() const;
     bool isEmpty() const;
@@ -50,6 +55,13 @@ public:
     static QString expectedForm(int order = systemOrder());
     // A refusal of a date box: the message naming the box, then the form a date is typed in.
     static QString refusalText(const QString& message);
+    // The refusal of this box's text: the message naming the box, then the range of dates it takes
+    // when the text is a date outside it, else the form a date is typed in.
+    QString refusal(const QString& message) const;
+    // "The date must be from Jan 01, 1960 to Jan 01, 2050." for this box's range.
+    QString rangeText() const;
+    // True when the box holds a whole date that lies outside its range.
+    bool outOfRange() const;
     // When the box holds text that reads as no date (or is empty, unless emptyAllowed): shows the
     // refusal (message names the box), gives the box the focus with its text selected and answers
     // true. Answers false when the box holds a date, or nothing where that is allowed.
@@ -65,6 +77,8 @@ public:
     static QString displayText(const QDate& date);
     // The date a text reads as, in the given order; invalid when it is none or out of range.
     static QDate parse(const QString& text, int order = systemOrder());
+    // The same whatever its year: invalid only when the text is no date.
+    static QDate read(const QString& text, int order = systemOrder());
     // True when text is a whole date as typed: its year has four digits (numeric dates with the
     // year first: the day has two), so that typing on cannot make it another date.
     static bool isComplete(const QString& text, int order = systemOrder());
@@ -91,6 +105,7 @@ private:
     QMenu* m_menu = nullptr;
     mutable QCalendarWidget* m_calendar = nullptr; // made as the menu first opens
     QDate m_reported;
+    QDate m_first = kMinimum, m_last = kMaximum;
 };
 
 } // namespace kvr

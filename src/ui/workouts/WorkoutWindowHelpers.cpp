@@ -29,7 +29,8 @@ QWidget* required(QWidget& window, const char* name) {
 bool DatesRead(std::initializer_list<DateBox*> boxes, const QString& message) {
     for (DateBox* box : boxes) {
         if (box->hasDate()) continue;
-        MsgBox(message, mb::OKOnly);
+        // A date outside the box's range is refused with the range.
+        MsgBox(box->outOfRange() ? message + QLatin1Char('\r') + box->rangeText() : message, mb::OKOnly);
         box->setFocus();
         return false;
     }
@@ -37,7 +38,10 @@ bool DatesRead(std::initializer_list<DateBox*> boxes, const QString& message) {
 }
 
 bool WorkoutDateRead(DateBox* box) {
-    return DatesRead({box}, QStringLiteral("Workout Date is invalid.\r") + DateBox::expectedForm());
+    if (box->hasDate()) return true;
+    MsgBox(box->refusal(QStringLiteral("Workout Date is invalid.")), mb::OKOnly);
+    box->setFocus();
+    return false;
 }
 
 bool RangeDatesRead(DateBox* start, DateBox* end) {

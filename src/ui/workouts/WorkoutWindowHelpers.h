@@ -13,10 +13,12 @@ class DateBox;
 
 namespace kvr::basDKUtil {
 
-// True when every box holds a date; otherwise shows message, puts the keyboard into the first box
-// that holds none and answers false, so that the window stays open with nothing done.
+// True when every box holds a date; otherwise shows message (and the box's range when it holds a date
+// outside it), puts the keyboard into the first box that holds none and answers false, so that the
+// window stays open with nothing done.
 bool DatesRead(std::initializer_list<DateBox*> boxes, const QString& message);
-// The same for a workout's date box, with the message that names it and the form it takes.
+// The same for a workout's date box, with the message that names it and the form it takes (the
+// dates it takes when a date outside them was typed).
 bool WorkoutDateRead(DateBox* box);
 // The same for the start and end dates of a report's range.
 bool RangeDatesRead(DateBox* start, DateBox* end);

@@ -1,5 +1,6 @@
 #include "ui/workouts/frmDKSearch.h"
 
+#include "core/workouts/engine/WorkoutFormats.h"
 #include "platform_gui/help/HelpKey.h"
 #include "ui/widgets/DateBox.h"
 #include "ui/workouts/WorkoutWindowHelpers.h"
@@ -13,6 +14,7 @@ namespace kvr {
 frmDKSearch::frmDKSearch(QWidget* parent) : QDialog(parent), m_ui(new Ui::frmDKSearch) {
     m_ui->setupUi(this);
     SSDateWkOut = m_ui->SSDateWkOut;
+    SSDateWkOut->setRange(basDKUtil::kFirstWorkoutDate, basDKUtil::kLastWorkoutDate);
     connect(m_ui->cmdOK, &QPushButton::clicked, this, &frmDKSearch::ok);
     connect(m_ui->cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(SSDateWkOut->lineEdit(), &QLineEdit::returnPressed, this, [this] { focusNextChild(); });

@@ -4,6 +4,7 @@
 #include "core/services/Workspace.h"
 #include "core/workouts/editor/WorkoutList.h"
 #include "core/workouts/engine/WorkoutFiles.h"
+#include "core/workouts/engine/WorkoutFormats.h"
 #include "core/workouts/engine/WorkoutStartParams.h"
 #include "platform_gui/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
@@ -29,6 +30,7 @@ frmWorkoutAddEdit::frmWorkoutAddEdit(Workspace& ws, QWidget* parent)
     m_ui->setupUi(this);
     nameArrays(this);
     Ui::frmWorkoutAddEdit& ui = *m_ui;
+    ui.SSDateWkOut->setRange(basDKUtil::kFirstWorkoutDate, basDKUtil::kLastWorkoutDate);
     QLineEdit* rest = ui.txtRestPeriod;
     const QRegularExpression restChars(QStringLiteral("[: 0-9]{0,5}"));
     rest->setValidator(new QRegularExpressionValidator(restChars, rest));
@@ -65,7 +67,7 @@ void frmWorkoutAddEdit::load() {
     m_ui->chkDisable__0->setChecked(params.value(9) == QLatin1String("-1"));
     m_ui->chkDisable__1->setChecked(params.value(10) == QLatin1String("-1"));
     m_ui->txtWkNum->setText(QString::number(WkNum));
-    if (WkDate >= QDate(1960, 1, 1) && WkDate <= QDate(2050, 1, 1)) m_ui->SSDateWkOut->setDate(WkDate);
+    m_ui->SSDateWkOut->setDate(WkDate); // a date outside the box's range shows none
     m_ui->txtStartTime->setText(WkStartTime);
     m_ui->txtRestPeriod->setText(WkRestPer);
     (WkYards ? m_ui->optYards__1 : m_ui->optYards__0)->setChecked(true);

@@ -362,10 +362,7 @@ void frmWorkoutInsertMemCircuit::AddEditMemLine() {
             caption = QStringLiteral("Edit Line %1").arg(k);
         }
     }
-    const qint32 storedInterval = v.interval;
     if (!runEditor(type, caption, v, v)) return;
-    // The editor shows an hour or more as 59:59; an unchanged interval keeps the stored seconds.
-    if (k > 0 && storedInterval > 3599 && v.interval == 3599) v.interval = storedInterval;
     const workouts::MemSet values = workouts::MemSetFromValues(v);
     if (!guarded("AddEditMemLine", [&] {
             if (k < 1) return workouts::InsertMemCircuitLine(m_ws.database(), m_cirNo, 0, values) > 0;

@@ -206,8 +206,6 @@ void frmWorkoutInsertMemSingle::Edit() {
     const workouts::MemSet m = m_sets[std::size_t(currentRow() - 1)];
     workouts::LineValues v;
     if (!runEditor(QStringLiteral("Edit Memorized Single Set"), workouts::ValuesOfMemSet(m), v)) return;
-    // The editor shows an hour or more as 59:59; an unchanged interval keeps the stored seconds.
-    if (m.interval > 3599 && v.interval == 3599) v.interval = m.interval;
     const bool done = basErrors::guarded(
         QStringLiteral("frmWorkoutInsertMemSingle.Edit"),
         [&] { return workouts::UpdateMemSet(m_ws.database(), m.setNo, workouts::MemSetFromValues(v)); },

@@ -227,6 +227,7 @@ void frmWorkoutLineAddEdit::save() {
     f.noteText = txtSet[3]->text();
     f.energyText = cboWkCombo[0]->currentText();
     f.energyNo = values.energyNo;
+    f.openedInterval = values.interval;
     f.energyShown = !m_ws.session().gDisableEnergyColumn;
     f.categoriesShown = !m_ws.session().gDisableStrokeColumn;
     f.workText = cboWkCombo[1]->currentText();

@@ -3,6 +3,7 @@
 #include "core/schema/ReportTables.h"
 #include "core/services/Workspace.h"
 #include "core/workouts/engine/WorkoutCodeLists.h"
+#include "core/workouts/engine/WorkoutFormats.h"
 #include "core/workouts/reports/WorkoutReportRun.h"
 #include "core/workouts/reports/WorkoutReportSetup.h"
 #include "platform/db/Database.h"
@@ -67,6 +68,7 @@ frmWorkoutRptStats::frmWorkoutRptStats(Workspace& ws, QWidget* parent)
     txtDays->installEventFilter(this);
     SSDateWkOut[0] = m_ui->SSDateWkOut__0;
     SSDateWkOut[1] = m_ui->SSDateWkOut__1;
+    for (DateBox* box : SSDateWkOut) box->setRange(basDKUtil::kFirstWorkoutDate, basDKUtil::kLastWorkoutDate);
     SSDateWkOut[0]->setDate(QDate::currentDate().addDays(-90));
     SSDateWkOut[1]->setDate(QDate::currentDate());
     cmdOK = m_ui->cmdOK;

@@ -205,6 +205,43 @@ TEST_F(CalendarTest, SaveEventRules) {
     EXPECT_EQ(eventById(userDb(), saved->id)->end, QTime(9, 0));
 }
 
+// An event late in the day stored ending at 11:59 PM saves again unchanged from either editor's
+// text; a time typed anew still keeps to 15-minute steps.
+TEST_F(CalendarTest, AChangedEventKeepsTheTimesItWasOpenedWith) {
+    EventInput in;
+    in.type = Note;
+    in.date = kDay;
+    in.startText = "23:30";
+    in.endText = "23:30";
+    const SaveOutcome added = saveEvent(userDb(), a, in);
+    ASSERT_TRUE(added.ok);
+    CalendarOptions options;
+    const DayEntry shown = dayEntryOf(*eventById(userDb(), added.id), options);
+    ASSERT_TRUE(shown.adjusted);
+    storeAdjustedEnd(userDb(), added.id, shown.end);
+    ASSERT_EQ(eventById(userDb(), added.id)->end, QTime(23, 59));
+    script().clear();
+    const struct {
+        QString start, end;
+        const char* message; // empty: saved
+    } cases[] = {
+        {editorTimeText(QTime(23, 30), true), editorTimeText(QTime(23, 59), true), ""}, // the event editor
+        {dayViewTimeText(QTime(23, 30), false), dayViewTimeText(QTime(23, 59), false), ""}, // the health editor
+        {"11:30 PM", "11:50 PM", "Invalid End Time"},
+    };
+    for (const auto& c : cases) {
+        EventInput change = in;
+        change.addNew = false;
+        change.id = added.id;
+        change.startText = c.start;
+        change.endText = c.end;
+        const SaveOutcome out = saveEvent(userDb(), a, change);
+        EXPECT_EQ(out.message, QString::fromLatin1(c.message)) << c.end.toStdString();
+        EXPECT_EQ(eventById(userDb(), added.id)->end, QTime(23, 59)) << c.end.toStdString();
+    }
+    EXPECT_EQ(script().messages(), QStringList{"Time must be in 15 minute intervals."});
+}
+
 TEST_F(CalendarTest, DuplicateTestReadsTheTableAndKeepsMeetOwner) {
     const qint32 meet = event(55, kDay, MeetEvent, "07:00", "17:00", "Winter Classic");
     EXPECT_EQ(findDuplicate(userDb(), a, kDay, MeetEvent, QTime(7, 0)), meet); // any swimmer's view

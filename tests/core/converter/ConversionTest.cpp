@@ -4,6 +4,7 @@
 
 #include "core/app/Session.h"
 #include "core/converter/Conversion.h"
+#include "core/converter/FamilyList.h"
 #include "core/schema/UserTables.h"
 #include "platform/db/Database.h"
 
@@ -251,17 +252,29 @@ TEST_F(ConversionTest, ConvertedDatabaseOpensInTheMainProgram) {
     workspace().closeDatabase();
 }
 
-TEST_F(ConversionTest, FamilyListStopsAtABlankRow) {
+// A blank row of the family list (a swimmer no longer kept) ends nothing: every swimmer the list
+// shows after it is converted from the database of their own row.
+TEST_F(ConversionTest, EverySwimmerTheFamilyListShowsIsConverted) {
     kvr::test::FirstEditionFamilyData data = kvr::test::FirstEditionFamily();
-    // FAMILY, First, blank, Second: the list shows two swimmers; KVR1 and KVR2 are converted.
+    // FAMILY, Ann, blank, Cara: the list shows Ann and Cara, the swimmers of KVR1 and KVR3.
     data.family[0].rows[2][0] = QStringLiteral("   ");
-    kvr::converter::ConvertJob job = jobFor(data, 2);
-    script().answer(MsgResult::No);
+    QStringList names;
+    for (const QVariantMap& row : kvr::test::FamilyRows(data.family)) names << row.value("NAME").toString();
+    const kvr::converter::FamilyList list = kvr::converter::BuildFamilyList(names);
+    ASSERT_EQ(list.swimmers, (QStringList{"Ann", "Cara"}));
+    kvr::converter::ConvertJob job = jobFor(data, 0);
+    job.databases = list.databases;
     QString newPath;
     ASSERT_TRUE(kvr::converter::ConvertFromKVR_I(session(), job, progress, &newPath));
-    EXPECT_EQ(opened, (QList<int>{1, 2}));
+    EXPECT_EQ(opened, (QList<int>{1, 3}));
     auto db = kvr::db::Database::open(newPath);
-    EXPECT_EQ(sortedRows(*db, "SELECT First FROM ATHLETE"), sorted(QStringList{"Ann", "Ben"}));
+    EXPECT_EQ(sortedRows(*db, "SELECT Last || '|' || COALESCE(First, '') FROM ATHLETE"),
+              sorted(QStringList{"Reed|Ann", "Stone|"}));
+    // The first database converted copies its meets; the later one's results join them.
+    EXPECT_GT(db->scalar("SELECT COUNT(*) FROM RESULT WHERE ATHLETE = "
+                         "(SELECT Athlete FROM ATHLETE WHERE Last = 'Stone')")
+                  .toInt(),
+              0);
 }
 
 TEST_F(ConversionTest, UnreadableOldDatabaseFailsWithItsMessage) {
@@ -328,7 +341,7 @@ TEST_F(ConversionTest, MissingFamilyDatabaseConvertsNothing) {
     kvr::converter::ConvertJob job;
     job.workFolder = workFolder();
     job.firstEditionFolder = path("no-kvr-here");
-    job.databaseCount = 2;
+    job.databases = {1, 2};
     QString newPath = QStringLiteral("unchanged");
     EXPECT_FALSE(kvr::converter::ConvertFromKVR_I(session(), job, progress, &newPath));
     EXPECT_EQ(newPath, QStringLiteral("unchanged"));

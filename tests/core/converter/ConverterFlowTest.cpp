@@ -194,24 +194,26 @@ TEST_F(ConverterFlowTest, TheUserNameComesFromTheInstallation) {
 // ----- the family list
 
 TEST_F(ConverterFlowTest, FamilyListRowsAndTheDatabasesConverted) {
+    // The swimmer of row n + 1 is the one of KVR<n>.MDB: every swimmer listed is converted, also
+    // after a blank row (a swimmer no longer kept).
     const struct {
         QStringList rows;
         QString family;
         QStringList swimmers;
-        int count;
+        QList<int> databases;
     } cases[] = {
-        {{"FAMILY", "First", "", "Second"}, "FAMILY", {"First", "Second"}, 2},
-        {{"FAMILY", "First", "  ", "Second", "Third"}, "FAMILY", {"First", "Second", "Third"}, 2},
-        {{"FAMILY", "A", "B", "C"}, "FAMILY", {"A", "B", "C"}, 3},
-        {{"FAMILY", "", "A"}, "FAMILY", {"A"}, 1},
-        {{"FAMILY"}, "FAMILY", {}, 0},
-        {{}, "", {}, 0},
+        {{"FAMILY", "First", "", "Second"}, "FAMILY", {"First", "Second"}, {1, 3}},
+        {{"FAMILY", "First", "  ", "Second", "Third"}, "FAMILY", {"First", "Second", "Third"}, {1, 3, 4}},
+        {{"FAMILY", "A", "B", "C"}, "FAMILY", {"A", "B", "C"}, {1, 2, 3}},
+        {{"FAMILY", "", "A"}, "FAMILY", {"A"}, {2}},
+        {{"FAMILY"}, "FAMILY", {}, {}},
+        {{}, "", {}, {}},
     };
     for (const auto& c : cases) {
         const FamilyList list = BuildFamilyList(c.rows);
         EXPECT_EQ(list.familyName, c.family) << c.rows.join(QLatin1Char(',')).toStdString();
         EXPECT_EQ(list.swimmers, c.swimmers) << c.rows.join(QLatin1Char(',')).toStdString();
-        EXPECT_EQ(list.databaseCount, c.count) << c.rows.join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(list.databases, c.databases) << c.rows.join(QLatin1Char(',')).toStdString();
     }
 }
 

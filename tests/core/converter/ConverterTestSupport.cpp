@@ -62,7 +62,7 @@ kvr::converter::ConvertJob ConverterTest::jobFor(const kvr::test::FirstEditionFa
     kvr::converter::ConvertJob job;
     job.workFolder = m_work;
     job.firstEditionFolder = path(QStringLiteral("kvr"));
-    job.databaseCount = databaseCount;
+    for (int n = 1; n <= databaseCount; ++n) job.databases << n;
     job.programFolder = programFolder();
     job.readFamilyList = [family = data.family](QList<QVariantMap>* out, QString*) {
         *out = kvr::test::FamilyRows(family);

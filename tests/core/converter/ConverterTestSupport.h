@@ -42,7 +42,8 @@ public:
 class ConverterTest : public kvrtest::TempHomeTest {
 protected:
     void SetUp() override;
-    // A job over the given family: family list and old databases from the fixture.
+    // A job over the given family: family list and old databases from the fixture; KVR1 .. KVR<count>
+    // converted.
     kvr::converter::ConvertJob jobFor(const kvr::test::FirstEditionFamilyData& data, int databaseCount);
     QString workFolder() const { return m_work; }
     QList<int> opened; // the old databases the job's opener was asked for

@@ -58,8 +58,6 @@ TEST_F(MeetEditorTest, Refusals) {
         {typedNoDate(1), "Invalid End Date", MeetSaveResult::End, true},
         {typedNoDate(2), "Invalid Age-up Date", MeetSaveResult::AgeUp, true},
         {typedNoDate(3), "Invalid Since Date", MeetSaveResult::Since, true},
-        {meet("X", QDate(2024, 1, 5), "Y", QDate(2024, 1, 4)), "The End Date cannot be before the Start Date.",
-         MeetSaveResult::End},
         // The since box is not used: its text is not looked at.
         {sinceNotUsed,
          "There is already a meet named 'spring open with a start date of Mar 03, 2024\r"
@@ -136,11 +134,17 @@ TEST_F(MeetEditorTest, AddAndEditWriteTheRowAndTheCalendarDays) {
     EXPECT_FALSE(loaded->Since.isValid());
     EXPECT_EQ(count("tblEvents WHERE Type = 2 AND Athlete = ?", {added.meet}), 3);
 
-    // An end before the start is refused; editing itself is no duplicate, and no end date gives
-    // the start day alone.
+    // An end before the start is stored as typed with the start day alone; editing itself is no
+    // duplicate, and no end date gives the start day alone too.
     MeetRecord edit = *loaded;
     edit.End = QDate(2024, 3, 1);
-    EXPECT_FALSE(SaveMeet(db(), s(), script(), {}, added.meet, edit).saved);
+    ASSERT_TRUE(SaveMeet(db(), s(), script(), {}, added.meet, edit).saved);
+    EXPECT_EQ(loadMeet(db(), added.meet)->End, QDate(2024, 3, 1));
+    EXPECT_EQ(count("tblEvents WHERE Type = 2 AND Athlete = ? AND \"DATE\" = ?", {added.meet, QDate(2024, 3, 3)}),
+              1);
+    EXPECT_EQ(count("tblEvents WHERE Type = 2 AND Athlete = ?", {added.meet}), 1);
+    edit.End = QDate(2024, 3, 5);
+    ASSERT_TRUE(SaveMeet(db(), s(), script(), {}, added.meet, edit).saved);
     EXPECT_EQ(count("tblEvents WHERE Type = 2 AND Athlete = ?", {added.meet}), 3);
     edit.End = QDate();
     const MeetSaveResult edited = SaveMeet(db(), s(), script(), {}, added.meet, edit);

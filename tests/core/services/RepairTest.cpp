@@ -160,6 +160,48 @@ TEST_F(RepairTest, CompactsTheWorkoutNotesOfTheDatabase) {
     EXPECT_TRUE(QFileInfo::exists(s.gDataDir + QLatin1Char('/') + s.gDBName + QStringLiteral("-DKNotesOld.txt")));
 }
 
+// Notes that cannot be compacted (a file that is no text, or its copy that cannot be kept) leave the
+// notes file as it was, and the repair says so instead of its completion.
+TEST_F(RepairTest, WorkoutNotesThatCannotBeCompactedAreSaidAndKept) {
+    const kvr::Session& s = session();
+    userDb().execute(QStringLiteral("INSERT INTO WkParam (wk_ptr, wk_num) VALUES (5, 1)"));
+    const QString notes = s.gDataDir + QLatin1Char('/') + s.gDBName + QStringLiteral("-DKNotes.txt");
+    const QString copy = s.gDataDir + QLatin1Char('/') + s.gDBName + QStringLiteral("-DKNotesOld.txt");
+    const struct {
+        QByteArray content;
+        bool copyBlocked; // a folder where the copy goes
+        const char* reason;
+    } cases[] = {
+        {QByteArray("<#0000005#> a\r\nA") + QByteArray(1, '\0') + "\r\n", false, "it is not a text file"},
+        {QByteArray("<#0000005#> a\r\nA\r\n<#0000005#> b\r\nB\r\n"), true, "-DKNotesOld.txt"},
+    };
+    for (const auto& c : cases) {
+        {
+            QFile f(notes);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.content);
+        }
+        QDir(copy).removeRecursively();
+        QFile::remove(copy);
+        if (c.copyBlocked) {
+            ASSERT_TRUE(QDir().mkpath(copy + QStringLiteral("/x")));
+        }
+        script().clear();
+        ASSERT_TRUE(kvr::services::RepairDB(session(), owned()));
+        ASSERT_FALSE(script().messages().isEmpty());
+        const QString said = script().messages().last();
+        EXPECT_TRUE(said.startsWith(QStringLiteral("The database was optimized, but the workout notes could not be "
+                                                   "compacted.\r")))
+            << said.toStdString();
+        EXPECT_TRUE(said.contains(QLatin1String(c.reason))) << said.toStdString();
+        EXPECT_FALSE(script().messages().contains(kCompleted));
+        QFile f(notes);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), c.content);
+    }
+    QDir(copy).removeRecursively();
+}
+
 TEST_F(RepairTest, FreeSpaceMarginOfAThousandKilobytes) {
     struct Case {
         int margin;

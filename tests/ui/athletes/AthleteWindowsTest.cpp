@@ -849,6 +849,7 @@ TEST_F(AthleteWindowsTest, BirthDatesAreTypedAndOneToComeIsRefused) {
     const Case cases[] = {
         {tomorrow.toString("M/d/yyyy"), "The birth date cannot be later than today."},
         {"2/30/2010", "The birth date is not a date.  Type the date as mm/dd/yyyy or pick it from the calendar."},
+        {"12/31/1899", "The birth date is out of range.  The date must be from Jan 01, 1900 to Jan 01, 2050."},
         {"3/5/2010", ""},
     };
     // The empty list's first showing opens the record window.

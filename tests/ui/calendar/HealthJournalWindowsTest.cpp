@@ -407,6 +407,25 @@ TEST_F(HealthJournalWindowsTest, TheAdjustedEndIsTheOneTheMessageGives) {
     EXPECT_EQ(calendar::eventById(workspace().database(), late)->end, QTime(23, 59));
     EXPECT_EQ(script().messages(),
               QStringList{"End Time is less or equal to Start Time.\r\nAdjusting the End Time to 11:59 PM."});
+
+    // Opened again from the day view, the End box keeps 11:59 PM through Tab, and Save keeps it.
+    script().clear();
+    bool saved = false;
+    inModalWindow(QStringLiteral("frmKVREVENT"), [&] { click(find<QWidget>(cal, QStringLiteral("SSCTool(1)"))); },
+                  [&](QWidget* editor) {
+                      auto* end = find<QLineEdit>(editor, QStringLiteral("TextTime(1)"));
+                      EXPECT_EQ(end->text(), QStringLiteral("11:59 PM"));
+                      click(find<QLineEdit>(editor, QStringLiteral("TextTime(0)")));
+                      key(Qt::Key_Tab);
+                      key(Qt::Key_Tab); // through the End box
+                      settle();
+                      EXPECT_EQ(end->text(), QStringLiteral("11:59 PM"));
+                      click(find<QPushButton>(editor, QStringLiteral("SSCommSave")));
+                      saved = !editor->isVisible();
+                  });
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(calendar::eventById(workspace().database(), late)->end, QTime(23, 59));
+    EXPECT_EQ(script().messages(), QStringList());
 }
 
 } // namespace

@@ -176,7 +176,7 @@ TEST_F(ConverterWindowsTest, FoundInTheNormalLocation) {
     // The conversion converts the installation found, one old database per swimmer.
     const ConvertJob job = jobOfAConversion();
     EXPECT_EQ(job.firstEditionFolder, folder);
-    EXPECT_EQ(job.databaseCount, 2);
+    EXPECT_EQ(job.databases, (QList<int>{1, 3})); // Second is the swimmer of KVR3, after the blank row
 }
 
 TEST_F(ConverterWindowsTest, DatabasesWithoutTheProgramFileAreNotAFirstEdition) {
@@ -251,7 +251,7 @@ TEST_F(ConverterWindowsTest, AConversionIsCopiedIntoTheDataFolderAndRecorded) {
     EXPECT_EQ(seen.firstEditionFolder, folder);
     EXPECT_EQ(seen.workFolder, converterWorkFolder());
     EXPECT_FALSE(seen.fromRestoredBackup);
-    EXPECT_EQ(seen.databaseCount, 2);
+    EXPECT_EQ(seen.databases, (QList<int>{1, 3}));
     EXPECT_EQ(panels, (QStringList{QStringLiteral("Current Table: tblResults"), QStringLiteral("Copying results")}));
     const QString target = home() + QStringLiteral("/KVR-E-Data/SmithFamily.MDB");
     QFile copied(target);

@@ -278,7 +278,7 @@ TEST_F(MeetWindowsDrivenTest, TypedDatesAreTakenWhenCompleteAndRefusedWithTheirF
         click(tool(browser, 0));
     }
 
-    // A date that is none says how a date is typed; an end before the start is refused.
+    // A date that is none says how a date is typed; an end before the start is stored as typed.
     onNextModal([&](QWidget* editor) {
         typeOver(find<QLineEdit>(editor, QStringLiteral("txtName")), QStringLiteral("Summer"));
         auto* course = find<QComboBox>(editor, QStringLiteral("CSCboCourse"));
@@ -292,17 +292,16 @@ TEST_F(MeetWindowsDrivenTest, TypedDatesAreTakenWhenCompleteAndRefusedWithTheirF
         end->selectAll();
         typeOver(end, QStringLiteral("3/4/2024"));
         click(find<QPushButton>(editor, QStringLiteral("SSComSave(0)")));
-        end->selectAll();
-        typeOver(end, QStringLiteral("3/6/2024"));
-        click(find<QPushButton>(editor, QStringLiteral("SSComSave(0)")));
+        EXPECT_FALSE(editor->isVisible());
     }, QStringLiteral("frmMeetMaint"));
     script().clear();
     click(tool(browser, 0));
-    EXPECT_EQ(script().messages(),
-              (QStringList{QStringLiteral("Invalid End Date\rType the date as ") + DateBox::formText() +
-                               QStringLiteral(" or pick it from the calendar."),
-                           QStringLiteral("The End Date cannot be before the Start Date.")}));
-    EXPECT_EQ(value(QStringLiteral("SELECT \"End\" FROM MEET WHERE MName = 'Summer'")).toDate(), QDate(2024, 3, 6));
+    EXPECT_EQ(script().messages(), (QStringList{QStringLiteral("Invalid End Date\rType the date as ") +
+                                                DateBox::formText() +
+                                                QStringLiteral(" or pick it from the calendar.")}));
+    EXPECT_EQ(value(QStringLiteral("SELECT \"End\" FROM MEET WHERE MName = 'Summer'")).toDate(), QDate(2024, 3, 4));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM tblEvents WHERE Type = 2 AND Athlete = "
+                                   "(SELECT Meet FROM MEET WHERE MName = 'Summer')")).toInt(), 1);
 }
 
 TEST_F(MeetWindowsDrivenTest, EveryDateBoxReadsTheSystemsOrder) {

@@ -185,6 +185,39 @@ TEST(DateBoxTest, EmptyMeansTheEmptyDate) {
     EXPECT_TRUE(box.isEmpty());
 }
 
+// A box takes the dates of its range; a whole date typed outside it is refused with the range,
+// other text with the form a date is typed in.
+TEST(DateBoxTest, ADateOutsideTheBoxsRangeIsRefusedWithTheRange) {
+    const MonthFirst order;
+    const QString form = DateBox::expectedForm(0);
+    DateBox workout;
+    workout.setRange(QDate(1960, 1, 1), QDate(2050, 1, 1));
+    DateBox plain;
+    const struct {
+        DateBox* box;
+        const char* typed;
+        QDate date;
+        const char* second; // the refusal's second line; empty: the form
+    } cases[] = {
+        {&workout, "1/1/1960", QDate(1960, 1, 1), ""},
+        {&workout, "12/31/1959", {}, "The date must be from Jan 01, 1960 to Jan 01, 2050."},
+        {&workout, "1/2/2050", {}, "The date must be from Jan 01, 1960 to Jan 01, 2050."},
+        {&plain, "12/31/1959", QDate(1959, 12, 31), ""},
+        {&plain, "12/31/1899", {}, "The date must be from Jan 01, 1900 to Jan 01, 2050."},
+        {&plain, "2/30/2024", {}, ""},
+        {&plain, "12/31/189", {}, ""}, // a year being typed: no whole date yet
+    };
+    for (const auto& c : cases) {
+        c.box->setText(QString::fromLatin1(c.typed));
+        EXPECT_EQ(c.box->date(), c.date) << c.typed;
+        const QString second = *c.second ? QString::fromLatin1(c.second) : form;
+        EXPECT_EQ(c.box->refusal(QStringLiteral("Invalid Date")), QStringLiteral("Invalid Date\r") + second) << c.typed;
+    }
+    workout.setDate(QDate(1959, 6, 1)); // shown only within the range
+    EXPECT_TRUE(workout.isEmpty());
+    EXPECT_EQ(workout.calendar()->minimumDate(), QDate(1960, 1, 1));
+}
+
 // A click on the box's calendar button; inMenu runs once its drop-down calendar is open (the drop-down
 // runs its own event loop until it closes).
 // A date box alone in window, shown as the active window.

@@ -202,8 +202,9 @@ TEST_F(PlannerWindowsTest, DatesShowInWordsAndInTheUsersOrder) {
     EXPECT_EQ(rows(list), 3);
 }
 
-// A workout date that is no date (day first here) is refused by name with the form it takes: the
-// dialog stays open with the keyboard in the box and nothing is written; Workout Find says so too.
+// A workout date that is no date (day first here) is refused by name with the form it takes, one
+// outside 1960-2050 with that range: the dialog stays open with the keyboard in the box and nothing
+// is written; Workout Find says so too.
 TEST_F(PlannerWindowsTest, AWorkoutDateThatIsNoDateIsRefusedAndNothingIsStored) {
     struct Restore {
         Restore() { kvrtest::useDateOrder(1); }
@@ -241,12 +242,17 @@ TEST_F(PlannerWindowsTest, AWorkoutDateThatIsNoDateIsRefusedAndNothingIsStored) 
     EXPECT_TRUE(refused);
     EXPECT_EQ(storedDate(), QDate(2026, 12, 10));
 
-    // Add, and Workout Find (the list is in date order), each left with Esc after the refusal.
+    // Add, and Workout Find (the list is in date order), each left with Esc after the refusal. A
+    // whole date outside the boxes' range is refused with the range.
+    const QString range =
+        QStringLiteral("Workout Date is invalid.\rThe date must be from Jan 01, 1960 to Jan 01, 2050.");
     const struct {
         const char* dialog;
         int tool;
         const char* typed;
-    } others[] = {{"frmWorkoutAddEdit", 0, "31/02/2026"}, {"frmDKSearch", 4, "32/13/2026"}};
+        bool outOfRange;
+    } others[] = {{"frmWorkoutAddEdit", 0, "31/02/2026", false}, {"frmDKSearch", 4, "32/13/2026", false},
+                  {"frmWorkoutAddEdit", 0, "31/12/1959", true},  {"frmDKSearch", 4, "02/01/2050", true}};
     for (const auto& c : others) {
         refused = false;
         expectModal([&](QWidget* d) {
@@ -256,9 +262,10 @@ TEST_F(PlannerWindowsTest, AWorkoutDateThatIsNoDateIsRefusedAndNothingIsStored) 
         }, QString::fromLatin1(c.dialog));
         click(tool(w, c.tool));
         EXPECT_TRUE(refused) << c.dialog;
+        EXPECT_EQ(script().messages().last(), c.outOfRange ? range : refusal) << c.typed;
     }
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM WkParam").toLongLong(), workouts);
-    EXPECT_EQ(script().messages(), QStringList(3, refusal));
+    EXPECT_EQ(script().messages().size(), 5);
     EXPECT_EQ(currentWkPtr(w), 3);
 }
 

@@ -74,9 +74,14 @@ LineCheck CheckLineForm(const Session& s, const LineForm& form) {
     v.reps = SliceValue(form.repsText.left(kRepsChars));
     v.dist = SliceValue(form.distText.left(kDistChars));
     v.interval = basDKUtil::IntervalToSeconds(form.intervalText.rightJustified(kIntervalChars, QLatin1Char('0')));
+    const bool keptAsOpened = form.openedInterval > kMaxInterval &&
+                              NormaliseIntervalText(form.intervalText) == IntervalFieldText(form.openedInterval);
+    if (keptAsOpened) v.interval = form.openedInterval;
     if (v.reps == 0 && v.dist == 0) return refuse(LineCheck::Reps, "Reps and Distance cannot both be zero !");
     if (v.reps == 0 && v.dist > 0) return refuse(LineCheck::Reps, "Please enter a number for Reps !");
     if (v.interval == 0) return refuse(LineCheck::Interval, "Please enter an interval !");
+    if (v.interval > kMaxInterval && !keptAsOpened)
+        return refuse(LineCheck::Interval, "The interval must be from 00:01 to 59:59 !");
     v.desc = form.desc.trimmed();
     if (v.desc.size() > kDescLength) return refuse(LineCheck::Desc, "The Set Description is too long !");
     v.circuitReps = SliceValue(form.circuitRepsText.left(kRepsChars));

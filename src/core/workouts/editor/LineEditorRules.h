@@ -2,6 +2,7 @@
 
 #include "core/app/Session.h"
 #include "core/workouts/editor/WorkoutLineEdits.h"
+#include "core/workouts/engine/WorkoutFormats.h"
 
 #include <QString>
 
@@ -16,6 +17,7 @@ struct LineForm {
     QString desc, workText, strokeText, noteText;
     QString energyText; // the energy list's text: the code of a level, blank for none
     int energyNo = 0;   // the line's level as it was opened, kept while the energy list is hidden
+    qint32 openedInterval = 0; // the line's interval as it was opened
     // Hidden lists cannot be corrected: their loaded values are kept as they are, unchecked.
     bool energyShown = true;
     bool categoriesShown = true; // the work-type and stroke lists
@@ -41,9 +43,10 @@ QString CleanWorkTypes(const Session& s, const QString& text);
 constexpr int kDescLength = 30, kNoteLength = 55, kMemNoteLength = 30, kWorkLength = 4, kStrokeLength = 3;
 
 // The editor's number fields: repetitions (of a set and of a circuit) take 3 digits, a distance 5,
-// an interval "mm:ss" at most 99:99. A workout file's lines are held to the same bounds.
+// an interval "mm:ss" at most 59:59, the longest one the planner shows. A workout file's lines
+// are held to the same bounds.
 constexpr int kRepsChars = 3, kDistChars = 5, kIntervalChars = 5;
-constexpr qint32 kMaxReps = 999, kMaxDist = 99999, kMaxInterval = 99 * 60 + 99;
+constexpr qint32 kMaxReps = 999, kMaxDist = 99999, kMaxInterval = basDKUtil::kMaxIntervalTime;
 // The highest stress index of an energy level (its box takes two digits).
 constexpr qint32 kMaxStressIndex = 99;
 
@@ -57,7 +60,9 @@ LineSums SumLines(const std::vector<StoredLine>& lines, qint32 restPeriod, qint3
 // stress index (1.1 times on metres, each line rounded up) and the clock.
 bool LineSumsFit(const LineSums& sums, std::size_t lineCount);
 
-// Checks the form in the editor's order and gives the values to store.
+// Checks the form in the editor's order and gives the values to store. An interval is what its box
+// shows: one past 59:59 is refused with that range, except a longer one stored before, which is
+// kept while its box still shows it as opened.
 LineCheck CheckLineForm(const Session& s, const LineForm& form);
 
 } // namespace kvr::workouts

@@ -27,14 +27,10 @@ QString GroupSelectionPath(const Session& s, int kind, const QString& suffix) {
 
 void LoadGroupSelection(const Session& s, XArrayObject& list, QString& path, int kind, const QString& suffix) {
     path = GroupSelectionPath(s, kind, suffix);
-    if (!QFile::exists(path)) return;
     QStringList lines;
-    bool garbled = false;
-    if (!files::readLines(path, lines, &garbled, 1 << 20)) {
-        basErrors::WriteErrorLog(path + (garbled ? QStringLiteral(" is not a text file; no group is chosen")
-                                                 : QStringLiteral(" could not be read; no group is chosen")));
+    if (!files::readSettingsFile(path, "The groups chosen for the workout reports", "No group is chosen", lines,
+                                 1 << 20))
         return;
-    }
     const int last = lastRow(list);
     for (const QString& line : lines) {
         const QString code = vb::Trim(line);
@@ -52,6 +48,13 @@ bool SaveGroupSelection(const XArrayObject& list, const QString& path, QString* 
         return !file.exists() || file.remove() || files::noteFailure("delete", path, file.errorString(), failure);
     }
     return files::writeAtomically(path, files::crlfText(codes), failure);
+}
+
+bool IsGroupSelected(const XArrayObject& list, const QString& code) {
+    const QString wanted = vb::Trim(code);
+    for (int i = 1; i <= lastRow(list); ++i)
+        if (list.value(i, 1).toString() == wanted) return ticked(list, i);
+    return false;
 }
 
 bool CheckGroupRange(XArrayObject& list, qint32 row) {

@@ -12,13 +12,17 @@ namespace kvr::basDKUtil {
 QString GroupSelectionPath(const Session& s, int kind, const QString& suffix);
 
 // Sets path and ticks the rows whose code a line of the file names (trimmed, exact). A missing
-// file changes nothing; a file that is not text is noted in the error log and changes nothing.
+// file changes nothing; so does one that cannot be read, after it was moved aside and the user
+// told (files::readSettingsFile).
 void LoadGroupSelection(const Session& s, XArrayObject& list, QString& path, int kind, const QString& suffix);
 
 // Writes the codes of the ticked rows in list order, or deletes the file when none is ticked.
 // False (noted in the error log, and in failure when given: the file and the reason) when the file
 // could not be written or deleted.
 bool SaveGroupSelection(const XArrayObject& list, const QString& path, QString* failure = nullptr);
+
+// The chosen flag of the first row whose code is code trimmed; false when no row has it.
+bool IsGroupSelected(const XArrayObject& list, const QString& code);
 
 // Ticks rows so that the ticked rows around row form one run: from the first ticked row above it
 // (or row itself) down to the last ticked row below it (or row itself). Nothing is unticked. False,

@@ -2,6 +2,7 @@
 
 #include "core/app/AppPaths.h"
 #include "core/app/basErrors.h"
+#include "platform/prompt/Prompt.h"
 #include "platform/text/CodePage.h"
 
 #include <QDir>
@@ -39,6 +40,31 @@ bool writeAtomically(const QString& path, const QByteArray& bytes, QString* fail
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         return noteFailure("write", path, file.errorString(), failure);
     return true;
+}
+
+bool readSettingsFile(const QString& path, const char* what, const char* effect, QStringList& lines,
+                      qint64 maxBytes) {
+    lines.clear();
+    if (!QFileInfo::exists(path)) return true;
+    bool garbled = false;
+    if (readLines(path, lines, &garbled, maxBytes)) return true;
+    QString reason = QStringLiteral("it is not a text file");
+    if (!garbled) {
+        QFile file(path);
+        reason = file.open(QIODevice::ReadOnly) ? QStringLiteral("it could not be read") : file.errorString();
+    }
+    basErrors::WriteErrorLog(QStringLiteral("Could not read %1: %2").arg(path, reason));
+    // What is no file (a folder) is left where it is: a save there fails and says so.
+    if (!QFileInfo(path).isFile()) return false;
+    // A name of its own, so an earlier unreadable copy is kept too.
+    QString aside = path + QStringLiteral(".unreadable");
+    for (int n = 2; QFileInfo::exists(aside) && n < 1000; ++n) aside = path + QStringLiteral(".unreadable%1").arg(n);
+    const bool kept = QFile::rename(path, aside);
+    MsgBox(QLatin1String(what) + QStringLiteral(" could not be read: ") + path + QStringLiteral(" (") + reason +
+               QStringLiteral(").\r") + QLatin1String(effect) +
+               (kept ? QStringLiteral("; the file is kept as ") + aside + QLatin1Char('.') : QStringLiteral(".")),
+           mb::OKOnly + mb::Exclamation);
+    return false;
 }
 
 QString notSavedMessage(const char* what, const QString& failure) {

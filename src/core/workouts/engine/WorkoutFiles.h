@@ -15,6 +15,15 @@ namespace kvr::basDKUtil::files {
 // false, and garbled is set.
 bool readLines(const QString& path, QStringList& lines, bool* garbled = nullptr, qint64 maxBytes = 64 << 20);
 
+// Reads a settings file of the planner (the start parameters, a group selection): its lines, true; a
+// missing file gives no lines, true. A file that is there but cannot be read (or is no text) is
+// moved aside as "<file>.unreadable" (or .unreadable2 ...), so nothing of it is lost when the settings are saved again,
+// and the user is told: what could not be read, the file and the reason, then what is used in its
+// place (effect) and where the file is kept. False then, with no lines; also, noted in the error
+// log only, for something at path that is no file (a folder), which is left where it is.
+bool readSettingsFile(const QString& path, const char* what, const char* effect, QStringList& lines,
+                      qint64 maxBytes);
+
 // Writes bytes through a temporary file renamed into place; false (with a note in the error log)
 // when that failed, leaving the old file as it was. failure, when given, gets the note: the file
 // and the reason.

@@ -3,6 +3,7 @@
 #include "core/app/VbRuntime.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 namespace kvr::basDKUtil {
@@ -100,6 +101,11 @@ qint32 ClockTimeToMinutes(const QString& text) {
 }
 
 bool ValidStartTime(const QString& text) {
+    // A blank hour or minute (an empty box) is no time, not midnight.
+    const auto hasDigit = [](const QString& slice) {
+        return std::any_of(slice.begin(), slice.end(), [](QChar c) { return c.isDigit(); });
+    };
+    if (!hasDigit(mid(text, 1, 2)) || !hasDigit(mid(text, 4, 2))) return false;
     if (SliceValue(mid(text, 1, 2)) > 12) return false;
     if (SliceValue(mid(text, 4, 2)) > 59) return false;
     if (text.size() >= 7) {

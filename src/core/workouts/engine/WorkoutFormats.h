@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QtGlobal>
 
@@ -29,7 +30,8 @@ QString FormatClockTime(qint32 minutes);
 // only a capital P marks the afternoon.
 qint32 ClockTimeToMinutes(const QString& text);
 
-// False when the hour is above 12, the minute above 59, or a seventh character is neither A nor P.
+// False when the hour or the minute holds no digit (a blank box), the hour is above 12, the minute
+// above 59, or a seventh character is neither A nor P.
 bool ValidStartTime(const QString& text);
 
 // Reads minutes and seconds around the colon ("7:35", "07:35", " 7:5 "); both must be 0-59. On
@@ -38,6 +40,10 @@ bool ValidStartTime(const QString& text);
 bool ValidIntervalTime(const QString& text, QString& normalised);
 // The longest time ValidIntervalTime accepts (59:59), in seconds: a workout's rest is at most that.
 constexpr qint32 kMaxIntervalTime = 59 * 60 + 59;
+
+// The dates a workout may carry: those the planner's date boxes take.
+inline const QDate kFirstWorkoutDate{1960, 1, 1};
+inline const QDate kLastWorkoutDate{2050, 1, 1};
 
 // The value with thousands separators (1234567 gives 1,234,567); ten or more digits come back
 // unchanged; a negative value is "-" followed by the text of its absolute value.

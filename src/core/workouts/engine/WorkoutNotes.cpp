@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 
 namespace kvr::basDKUtil {
@@ -22,11 +23,18 @@ QString notesFile(const Session& s, bool workoutFile) {
     return NotesFileName(s, workoutFile ? QStringLiteral("W") : QStringLiteral("M"));
 }
 
-// The lines of a notes file; a file that is there but is no text is noted in the error log.
-bool readNotesLines(const QString& path, QStringList& lines) {
+// The lines of a notes file; a file that is there but is no text is noted in the error log. reason,
+// when given, gets why the file could not be read.
+bool readNotesLines(const QString& path, QStringList& lines, QString* reason = nullptr) {
     bool garbled = false;
     if (files::readLines(path, lines, &garbled)) return true;
     if (garbled) basErrors::WriteErrorLog(path + QStringLiteral(" is not a text file; its notes are not read"));
+    if (reason) {
+        QFile file(path);
+        *reason = garbled ? QStringLiteral("it is not a text file")
+                  : file.open(QIODevice::ReadOnly) ? QStringLiteral("it could not be read")
+                                                    : file.errorString();
+    }
     return false;
 }
 
@@ -114,9 +122,10 @@ bool AppendWorkoutNotes(const Session& s, const QString& notes, const QString& m
     return files::writeAtomically(path, bytes + files::fileText(block), failure);
 }
 
-bool SplitNotesFile(const QString& path, QMap<qint32, QString>& blocks) {
-    QStringList lines;
-    if (!readNotesLines(path, lines)) return false;
+namespace {
+
+// The blocks of a notes file's lines, as SplitNotesFile gives them.
+void splitNotesLines(const QStringList& lines, QMap<qint32, QString>& blocks) {
     QString current;
     qint32 pointer = 0;
     bool hasLines = false;
@@ -135,10 +144,18 @@ bool SplitNotesFile(const QString& path, QMap<qint32, QString>& blocks) {
         }
     }
     store();
+}
+
+} // namespace
+
+bool SplitNotesFile(const QString& path, QMap<qint32, QString>& blocks) {
+    QStringList lines;
+    if (!readNotesLines(path, lines)) return false;
+    splitNotesLines(lines, blocks);
     return true;
 }
 
-bool CompactNotesFile(bool workoutFile, db::Database& db, const Session& s) {
+bool CompactNotesFile(bool workoutFile, db::Database& db, const Session& s, QString* failure) {
     const QString table = workoutFile ? QStringLiteral("WkParam") : QStringLiteral("modelparam");
     if (!db.tableExists(table) || !db.fieldExists(table, QStringLiteral("wk_ptr"))) return true;
     QList<qint32> pointers;
@@ -152,8 +169,11 @@ bool CompactNotesFile(bool workoutFile, db::Database& db, const Session& s) {
     if (pointers.isEmpty()) return true;
 
     const QString path = notesFile(s, workoutFile);
+    if (!QFileInfo::exists(path)) return true; // no notes to compact
     QMap<qint32, QString> blocks;
-    if (!SplitNotesFile(path, blocks)) return true;
+    QStringList lines;
+    if (QString reason; !readNotesLines(path, lines, &reason)) return files::noteFailure("read", path, reason, failure);
+    splitNotesLines(lines, blocks);
 
     QByteArray compacted;
     int written = 0;
@@ -172,13 +192,20 @@ bool CompactNotesFile(bool workoutFile, db::Database& db, const Session& s) {
     if (written == 0) return true;
 
     QFile current(path);
-    if (!current.open(QIODevice::ReadOnly)) return false;
+    if (!current.open(QIODevice::ReadOnly)) return files::noteFailure("read", path, current.errorString(), failure);
     const QByteArray before = current.readAll();
     current.close();
     const QString ending = workoutFile ? QStringLiteral("-DKNotesOld.txt") : QStringLiteral("-DKmodelNotesOld.txt");
     const QString copy = files::dataFolder(s) + QLatin1Char('/') + s.gDBName + ending;
-    if (!files::writeAtomically(copy, before)) return false;
-    return files::writeAtomically(path, compacted);
+    // The file is rewritten only once its copy is kept.
+    if (!files::writeAtomically(copy, before, failure)) return false;
+    return files::writeAtomically(path, compacted, failure);
+}
+
+QString NotesNotCompactedText(const QString& failure, const QString& lineBreak) {
+    QString text = QStringLiteral("The database was optimized, but the workout notes could not be compacted.");
+    if (!failure.isEmpty()) text += lineBreak + failure;
+    return text + lineBreak + QStringLiteral("The notes file is as it was.");
 }
 
 } // namespace kvr::basDKUtil

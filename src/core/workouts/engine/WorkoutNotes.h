@@ -49,7 +49,13 @@ bool SplitNotesFile(const QString& path, QMap<qint32, QString>& blocks);
 // Rewrites the notes file so that it keeps, in descending pointer order, the note of each workout
 // of the header table (WkParam; modelparam for model notes) without trailing empty lines; the old
 // file is kept as "-DKNotesOld.txt" ("-DKmodelNotesOld.txt"). Nothing changes when the header
-// table is missing or empty or no workout has a note. False when a file could not be written.
-bool CompactNotesFile(bool workoutFile, db::Database& db, const Session& s);
+// table is missing or empty, the notes file is missing, or no workout has a note. False, the notes
+// file as it was, when it could not be read or a file could not be written (failure, when given:
+// the file and the reason).
+bool CompactNotesFile(bool workoutFile, db::Database& db, const Session& s, QString* failure = nullptr);
+
+// What the user is told when the notes could not be compacted: that, the failure, and that the
+// notes file is as it was, on lines of their own.
+QString NotesNotCompactedText(const QString& failure, const QString& lineBreak);
 
 } // namespace kvr::basDKUtil

@@ -62,10 +62,8 @@ void LoadStartParams(const Session& s, QStringList& params) {
         return;
     }
     QStringList lines;
-    bool garbled = false;
-    if (!files::readLines(path, lines, &garbled)) {
-        basErrors::WriteErrorLog(path + (garbled ? QStringLiteral(" is not a text file; the defaults are used")
-                                                 : QStringLiteral(" could not be read; the defaults are used")));
+    if (!files::readSettingsFile(path, "The start parameters", "The defaults are used", lines, 64 << 20)) {
+        files::writeAtomically(path, files::crlfText(params));
         return;
     }
     for (int i = 0; i < kStartParamCount && i < lines.size(); ++i) {

@@ -19,7 +19,8 @@ QStringList StartParamDefaults();
 QString StartParamsPath(const Session& s);
 
 // Fills params with the 13 entries: the defaults, replaced by each non-blank line of the file
-// (trimmed). A missing file is created with the defaults. A short file, or a line that is no
+// (trimmed). A missing file is created with the defaults; so is one that cannot be read, after it
+// was moved aside and the user told (files::readSettingsFile). A short file, or a line that is no
 // text (control characters, over 255 characters), keeps the defaults for what it lacks and notes
 // it in the error log. Lines after the thirteenth are not read.
 void LoadStartParams(const Session& s, QStringList& params);

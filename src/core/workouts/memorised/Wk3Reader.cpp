@@ -103,7 +103,12 @@ Wk3Workout readHeader(const QStringList& f) {
     const qint32 d = datePart(f, 5, -40000, 40000, "day");
     // Out-of-range months and days carry into the next unit.
     w.date = QDate(y, 1, 1).addMonths(m - 1).addDays(d - 1);
-    if (!w.date.isValid() || w.date.year() < 100 || w.date.year() > 9999) throw Reject{QStringLiteral("date out of range")};
+    // A workout is dated as the planner's date boxes take it, so its header can be saved unchanged.
+    if (!w.date.isValid()) throw Reject{QStringLiteral("date out of range")};
+    if (w.date < basDKUtil::kFirstWorkoutDate || w.date > basDKUtil::kLastWorkoutDate)
+        throw Reject{QStringLiteral("date %1 is not from %2 to %3")
+                         .arg(w.date.toString(Qt::ISODate), basDKUtil::kFirstWorkoutDate.toString(Qt::ISODate),
+                              basDKUtil::kLastWorkoutDate.toString(Qt::ISODate))};
     w.startTime = bounded(f, 6, 0, 1439, "start time");
     w.restPeriod = bounded(f, 7, 0, basDKUtil::kMaxIntervalTime, "rest period");
     w.course = field(f, 10).trimmed().toUpper() == QLatin1String("M") ? QStringLiteral("M") : QStringLiteral("Y");

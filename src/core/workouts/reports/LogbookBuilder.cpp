@@ -2,7 +2,9 @@
 
 #include "core/schema/WorkoutTables.h"
 #include "core/workouts/engine/WorkoutAnalysis.h"
+#include "core/workouts/engine/GroupSelection.h"
 #include "core/workouts/engine/WorkoutEngine.h"
+#include "core/workouts/engine/WorkoutInputHelpers.h"
 #include "core/workouts/engine/WorkoutNotes.h"
 #include "core/workouts/reports/WorkoutReportRun.h"
 #include "platform/db/Database.h"
@@ -68,10 +70,6 @@ WorkRow MakeWorkRow(const QString& text, int headingLines, qint32 eventChange, i
 
 LogbookBuild BuildLogbook(db::Database& userDb, const Session& s, const LogbookRequest& r) {
     LogbookBuild out;
-    if (r.byDate && r.startDate.isValid() && r.endDate.isValid() && r.startDate > r.endDate) {
-        out.message = QStringLiteral("Start date cannot be later than end date.");
-        return out;
-    }
     const QList<Head> heads = readHeads(userDb, r.byDate);
     const auto before = [&](const Head& h) { return r.byDate ? h.date < r.startDate : h.wkNum < r.startNumber; };
     const auto past = [&](const Head& h) { return r.byDate ? h.date > r.endDate : h.wkNum > r.endNumber; };
@@ -92,7 +90,7 @@ LogbookBuild BuildLogbook(db::Database& userDb, const Session& s, const LogbookR
     for (qsizetype i = first; i < heads.size(); ++i) {
         const Head& h = heads.at(i);
         if (past(h)) break;
-        if (r.selectedUsers && !IsOwnerSelected(r.users, h.group)) continue;
+        if (r.selectedUsers && !basDKUtil::IsGroupSelected(r.users, GroupCodeOf(h.group))) continue;
         const qint32 event = ++out.workouts;
 
         XArray lines;
@@ -147,6 +145,11 @@ bool RunLogbook(db::Database& userDb, db::Database& reportsDb, Session& s, const
     if (!basDKUtil::CheckDKReportTables(reportsDb)) return false;
     if (!WriteReportParameters(reportsDb, 10, QStringLiteral("B"), columns)) {
         MsgBox(QStringLiteral("Problem entering report parameters !"), mb::OKOnly);
+        return false;
+    }
+    // A range whose start is after its end is refused (by its own message), the work table emptied.
+    if (r.byDate && !basDKUtil::CheckDateRange(r.startDate.startOfDay(), r.endDate.startOfDay())) {
+        WriteLogbookRows(reportsDb, {});
         return false;
     }
     LogbookRequest request = r;

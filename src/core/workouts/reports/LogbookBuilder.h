@@ -56,8 +56,9 @@ LogbookBuild BuildLogbook(db::Database& userDb, const Session& s, const LogbookR
 // The template of the chosen column count.
 QString LogbookTemplate(int columns);
 
-// The whole run: checks the template, writes the parameter row, fills DKLOGBOOK (in one
-// transaction), writes the header record and runs the report ("LogBooks"). Every refusal is shown
+// The whole run: checks the template, writes the parameter row, checks the date range
+// (CheckDateRange), fills DKLOGBOOK (in one transaction), writes the header record and runs the
+// report ("LogBooks"). Every refusal is shown
 // with an OK box. True when the report was shown, printed or written.
 bool RunLogbook(db::Database& userDb, db::Database& reportsDb, Session& s, const basReport::ReportRunner& run,
                 const LogbookRequest& request);

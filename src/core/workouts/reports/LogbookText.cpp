@@ -33,11 +33,6 @@ QString spaces(int n) {
     return QString(std::max(0, n), QLatin1Char(' '));
 }
 
-// The text right-aligned in exactly w characters: a longer text loses characters on the left, so
-// the columns after it stay in place.
-QString rightIn(const QString& text, int w) {
-    return (spaces(w) + text).right(w);
-}
 
 bool isNoteRow(const XArray& a, int row) {
     return cell(a, row, Reps) == QLatin1String("0") && cell(a, row, Dist) == QLatin1String("0");
@@ -49,6 +44,14 @@ int descriptionWidth(const XArray& a, int rowCount, int columns) {
         if (columns == 2 && isNoteRow(a, r)) continue;
         width = std::max(width, int(cell(a, r, Text).size()));
     }
+    return width;
+}
+
+// The distance column's width: six characters, or the widest distance of the workout, so that a
+// number is printed whole (never cut to another number) and the columns after it stay in line.
+int distanceWidth(const XArray& a, int rowCount) {
+    int width = 6;
+    for (int r = 1; r < rowCount; ++r) width = std::max(width, int(cell(a, r, Distance).trimmed().size()));
     return width;
 }
 
@@ -70,9 +73,10 @@ QString clockWithoutZero(qint32 minutes) {
 bool ShowStartTimes(const XArray& lineArray, int rowCount, const LogbookColumns& options) {
     if (!options.startTimes) return false;
     if (options.columns != 2) return true;
-    // Every character of the line: distance 7, start time 9, circuit marks, description and the
-    // chosen code columns (energy 4, work type and stroke 9, pace 6).
-    int width = 7 + 9 + circuitMarkWidth(lineArray, rowCount) + descriptionWidth(lineArray, rowCount, 2);
+    // Every character of the line: distance and a space, start time 9, circuit marks, description
+    // and the chosen code columns (energy 4, work type and stroke 9, pace 6).
+    int width = distanceWidth(lineArray, rowCount) + 1 + 9 + circuitMarkWidth(lineArray, rowCount) +
+                descriptionWidth(lineArray, rowCount, 2);
     if (options.energy) width += 4;
     if (options.strokes) width += 9;
     if (options.paces) width += 6;
@@ -91,13 +95,15 @@ QStringList LayOutWorkout(const LogbookHeading& h, const XArray& a, int rowCount
         return lines;
     }
 
+    const int distW = distanceWidth(a, rowCount);
     const int descW = descriptionWidth(a, rowCount, o.columns);
     const int circW = circuitMarkWidth(a, rowCount);
     const bool times = ShowStartTimes(a, rowCount, o);
-    if (!times) lines << spaces(7) + clockWithoutZero(h.startMinutes) + QStringLiteral(" Start");
+    if (!times) lines << spaces(distW + 1) + clockWithoutZero(h.startMinutes) + QStringLiteral(" Start");
 
-    QString title = h.course == QLatin1String("Y") ? QStringLiteral(" Yards ") : QStringLiteral("Meters ");
-    QString rule = QStringLiteral("====== ");
+    const QString unit = h.course == QLatin1String("Y") ? QStringLiteral("Yards") : QStringLiteral("Meters");
+    QString title = RightAlign(unit, distW) + QLatin1Char(' ');
+    QString rule = QString(distW, QLatin1Char('=')) + QLatin1Char(' ');
     if (times) {
         title += QStringLiteral("    Time ");
         rule += QStringLiteral("======== ");
@@ -122,15 +128,15 @@ QStringList LayOutWorkout(const LogbookHeading& h, const XArray& a, int rowCount
         const bool end = r == rowCount;
         QString line;
         if (end && !times) {
-            line = spaces(7) + cell(a, r, Clock).trimmed() + QLatin1Char(' ');
+            line = spaces(distW + 1) + cell(a, r, Clock).trimmed() + QLatin1Char(' ');
         } else {
             const QString dist = cell(a, r, Distance).trimmed();
-            line = (basDKUtil::SliceValue(dist) == 0 ? spaces(6) : rightIn(dist, 6)) + QLatin1Char(' ');
-            if (times) line += rightIn(cell(a, r, Clock).trimmed(), 8) + QLatin1Char(' ');
+            line = (basDKUtil::SliceValue(dist) == 0 ? spaces(distW) : RightAlign(dist, distW)) + QLatin1Char(' ');
+            if (times) line += RightAlign(cell(a, r, Clock).trimmed(), 8) + QLatin1Char(' ');
             if (circW > 0) {
                 if (cell(a, r, WkType) == QLatin1String("C")) {
                     const bool first = basDKUtil::SliceValue(cell(a, r, CircuitLine)) == 1;
-                    line += rightIn(first ? cell(a, r, CircuitReps) + QStringLiteral("x{") : QStringLiteral("{"),
+                    line += RightAlign(first ? cell(a, r, CircuitReps) + QStringLiteral("x{") : QStringLiteral("{"),
                                        circW);
                 } else {
                     line += spaces(circW);
@@ -141,11 +147,12 @@ QStringList LayOutWorkout(const LogbookHeading& h, const XArray& a, int rowCount
             line += cell(a, r, Text);
         else
             line += PadCut(cell(a, r, Text), descW);
-        if (o.energy) line += QLatin1Char(' ') + rightIn(cell(a, r, Energy).trimmed(), 3);
+        // A code or pace wider than its column is printed whole, never cut to another one.
+        if (o.energy) line += QLatin1Char(' ') + RightAlign(cell(a, r, Energy).trimmed(), 3);
         if (o.strokes)
-            line += QLatin1Char(' ') + rightIn(cell(a, r, SetType).trimmed(), 4) + QLatin1Char(' ') +
-                    rightIn(cell(a, r, Category).trimmed(), 3);
-        if (o.paces) line += QLatin1Char(' ') + rightIn(cell(a, r, Pace).trimmed(), 5);
+            line += QLatin1Char(' ') + RightAlign(cell(a, r, SetType).trimmed(), 4) + QLatin1Char(' ') +
+                    RightAlign(cell(a, r, Category).trimmed(), 3);
+        if (o.paces) line += QLatin1Char(' ') + RightAlign(cell(a, r, Pace).trimmed(), 5);
         lines << line;
     }
     return lines;

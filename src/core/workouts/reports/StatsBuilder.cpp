@@ -1,8 +1,10 @@
 #include "core/workouts/reports/StatsBuilder.h"
 
 #include "core/schema/WorkoutTables.h"
+#include "core/workouts/engine/GroupSelection.h"
 #include "core/workouts/engine/WorkoutEngine.h"
 #include "core/workouts/engine/WorkoutFormats.h"
+#include "core/workouts/engine/WorkoutInputHelpers.h"
 #include "core/workouts/reports/WorkoutReportRun.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowSet.h"
@@ -85,8 +87,6 @@ qint64 StatsCycleCount(const QDate& start, const QDate& end, int cycleDays) {
 
 QString CheckStats(db::Database& userDb, const StatsRequest& r, int& cycles) {
     cycles = 0;
-    if (!r.startDate.isValid() || !r.endDate.isValid() || r.startDate > r.endDate)
-        return QStringLiteral("Start date cannot be later than end date.");
     bool any = false;
     for (const Head& h : readHeads(userDb))
         if (h.date >= r.startDate && h.date <= r.endDate) {
@@ -162,7 +162,7 @@ StatsBuild BuildStats(db::Database& userDb, const Session& s, const StatsRequest
     for (int u = 1; u <= userRows; ++u) {
         const QString code = r.users.value(u, 1).toString();
         const QString name = r.users.value(u, 2).toString();
-        if (r.selectedUsers && !r.users.value(u, 0).toBool()) continue;
+        if (r.selectedUsers && !basDKUtil::IsGroupSelected(r.users, code)) continue;
         const bool generic = IsGenericOwner(code);
 
         // Sums by cycle (rows) and column (0 the total, 1.. the code list).
@@ -296,6 +296,7 @@ StatsBuild BuildStats(db::Database& userDb, const Session& s, const StatsRequest
 
 bool RunStats(db::Database& userDb, db::Database& reportsDb, Session& s, const basReport::ReportRunner& run,
               const StatsRequest& r) {
+    if (!basDKUtil::CheckDateRange(r.startDate.startOfDay(), r.endDate.startOfDay())) return false;
     int cycles = 0;
     const QString refusal = CheckStats(userDb, r, cycles);
     if (!refusal.isEmpty()) {

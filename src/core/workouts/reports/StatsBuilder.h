@@ -54,8 +54,8 @@ bool IsValidCycleDays(int days);
 // The number of cycles of the range: the inclusive day count divided by the cycle length, rounded up.
 qint64 StatsCycleCount(const QDate& start, const QDate& end, int cycleDays);
 
-// Checks the choices in the order of the run; the message of the first refusal, else empty.
-// cycles gets the cycle count.
+// Checks the choices in the order of the run after the date range (which the run checks first
+// with CheckDateRange); the message of the first refusal, else empty. cycles gets the cycle count.
 QString CheckStats(db::Database& userDb, const StatsRequest& request, int& cycles);
 
 QString StatsTitle(StatType type);
@@ -70,8 +70,9 @@ QStringList StatsCodeList(const Session& s, StatType type);
 // owner row ("---") takes every workout of no particular user.
 StatsBuild BuildStats(db::Database& userDb, const Session& s, const StatsRequest& request);
 
-// The whole run: checks, template, parameter row, DKSTATS (in one transaction), header and the
-// report ("Statistics"). Refusals are shown with an OK box. True when the report was printed.
+// The whole run: the date range (CheckDateRange), checks, template, parameter row, DKSTATS (in one
+// transaction), header and the report ("Statistics"). Refusals are shown with an OK box. True when
+// the report was printed.
 bool RunStats(db::Database& userDb, db::Database& reportsDb, Session& s, const basReport::ReportRunner& run,
               const StatsRequest& request);
 

@@ -111,12 +111,8 @@ void EnsureGenericRow(XArrayObject& list) {
     list = grown;
 }
 
-bool IsOwnerSelected(const XArrayObject& list, const QString& code) {
-    const QString key = IsGenericOwner(code) ? GenericOwnerCode() : code.trimmed();
-    if (list.isEmpty()) return false;
-    for (int r = 1; r <= list.upperBound(XArray::Rows); ++r)
-        if (list.value(r, 1).toString().trimmed() == key) return list.value(r, 0).toBool();
-    return false;
+QString GroupCodeOf(const QString& owner) {
+    return IsGenericOwner(owner) ? GenericOwnerCode() : owner.trimmed();
 }
 
 QString RightAlign(const QString& text, int width) {

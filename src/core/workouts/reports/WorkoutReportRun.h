@@ -58,8 +58,9 @@ QString OwnerName(const Session& s, const QString& code);
 // workouts without a particular user can always be chosen.
 void EnsureGenericRow(XArrayObject& list);
 
-// Whether a workout of the owner code is ticked in the user list (the generic owner under "---").
-bool IsOwnerSelected(const XArrayObject& list, const QString& code);
+// The code under which the user list holds a workout's owner: "---" for the generic owner, else
+// the owner code trimmed.
+QString GroupCodeOf(const QString& owner);
 
 // Right-aligns text in width characters. A longer text is kept whole (the line grows) rather than
 // losing its leading characters.

@@ -23,17 +23,22 @@ protected:
     QStringList params;
 };
 
-// Counts that are no whole number are refused, naming the box, and nothing is stored.
+// Counts that are no whole number and a blank start time are refused, naming the box, and nothing
+// is stored.
 TEST_F(StartParamFormTest, CountsThatAreNoWholeNumberAreRefused) {
     struct Case {
+        const char* start;
         const char* reps;
         const char* circuitReps;
         const char* message;
         workouts::StartParamOutcome::Field field;
     };
     const Case cases[] = {
-        {"x12", "2", "Number of Reps for Set is invalid.", workouts::StartParamOutcome::Reps},
-        {"4", "1 2", "Number of Reps for Circuit Set is invalid.", workouts::StartParamOutcome::CircuitReps},
+        {"04:00 PM", "x12", "2", "Number of Reps for Set is invalid.", workouts::StartParamOutcome::Reps},
+        {"04:00 PM", "4", "1 2", "Number of Reps for Circuit Set is invalid.",
+         workouts::StartParamOutcome::CircuitReps},
+        {": M", "4", "2", "Start time is invalid.", workouts::StartParamOutcome::StartTime},
+        {"", "4", "2", "Start time is invalid.", workouts::StartParamOutcome::StartTime},
     };
     const QString file = basDKUtil::StartParamsPath(session());
     QFile before(file);
@@ -42,6 +47,7 @@ TEST_F(StartParamFormTest, CountsThatAreNoWholeNumberAreRefused) {
     before.close();
     for (const Case& c : cases) {
         workouts::StartParamForm form = workouts::StartParamFormOf(params);
+        form.startTime = QString::fromLatin1(c.start);
         form.reps = QString::fromLatin1(c.reps);
         form.circuitReps = QString::fromLatin1(c.circuitReps);
         const workouts::StartParamOutcome out = workouts::SaveStartParamForm(session(), params, form);

@@ -289,6 +289,37 @@ TEST(LineEditorRules, RefusalsAndValues) {
     EXPECT_EQ(CleanWorkTypes(s, QStringLiteral("SS")), QStringLiteral("SS"));
 }
 
+// An interval is stored as its box shows it: past 59:59 is refused with the range, and only an
+// interval stored longer before keeps its seconds while its box is left as it opened.
+TEST(LineEditorRules, AnIntervalIsStoredAsItsBoxShowsIt) {
+    const Session s;
+    const char* range = "The interval must be from 00:01 to 59:59 !";
+    const struct {
+        const char* typed;
+        qint32 opened;
+        const char* message;
+        qint32 stored;
+    } cases[] = {
+        {"99:99", 0, range, 0},     {"60:00", 90, range, 0},   {"00:90", 0, "", 90},
+        {"59:59", 90, "", 3599},    {"59:59", 6039, "", 6039}, {"59:58", 6039, "", 3598},
+        {"99:99", 6039, range, 0},
+    };
+    for (const auto& c : cases) {
+        LineForm f;
+        f.repsText = QStringLiteral("4");
+        f.distText = QStringLiteral("100");
+        f.intervalText = QString::fromLatin1(c.typed);
+        f.openedInterval = c.opened;
+        const LineCheck check = CheckLineForm(s, f);
+        EXPECT_EQ(check.message, QString::fromLatin1(c.message)) << c.typed << " " << c.opened;
+        if (check.message.isEmpty()) {
+            EXPECT_EQ(check.values.interval, c.stored) << c.typed << " " << c.opened;
+        } else {
+            EXPECT_EQ(check.field, LineCheck::Interval) << c.typed;
+        }
+    }
+}
+
 TEST(LineEditorRules, EnergyCodesAndHiddenLists) {
     Session s;
     s.gDKCategories = {{QStringLiteral("S"), QStringLiteral("Swim"), 1}, {QStringLiteral("FR"), QStringLiteral("Free"), 2}};

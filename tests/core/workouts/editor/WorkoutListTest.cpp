@@ -93,6 +93,8 @@ TEST_F(WorkoutListTest, HeaderSaveChecksTheNumberAgainstTheTable) {
         {"13:00 PM", "01:00", "Start time is invalid."},
         {"04:60 PM", "01:00", "Start time is invalid."},
         {"04:00 XM", "01:00", "Start time is invalid."},
+        {": M", "01:00", "Start time is invalid."}, // a blank box is no midnight
+        {"", "01:00", "Start time is invalid."},
         {"04:00 PM", "60:00", "Rest Period is invalid."},
         {"04:00 PM", "00:60", "Rest Period is invalid."},
     };

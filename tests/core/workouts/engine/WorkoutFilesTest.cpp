@@ -2,6 +2,7 @@
 
 #include "core/app/AppPaths.h"
 #include "core/workouts/engine/GroupSelection.h"
+#include "core/workouts/engine/WorkoutInputHelpers.h"
 #include "core/workouts/engine/WorkoutNotes.h"
 #include "core/workouts/engine/WorkoutStartParams.h"
 
@@ -79,12 +80,28 @@ TEST_F(WorkoutFilesTest, ShortAndBlankLinesKeepTheirDefaults) {
     EXPECT_EQ(read(paramFile()).count("\r\n"), 13);
 }
 
-TEST_F(WorkoutFilesTest, GarbledStartParamsGiveDefaultsAndALogNote) {
-    write(paramFile(), QByteArray("04:00 PM\r\n\0\x01\x02", 13));
+// A start parameters file that cannot be read gives the defaults and says so once; the file is kept
+// aside, so saving the defaults loses nothing of it.
+TEST_F(WorkoutFilesTest, GarbledStartParamsGiveDefaultsAndSaySo) {
+    const QByteArray garbled("04:00 PM\r\n\0\x01\x02", 13);
+    write(paramFile(), garbled);
     QStringList p;
     LoadStartParams(session(), p);
     EXPECT_EQ(p, StartParamDefaults());
     EXPECT_TRUE(errorLog().contains("is not a text file")) << errorLog().toStdString();
+    EXPECT_EQ(script().messages(),
+              QStringList{"The start parameters could not be read: " + paramFile() +
+                          " (it is not a text file).\rThe defaults are used; the file is kept as " + paramFile() +
+                          ".unreadable."});
+    EXPECT_EQ(read(paramFile() + ".unreadable"), garbled);
+    EXPECT_EQ(read(paramFile()).count("\r\n"), 13); // the defaults, as for a missing file
+    LoadStartParams(session(), p);
+    EXPECT_EQ(script().messages().size(), 1);
+    // A second unreadable file is kept beside the first.
+    write(paramFile(), garbled);
+    LoadStartParams(session(), p);
+    EXPECT_EQ(read(paramFile() + ".unreadable2"), garbled);
+    script().clear();
 
     write(paramFile(),
           "04:00 PM\r\n01:00\r\n0\r\n0\r\nmany\r\n99999999999\r\n00:40\r\n4\r\nfree\r\n0\r\n0\r\n0\r\n0\r\n");
@@ -272,8 +289,12 @@ TEST_F(WorkoutFilesTest, GarbledNotesFileIsLeftAloneAndNoted) {
     QString notes = QStringLiteral("kept"), marker, stamp;
     EXPECT_FALSE(ReadWorkoutNotes(session(), 5, notes, marker, stamp, true));
     EXPECT_EQ(notes, "kept");
-    ASSERT_TRUE(CompactNotesFile(true, *m_db, session()));
+    // The compaction fails, naming the file, and leaves it as it was: it is not taken for a missing one.
+    QString failure;
+    EXPECT_FALSE(CompactNotesFile(true, *m_db, session(), &failure));
+    EXPECT_EQ(failure, "Could not read " + dataFile("swim-DKNotes.txt") + ": it is not a text file");
     EXPECT_EQ(read(dataFile("swim-DKNotes.txt")), garbled);
+    EXPECT_FALSE(QFile::exists(dataFile("swim-DKNotesOld.txt")));
     EXPECT_TRUE(errorLog().contains("is not a text file")) << errorLog().toStdString();
 }
 
@@ -346,11 +367,34 @@ TEST_F(WorkoutFilesTest, SelectionFilesBelongToTheirDatabase) {
     EXPECT_FALSE(QFile::exists(path));
     ASSERT_TRUE(SaveGroupSelection(groupList({"1"}), path)); // nothing to delete
 
+    // A file that cannot be read ticks nothing and says so; it is kept aside, not saved over.
     write(path, QByteArray("3\0garbage", 9));
     list = groupList({"3"});
+    script().clear();
     LoadGroupSelection(session(), list, path, 5, QStringLiteral("Logbook"));
     EXPECT_TRUE(tickedRows(list).isEmpty());
     EXPECT_TRUE(errorLog().contains("is not a text file")) << errorLog().toStdString();
+    EXPECT_EQ(script().messages(),
+              QStringList{"The groups chosen for the workout reports could not be read: " + path +
+                          " (it is not a text file).\rNo group is chosen; the file is kept as " + path +
+                          ".unreadable."});
+    EXPECT_EQ(read(path + ".unreadable"), QByteArray("3\0garbage", 9));
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+// A code's row answers whether it is chosen: the first row of the trimmed code; none is not chosen.
+TEST_F(WorkoutFilesTest, IsGroupSelected) {
+    XArray list = groupList({"1", "3", "5", "3"});
+    list.setValue(2, 0, true);
+    const struct {
+        const char* code;
+        bool selected;
+    } cases[] = {{"3", true}, {" 3 ", true}, {"1", false}, {"0", false}, {"7", false}, {"", false}};
+    for (const auto& c : cases) EXPECT_EQ(IsGroupSelected(list, QString::fromLatin1(c.code)), c.selected) << c.code;
+    list.setValue(2, 0, false);
+    list.setValue(4, 0, true); // a later row of the same code does not count
+    EXPECT_FALSE(IsGroupSelected(list, "3"));
+    EXPECT_FALSE(IsGroupSelected(XArray(), "3"));
 }
 
 TEST_F(WorkoutFilesTest, CheckGroupRange) {
@@ -378,6 +422,20 @@ TEST_F(WorkoutFilesTest, CheckGroupRange) {
     }
     XArray empty;
     EXPECT_FALSE(CheckGroupRange(empty, 1));
+}
+
+// --- Input helpers ---
+
+TEST_F(WorkoutFilesTest, CheckDateRange) {
+    const QDateTime day(QDate(2026, 3, 1), QTime(12, 0));
+    EXPECT_TRUE(CheckDateRange(day, day));
+    EXPECT_TRUE(CheckDateRange(day, day.addDays(1)));
+    EXPECT_TRUE(script().messages().isEmpty());
+    EXPECT_FALSE(CheckDateRange(day.addDays(1), day));
+    EXPECT_FALSE(CheckDateRange(QDateTime(QDate(2026, 3, 1), QTime(18, 0)), QDateTime(QDate(2026, 3, 1), QTime(8, 0))));
+    EXPECT_EQ(script().messages(), QStringList({"Start date cannot be later than end date.",
+                                                "Start date cannot be later than end date."}));
+    EXPECT_EQ(script().last().title, QStringLiteral("KVR-E"));
 }
 
 } // namespace

@@ -72,7 +72,10 @@ TEST(WorkoutFormats, ValidStartTime) {
         const char* text;
         bool valid;
     } cases[] = {{"13:00 PM", false}, {"12:60 AM", false}, {"04:00 XM", false}, {"04:00 pm", false},
-                 {"04:00", true},     {"04:00 PM", true},  {"12:59 AM", true}};
+                 {"04:00", true},     {"04:00 PM", true},  {"12:59 AM", true},
+                 // A blank box is no time: as the masked boxes give it, with and without the marker.
+                 {"", false},         {": M", false},      {"  :   AM", false}, {"04:   PM", false},
+                 {"  :30 PM", false}};
     for (const auto& c : cases)
         EXPECT_EQ(ValidStartTime(QString::fromLatin1(c.text)), c.valid) << c.text;
 }

@@ -319,8 +319,9 @@ TEST_F(WorkoutImportTest, TheStressIsTheFilesWhateverEnergyLevelsTheSessionHolds
 }
 
 // A date part must be a number: text that is none refuses the workout with the reason instead of
-// reading as 0 (which made 2025,x,1 the first of December 2024); the header's date likewise.
-TEST_F(WorkoutImportTest, ADatePartThatIsNoNumberRefusesTheWorkout) {
+// reading as 0 (which made 2025,x,1 the first of December 2024); the header's date likewise. A date
+// the planner's date boxes do not take refuses the workout too.
+TEST_F(WorkoutImportTest, ADatePartThatIsNoNumberOrADateOutOfRangeRefusesTheWorkout) {
     const struct {
         const char* date;
         QDate stored;      // null: refused
@@ -331,7 +332,13 @@ TEST_F(WorkoutImportTest, ADatePartThatIsNoNumberRefusesTheWorkout) {
                  {"two,1,1", {}, "year is not a number (two)"},
                  {"2025,12,1", QDate(2025, 12, 1), ""},
                  {"2025, 13 ,1", QDate(2026, 1, 1), ""},
-                 {"&H7E9,1,2", QDate(2025, 1, 2), ""}};
+                 {"&H7E9,1,2", QDate(2025, 1, 2), ""},
+                 // Dated as the planner's date boxes take it, from 1960 to the first day of 2050.
+                 {"1960,1,1", QDate(1960, 1, 1), ""},
+                 {"2050,1,1", QDate(2050, 1, 1), ""},
+                 {"1959,12,31", {}, "date 1959-12-31 is not from 1960-01-01 to 2050-01-01"},
+                 {"2050,1,2", {}, "date 2050-01-02 is not from 1960-01-01 to 2050-01-01"},
+                 {"9999,12,31", {}, "date 9999-12-31 is not from 1960-01-01 to 2050-01-01"}};
     for (const auto& c : cases) {
         Wk3Writer w;
         w.workout(c.date).line(1, "S", 0, 0, 0, 4, 100, 90, "Swim").notes({});
@@ -363,12 +370,12 @@ TEST_F(WorkoutImportTest, ValuesPastTheLineEditorOrTheEnginesTotalsLeaveTheWorko
         {nullptr, 2147483647, 2147483647, 2147483647, 0, "line 3 has repetitions out of range (2147483647)"},
         {nullptr, 1000, 100, 90, 0, "line 3 has repetitions out of range (1000)"},
         {nullptr, 4, 100000, 90, 0, "line 3 has distance out of range (100000)"},
-        {nullptr, 4, 100, 6040, 0, "line 3 has interval out of range (6040)"},
+        {nullptr, 4, 100, 3600, 0, "line 3 has interval out of range (3600)"},
         {nullptr, 4, 100, 90, 1000, "line 3 has circuit repetitions out of range (1000)"},
         {nullptr, -1, 100, 90, 0, "line 3 has repetitions out of range (-1)"},
         // Each value within the editor's bounds, their products past the engine's 32-bit totals.
         {nullptr, 999, 99999, 60, 999, "lines that add up past what a workout holds (distance 99799101999, "},
-        {nullptr, 999, 1, 6039, 999, "lines that add up past what a workout holds (distance 998001, "},
+        {nullptr, 999, 1, 3599, 999, "lines that add up past what a workout holds (distance 998001, "},
         {rest3600, 4, 100, 90, 0, "rest period out of range (3600)"},
         {negativeTotal, 4, 100, 90, 0, "total distance out of range (-5)"},
     };
@@ -404,7 +411,7 @@ TEST_F(WorkoutImportTest, ValuesPastTheLineEditorOrTheEnginesTotalsLeaveTheWorko
     // The largest values the editor takes come in whole, and the engine adds them up.
     Wk3Writer edge;
     edge.lines << QStringLiteral("<W>,7,2026,3,9,960,3599,,,Y,1500,40");
-    edge.line(1, "S", 0, 0, 0, 999, 99999, 6039, "Long", 3).line(2, "C", 1, 1, 999, 1, 1, 1, "Many").notes({});
+    edge.line(1, "S", 0, 0, 0, 999, 99999, 3599, "Long", 3).line(2, "C", 1, 1, 999, 1, 1, 1, "Many").notes({});
     const ImportOutcome out = MergeTheWorkouts(*m_db, session(), read(edge.bytes()), QStringLiteral("1"));
     ASSERT_EQ(out.imported, 1);
     const qint32 ptr = m_db->scalar("SELECT MAX(wk_ptr) FROM WkParam").toInt();

@@ -1,5 +1,6 @@
 #include "LogbookFixture.h"
 
+#include "core/workouts/engine/GroupSelection.h"
 #include "core/workouts/reports/LogbookBuilder.h"
 #include "core/workouts/reports/WorkoutReportRun.h"
 #include "core/workouts/engine/WorkoutNotes.h"
@@ -104,7 +105,9 @@ TEST_F(LogbookBuilderTest, Refusals) {
         std::function<void(LogbookRequest&)> change;
         const char* message;
     } cases[] = {
-        {"dates reversed", [](LogbookRequest& r) { r.startDate = QDate(2026, 4, 1); }, "Start date cannot be later than end date."},
+        // Reversed dates are refused by the run (CheckDateRange); the builder finds nothing in them.
+        {"dates reversed", [](LogbookRequest& r) { r.startDate = QDate(2026, 4, 1); },
+         "There are no workouts within the selected date range."},
         {"no workout in dates", [](LogbookRequest& r) { r.startDate = QDate(2026, 3, 10); }, "There are no workouts within the selected date range."},
         {"first after end", [](LogbookRequest& r) { r.startDate = QDate(2026, 3, 3); r.endDate = QDate(2026, 3, 8); }, "There are no workouts within the selected date range."},
         {"no number", [](LogbookRequest& r) { r.byDate = false; r.startNumber = 6; }, "There are no workouts within the selected workout number range."},
@@ -148,10 +151,14 @@ TEST_F(LogbookBuilderTest, ReportRunHelpers) {
     EnsureGenericRow(list);
     ASSERT_EQ(list.upperBound(XArray::Rows), 2);
     EXPECT_EQ(list.value(1, 1).toString(), "---");
-    EXPECT_FALSE(IsOwnerSelected(list, "0"));
+    // A workout's owner is looked up under its group code: the generic owner under "---".
+    EXPECT_EQ(GroupCodeOf("0"), "---");
+    EXPECT_EQ(GroupCodeOf(" "), "---");
+    EXPECT_EQ(GroupCodeOf(" 12 "), "12");
+    EXPECT_FALSE(basDKUtil::IsGroupSelected(list, GroupCodeOf("0")));
     list.setValue(1, 0, true);
-    EXPECT_TRUE(IsOwnerSelected(list, "0"));
-    EXPECT_TRUE(IsOwnerSelected(list, " 12 "));
+    EXPECT_TRUE(basDKUtil::IsGroupSelected(list, GroupCodeOf("0")));
+    EXPECT_TRUE(basDKUtil::IsGroupSelected(list, GroupCodeOf(" 12 ")));
     EnsureGenericRow(list);
     EXPECT_EQ(list.upperBound(XArray::Rows), 2);
 }

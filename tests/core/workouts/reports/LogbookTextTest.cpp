@@ -92,19 +92,31 @@ TEST_F(LogbookTextTest, TwoColumnsDropStartTimesWhenTheWholeLineIsTooWide) {
     EXPECT_EQ(layOut(1, two)[4].left(16), " Yards     Time ");
 }
 
-TEST_F(LogbookTextTest, WideNumbersKeepTheColumnsInPlace) {
+TEST_F(LogbookTextTest, WideNumbersArePrintedWholeAndKeepTheColumnsInPlace) {
     EXPECT_EQ(RightAlign(QStringLiteral("100,000"), 6), "100,000");
     EXPECT_EQ(RightAlign(QStringLiteral("1,200"), 6), " 1,200");
     EXPECT_EQ(PadCut(QStringLiteral("abcdef"), 3), "abc");
     EXPECT_EQ(PadCut(QStringLiteral("ab"), 4), "ab  ");
-    add(1, {.line = 1, .reps = 100, .dist = 1000, .interval = 900, .desc = "Long"});
+    add(1, {.line = 1, .reps = 999, .dist = 99999, .interval = 60, .desc = "Long"});
+    add(1, {.line = 2, .reps = 4, .dist = 100, .interval = 90, .desc = "Free"});
+    // A distance wider than six characters widens its column for the workout: it is printed whole,
+    // and every line's description stays under its title.
     LogbookColumns none;
     none.energy = none.strokes = none.startTimes = none.paces = false;
-    // A distance wider than its six characters loses its leading ones: the description stays in
-    // its column under its title.
-    const QStringList lines = layOut(1, none);
-    EXPECT_EQ(lines[7], "00,000 100 x 1000 on 15:00 Long");
-    EXPECT_EQ(lines[7].indexOf(QStringLiteral("100 x")), lines[5].indexOf(QStringLiteral("Set Description")));
+    QStringList lines = layOut(1, none);
+    ASSERT_EQ(lines.size(), 10);
+    EXPECT_EQ(lines[4], "           4:05 PM  Start");
+    EXPECT_TRUE(lines[5].startsWith("     Yards Set Description")) << lines[5].toStdString();
+    EXPECT_TRUE(lines[6].startsWith("========== ====")) << lines[6].toStdString();
+    EXPECT_TRUE(lines[7].startsWith("99,899,001 999 x 99999 on 1:00 Long")) << lines[7].toStdString();
+    EXPECT_TRUE(lines[8].startsWith("       400 4 x 100 on 1:30 Free")) << lines[8].toStdString();
+    EXPECT_TRUE(lines[9].startsWith("           ")) << lines[9].toStdString();
+    // With start times the time column follows the wide distance.
+    LogbookColumns times = none;
+    times.startTimes = true;
+    lines = layOut(1, times);
+    EXPECT_TRUE(lines[4].startsWith("     Yards     Time Set Description")) << lines[4].toStdString();
+    EXPECT_TRUE(lines[6].startsWith("99,899,001  4:05 PM 999 x")) << lines[6].toStdString();
 }
 
 TEST_F(LogbookTextTest, NotesWrap) {

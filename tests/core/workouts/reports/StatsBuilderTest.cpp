@@ -56,7 +56,9 @@ TEST_F(StatsBuilderTest, CyclesAndChecks) {
         std::function<void(StatsRequest&)> change;
         const char* message;
     } cases[] = {
-        {"reversed", [](StatsRequest& r) { r.startDate = QDate(2026, 4, 1); }, "Start date cannot be later than end date."},
+        // Reversed dates are refused by the run (CheckDateRange); the check finds nothing in them.
+        {"reversed", [](StatsRequest& r) { r.startDate = QDate(2026, 4, 1); },
+         "There are no workouts within the selected date range."},
         {"no workouts", [](StatsRequest& r) { r.startDate = QDate(2026, 3, 4); }, "There are no workouts within the selected date range."},
         {"zero days", [](StatsRequest& r) { r.cycleDays = 0; }, "The Days in Cycle must be from 1 to 1461 days."},
         {"1462 days", [](StatsRequest& r) { r.cycleDays = 1462; }, "The Days in Cycle must be from 1 to 1461 days."},

@@ -181,6 +181,23 @@ TEST_F(WorkoutReportsRunTest, RefusalEmptiesTheWorkTable) {
     EXPECT_EQ(count(reportsDb(), QStringLiteral("DKLOGBOOK")), 0);
 }
 
+// Both runs refuse a start date after the end date through the one date-range check, its message
+// said once; the logbook's work table is emptied.
+TEST_F(WorkoutReportsRunTest, ReversedDatesAreRefusedOnceByTheDateRangeCheck) {
+    reportsDb().execute(QStringLiteral("INSERT INTO DKLOGBOOK (text_line) VALUES ('old')"));
+    request.startDate = QDate(2026, 12, 31);
+    request.endDate = QDate(2026, 12, 1);
+    EXPECT_FALSE(RunLogbook(*session().gDB, reportsDb(), session(), reportRunner(), request));
+    EXPECT_EQ(count(reportsDb(), QStringLiteral("DKLOGBOOK")), 0);
+    StatsRequest stats;
+    stats.startDate = request.startDate;
+    stats.endDate = request.endDate;
+    stats.users = request.users;
+    EXPECT_FALSE(RunStats(*session().gDB, reportsDb(), session(), reportRunner(), stats));
+    EXPECT_EQ(script().messages(), QStringList(2, QStringLiteral("Start date cannot be later than end date.")));
+    EXPECT_TRUE(jobs.isEmpty());
+}
+
 TEST_F(WorkoutReportsRunTest, HeaderRecordIsTrimmedAndCut) {
     FillWorkoutReportHeader(reportsDb(), QString(90, QLatin1Char('t')), QStringLiteral(" "), QStringLiteral("  h2  "));
     EXPECT_EQ(reportsDb().scalar(QStringLiteral("SELECT Title FROM RPTWINRV")).toString(),
