@@ -1,4 +1,5 @@
 #include "core/app/AppPaths.h"
+#include "core/backup/SafeFiles.h"
 #include "support/SessionDatabase.h"
 #include "core/services/Repair.h"
 #include "core/results/Ranking.h"
@@ -620,6 +621,12 @@ TEST_F(RepairKillTest, DatabaseSurvivesSigkillAtEveryStep) {
         child.kill();
         ASSERT_TRUE(child.waitForFinished());
         EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+        // The whole copy a repair killed after writing it left goes at the next start.
+        if (step == RepairStep::CopyWritten) {
+            EXPECT_TRUE(QFileInfo::exists(kvr::services::RepairScratchPath()));
+        }
+        kvr::backup::RemoveLeftoversAtStart({});
+        EXPECT_FALSE(QFileInfo::exists(kvr::services::RepairScratchPath()));
 
         // The file is whole and opens as the session's database with every swimmer and swim kept
         // (only the orphan's individual swim is gone).
