@@ -13,7 +13,7 @@ if ! command -v clang++ >/dev/null 2>&1; then
 fi
 root=$(cd "$here/../.." && pwd)
 build=${KVR_FUZZ_BUILD:-$root/build-fuzz}
-names=${*:-"sdif ov3 rvo standards update wk3 pdb mdb zip"}
+names=${*:-"sdif ov3 rvo standards update wk3 pdb mdb zip pages"}
 # The whole tree configured for libFuzzer; only the fuzz targets and their seed writers are built.
 # (clang's warnings differ from the normal compiler's: they are not errors here.)
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVR_LIBFUZZER=ON \
@@ -33,6 +33,8 @@ for name in $names; do
         [ -n "$(ls -A "$work")" ] || "$build/tests/fuzz/make_mdb_seeds" "$work"
         maxlen=65536
     fi
+    # Database files are whole pages of 512 bytes and more.
+    [ "$name" = pages ] && maxlen=65536
     if [ "$name" = zip ]; then
         # The archives of 65,535 members (an end record of 0xffff) are a few MB: written here, not kept.
         [ -e "$work/shared-65535.zip" ] || "$build/tests/fuzz/make_zip_seeds" --large "$work"

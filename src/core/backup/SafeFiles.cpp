@@ -2,12 +2,14 @@
 
 #include "core/app/AppPaths.h"
 #include "core/backup/SilentArchive.h"
+#include "core/schema/ReportTables.h"
 #include "core/session/WorkFolders.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTemporaryFile>
 
 #include <cerrno>
@@ -140,22 +142,45 @@ void RemoveUnlockedDatabases(const QString& folder, const QStringList& patterns)
     }
 }
 
+namespace {
+
+// Removes the scratch database name in folder unless a running program holds it, with its journals,
+// also journals whose database is already gone.
+void removeScratchDatabase(const QString& folder, const QString& name) {
+    if (folder.isEmpty()) return;
+    RemoveUnlockedDatabases(folder, {name});
+    QDir dir(folder);
+    const QDir::Filters files = QDir::Files | QDir::Hidden | QDir::System;
+    if (!dir.entryList({name}, files).isEmpty()) return;
+    const QStringList journals = {name + QStringLiteral("-journal"), name + QStringLiteral("-wal"),
+                                  name + QStringLiteral("-shm")};
+    for (const QString& journal : dir.entryList(journals, files)) dir.remove(journal);
+}
+
+// The record of the folder an archive is being written into.
+QString archiveRecordPath() {
+    const QDir work(QDir(AppPaths::programFolder()).filePath(sessions::kTempFolder));
+    return work.filePath(QStringLiteral("archive-folder"));
+}
+
+} // namespace
+
 void RemoveConverterLeftovers(const QString& programFolder, const QString& workFolder, const QString& dataFolder) {
     const QString running = workFolder.isEmpty() ? QString() : QDir(workFolder).filePath(QStringLiteral("KVRTEMP.MDB"));
-    if (!programFolder.isEmpty() && (running.isEmpty() || !heldLocked(running))) {
-        const QString repair = QStringLiteral("REPAIR.MDB");
-        RemoveUnlockedDatabases(programFolder, {repair});
-        // A journal whose database is already gone.
-        QDir dir(programFolder);
-        if (dir.entryList({repair}, QDir::Files | QDir::Hidden | QDir::System).isEmpty())
-            for (const QString& journal : dir.entryList({repair + QStringLiteral("-journal"), repair + QStringLiteral("-wal"),
-                                                         repair + QStringLiteral("-shm")},
-                                                        QDir::Files | QDir::Hidden | QDir::System))
-                dir.remove(journal);
-    }
+    if (!programFolder.isEmpty() && (running.isEmpty() || !heldLocked(running)))
+        removeScratchDatabase(programFolder, QStringLiteral("REPAIR.MDB"));
     // The converter's copy into place, named after its target and never a name the user gives.
     RemoveUnlockedDatabases(dataFolder, {QStringLiteral("*") + kConvertedCopyTag + QStringLiteral("??????")});
 }
+
+ArchiveWriteRecord::ArchiveWriteRecord(const QString& folder) {
+    QDir().mkpath(QFileInfo(archiveRecordPath()).absolutePath());
+    QSaveFile record(archiveRecordPath());
+    if (record.open(QIODevice::WriteOnly) && record.write(QFileInfo(folder).absoluteFilePath().toUtf8()) >= 0)
+        record.commit();
+}
+
+ArchiveWriteRecord::~ArchiveWriteRecord() { QFile::remove(archiveRecordPath()); }
 
 void RemoveLeftoversAtStart(const QStringList& archiveFolders) {
     const QDir work(QDir(AppPaths::programFolder()).filePath(sessions::kTempFolder));
@@ -169,6 +194,20 @@ void RemoveLeftoversAtStart(const QStringList& archiveFolders) {
         QFile::remove(work.filePath(name));
     RemoveConverterLeftovers(AppPaths::programFolder(), work.path(), AppPaths::dataFolder());
     for (const QString& folder : archiveFolders) RemoveArchiveLeftovers(folder);
+    // The scratch copies of a repair or compaction of the user database (the repair's KVRNEW.MDB) and of
+    // the reports database.
+    removeScratchDatabase(AppPaths::programFolder(), QStringLiteral("KVRNEW.MDB"));
+    const QFileInfo reportsScratch(schema::reportsScratchPath());
+    removeScratchDatabase(reportsScratch.absolutePath(), reportsScratch.fileName());
+    // An archive killed while it was written: in the update's own folder, and wherever it was recorded.
+    RemoveArchiveLeftovers(AppPaths::programFolder());
+    QFile record(archiveRecordPath());
+    if (record.open(QIODevice::ReadOnly)) {
+        const QString folder = QString::fromUtf8(record.read(4096));
+        record.close();
+        if (QFileInfo(folder).isAbsolute()) RemoveArchiveLeftovers(folder);
+        QFile::remove(archiveRecordPath());
+    }
 }
 
 QByteArray fileSha256(const QString& path) {

@@ -31,8 +31,21 @@ bool renameOver(const QString& source, const QString& target, QString* why);
 // work killed part way left behind, the restore's extracted copies, the update's staged files and
 // a conversion's work copy of the family (KVRTEMP.MDB) in the program folder's KVR-ETemp with the
 // converter's other leftovers (RemoveConverterLeftovers), the results files an import unzipped
-// (CFILE01.PX2, HFILE001.OV3) there, and the temporary files of archives in archiveFolders.
+// (CFILE01.PX2, HFILE001.OV3) there, the repair's copy KVRNEW.MDB and the reports database's
+// KVRNEWRPT.MDB, and the temporary files of archives in archiveFolders, in the program folder and
+// in the folder an ArchiveWriteRecord names.
 void RemoveLeftoversAtStart(const QStringList& archiveFolders);
+
+// Kept while an archive is written into a folder the start may not look in (Create Update's, a
+// backup's): the folder is recorded in the program folder's KVR-ETemp, so that the next start
+// removes what the writer left there when the program was killed while it wrote.
+class ArchiveWriteRecord {
+public:
+    explicit ArchiveWriteRecord(const QString& folder);
+    ~ArchiveWriteRecord();
+    ArchiveWriteRecord(const ArchiveWriteRecord&) = delete;
+    ArchiveWriteRecord& operator=(const ArchiveWriteRecord&) = delete;
+};
 
 // Removes the database files of folder whose names match one of patterns, with their journals;
 // a database that a running program holds locked is left alone.

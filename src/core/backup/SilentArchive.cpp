@@ -88,7 +88,8 @@ void RemoveArchiveLeftovers(const QString& folder) {
     if (folder.isEmpty()) return;
     QDir dir(folder);
     // The archive writer's temporary file is the archive's name and six more characters.
-    const QStringList patterns = {QStringLiteral("KVR-EBkup*.zip.??????"), QStringLiteral("KVR-EArchive-*.zip.??????")};
+    const QStringList patterns = {QStringLiteral("KVR-EBkup*.zip.??????"), QStringLiteral("KVR-EArchive-*.zip.??????"),
+                                  QStringLiteral("KVR-EUP.zip.??????")};
     for (const QString& name : dir.entryList(patterns, QDir::Files | QDir::Hidden | QDir::System)) dir.remove(name);
 }
 

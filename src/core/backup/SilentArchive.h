@@ -22,8 +22,9 @@ QString BackupZipComment(const QString& text);
 // when one to four exist, and with five or more the number of the oldest by file date and time.
 QString SilentArchivePath(const QString& databasePath);
 
-// Removes the temporary files that a backup or silent archive killed while it wrote left in folder
-// ("KVR-EBkup...zip.XXXXXX", "KVR-EArchive-...zip.XXXXXX"). A write that fails removes its own.
+// Removes the temporary files that a backup, silent archive or Create Update killed while it wrote
+// left in folder ("KVR-EBkup...zip.XXXXXX", "KVR-EArchive-...zip.XXXXXX", "KVR-EUP.zip.XXXXXX"). A
+// write that fails removes its own.
 void RemoveArchiveLeftovers(const QString& folder);
 
 // Writes the silent archive of databasePath (closed by the caller): the database, the error log

@@ -201,6 +201,7 @@ archive::ArchiveResult BuildUpdateArchive(const QString& archivePath, const QLis
         if (!f.commit()) return archive::ArchiveResult::failure(archive::code::WriteFailed, file);
         writer.addFile(file, name);
     }
+    const backup::ArchiveWriteRecord writing(QFileInfo(archivePath).absolutePath());
     const archive::ArchiveResult result = writer.write();
     QDir(work).removeRecursively();
     return result;
@@ -263,6 +264,7 @@ bool PassOnInstalledUpdate(const QString& destinationIn, const UpdateTargets& t,
     for (const auto& [source, member] : files) writer.addFile(source, member);
     writer.addFile(InstalledManifestPath(t), kManifestFile);
     writer.addFile(InstalledSignaturePath(t), kSignatureFile);
+    const backup::ArchiveWriteRecord writing(destination);
     const archive::ArchiveResult result = writer.write();
     if (!result.ok()) {
         MsgBox(QStringLiteral("Error: ") + result.text, mb::OKOnly);

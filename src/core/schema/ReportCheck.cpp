@@ -169,8 +169,12 @@ void showCreateProblem(const QString& name, const QString& description) {
            mb::OKOnly);
 }
 
-bool importRulesEmpty(db::Database& db) {
-    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM IMPRULES")).toLongLong() == 0;
+// Throws the engine's 3049 when the file's pages do not pass the engine's quick check.
+void requireSound(db::Database& reports) {
+    const QString result = reports.scalar(QStringLiteral("PRAGMA quick_check(1)")).toString();
+    if (result != QLatin1String("ok"))
+        throw Error(err::UnrecognisedDatabase,
+                    QStringLiteral("The file is damaged (the database engine's check says: %1).").arg(result));
 }
 
 } // namespace
@@ -180,7 +184,7 @@ namespace {
 const QString kCRLF = QStringLiteral("\r\n");
 
 // Makes every work table missing from names (the file's table names in upper case) and loads the
-// import reasons into an empty IMPRULES, also one left empty by an earlier failed load. False when a
+// import reasons again into an IMPRULES that does not hold them all as KVR-Eimprul.txt gives them. False when a
 // creator failed (shown); a failed load is shown, clears reasonsLoaded and the remaining tables are
 // still made.
 bool makeMissingTables(db::Database& reports, QSet<QString> names, bool& reasonsLoaded) {
@@ -193,7 +197,7 @@ bool makeMissingTables(db::Database& reports, QSet<QString> names, bool& reasons
             // One read of the names serves the whole list; it is read again after a table is made.
             names = UpperTableNames(reports);
         }
-        if (table.name == kImpRules && importRulesEmpty(reports) && !LoadImportRules(reports)) {
+        if (table.name == kImpRules && !ImportRulesAsInFile(reports) && !LoadImportRules(reports)) {
             showCreateProblem(QStringLiteral("Report Import Reasons"), QString());
             reasonsLoaded = false;
         }
@@ -219,6 +223,8 @@ bool s_rebuildingUnusable = false;
 // anew as the repair of a database does. True when the new file is open with every table.
 bool unusableFile(Session& s, const Error& error) {
     letGo(s.gReportsDB);
+    // Whatever the answer, the next start checks the file in full.
+    QFile::remove(checkedRecordPath());
     QString text = QStringLiteral("The reports database cannot be used:") + kCRLF +
                    QDir::toNativeSeparators(schema::reportsDatabasePath()) + kCRLF + error.description();
     if (error.number() != err::UnrecognisedDatabase || s_rebuildingUnusable) {
@@ -261,6 +267,7 @@ bool CheckReportTables(Session& s, StatusTarget* status) {
             s.gReportsDB = db::Database::open(path, db::OpenMode::Exclusive);
         }
         names = UpperTableNames(*s.gReportsDB);
+        if (!created) requireSound(*s.gReportsDB);
     } catch (const std::exception& e) {
         if (created) {
             showCreateProblem(QString(), basErrors::toError(e).description());
@@ -286,10 +293,12 @@ bool CheckReportTables(Session& s, StatusTarget* status) {
 
 db::Database* ReportTablesForRun(Session& s) {
     // The start could not use the file: checked again in full, which says what is wrong.
-    if (!s.gReportsDB || !s.gReportsDB->isOpen()) return CheckReportTables(s) && s.gReportsDB ? s.gReportsDB.get() : nullptr;
+    if ((!s.gReportsDB || !s.gReportsDB->isOpen()) && (!CheckReportTables(s) || !s.gReportsDB)) return nullptr;
     QSet<QString> names;
     try {
         names = UpperTableNames(*s.gReportsDB);
+        // A file damaged since the start trusted its record is found before a report writes to it.
+        requireSound(*s.gReportsDB);
     } catch (const std::exception& e) {
         return unusableFile(s, basErrors::toError(e)) ? s.gReportsDB.get() : nullptr;
     }
@@ -316,7 +325,7 @@ void RememberReportTables(Session& s) {
     const QString path = s.gReportsDB->path();
     if (!AppPaths::sameFile(path, schema::reportsDatabasePath()) || foundAsRecorded(path)) return;
     try {
-        if (hasEveryTable(*s.gReportsDB) && !importRulesEmpty(*s.gReportsDB)) recordChecked(path);
+        if (hasEveryTable(*s.gReportsDB) && ImportRulesAsInFile(*s.gReportsDB)) recordChecked(path);
     } catch (const std::exception&) {
         // Not recorded: the next start checks the file.
     }

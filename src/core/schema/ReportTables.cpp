@@ -5,6 +5,7 @@
 #include "core/app/basErrors.h"
 #include "core/schema/TableBuilders.h"
 #include "platform/db/Database.h"
+#include "platform/db/RowSet.h"
 #include "platform/db/TableCursor.h"
 #include "platform/prompt/Prompt.h"
 
@@ -122,6 +123,30 @@ bool CreateRptSplitsTable(db::Database& reports) {
 
 bool CreateRptSdifTable(db::Database& reports) { return createReportTableShowingError(reports, schema::rptSdifTableDef()); }
 bool CreateImpRulesTable(db::Database& reports) { return createReportTableShowingError(reports, schema::impRulesTableDef()); }
+
+bool ImportRulesAsInFile(db::Database& reports) {
+    QFile file(AppPaths::programFile(QStringLiteral("KVR-Eimprul.txt")));
+    // Without the file there is nothing to load again: a table with rows is kept as it is.
+    if (!file.open(QIODevice::ReadOnly))
+        return reports.scalar(QStringLiteral("SELECT COUNT(*) FROM IMPRULES")).toLongLong() > 0;
+    FieldReader reader(QString::fromUtf8(file.readAll()));
+    QStringList records;
+    try {
+        while (!reader.atEnd()) {
+            const QString code = reader.next();
+            records << code + QLatin1Char('\n') + reader.next();
+        }
+    } catch (const Error&) {
+        // A record cut short at the end of the file is not loaded either.
+    }
+    QStringList rows;
+    for (db::RowSet r = reports.openRowSet(QStringLiteral("SELECT REASON, \"DESC\" FROM IMPRULES")); !r.eof();
+         r.moveNext())
+        rows << r.value(0).toString() + QLatin1Char('\n') + r.value(1).toString();
+    records.sort();
+    rows.sort();
+    return rows == records;
+}
 
 bool LoadImportRules(db::Database& reports) {
     const QString path = AppPaths::programFile(QStringLiteral("KVR-Eimprul.txt"));

@@ -67,6 +67,10 @@ bool CreateImpRulesTable(db::Database& reports);
 // table refuses is shown and skipped. True only when every record was stored.
 bool LoadImportRules(db::Database& reports);
 
+// True when IMPRULES holds exactly the records of KVR-Eimprul.txt (without the file: when it has rows).
+// Errors reading the table are thrown.
+bool ImportRulesAsInFile(db::Database& reports);
+
 // Opens the reports database into the session's gReportsDB (creating the Reports folder and the file when
 // missing), creates every missing work table, loads the import reasons into an empty IMPRULES,
 // has the workout report tables checked, and compacts a file it has just created. With a status

@@ -4,6 +4,7 @@
 #include "core/app/Session.h"
 #include "core/app/VbRuntime.h"
 #include "core/app/basUtil.h"
+#include "core/backup/SafeFiles.h"
 #include "core/backup/SilentArchive.h"
 #include "core/session/WorkFolders.h"
 #include "core/services/Workspace.h"
@@ -113,6 +114,7 @@ BackupOutcome BackupRVDatabase(Workspace& workspace, const QString& folderIn, co
     writer.addFile(errorLog);
     writer.addFile(notesW);
     writer.addFile(notesM);
+    const ArchiveWriteRecord writing(folder);
     const archive::ArchiveResult result = writer.write();
 
     if (!result.ok()) {

@@ -1,6 +1,8 @@
 #include "core/services/RestoreArchive.h"
 
 #include "core/app/Session.h"
+#include "core/app/basErrors.h"
+#include "core/schema/Upgrade.h"
 #include "core/backup/SilentArchive.h"
 #include "core/backup/SafeFiles.h"
 #include "core/session/WorkFolders.h"
@@ -8,6 +10,7 @@
 #include "core/workouts/engine/WorkoutFiles.h"
 #include "platform/archive/ArchiveNames.h"
 #include "platform/archive/ZipReader.h"
+#include "platform/db/Database.h"
 #include "platform/prompt/Prompt.h"
 
 #include <QDir>
@@ -52,6 +55,26 @@ bool samePath(const QString& a, const QString& b) {
     const QFileInfo fa(a), fb(b);
     if (fa.exists() && fb.exists()) return fa.canonicalFilePath() == fb.canonicalFilePath();
     return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
+}
+
+// What stands in the way of using the database extracted at path, in words; empty when it opens, passes
+// the engine's quick check and is of a version this program knows.
+QString carriedDatabaseProblem(const QString& path) {
+    try {
+        std::shared_ptr<db::Database> database = db::Database::open(path, db::OpenMode::Shared);
+        QString problem;
+        const QString check = database->scalar(QStringLiteral("PRAGMA quick_check(1)")).toString();
+        if (check != QLatin1String("ok"))
+            problem = QStringLiteral("it is damaged (the database engine's check says: %1).").arg(check);
+        else if (const QString newer = basSetup::NewerDbVersion(*database); !newer.isEmpty())
+            problem = QStringLiteral("it is version ") + newer +
+                      QStringLiteral(", made by a newer program; this program knows versions up to ") +
+                      basSetup::kCurrentDbVersion + QLatin1Char('.');
+        database->close();
+        return problem;
+    } catch (const std::exception& e) {
+        return QStringLiteral("it cannot be opened (") + basErrors::toError(e).description() + QStringLiteral(").");
+    }
 }
 
 } // namespace
@@ -155,6 +178,13 @@ bool RestoreRVDatabase(Workspace& workspace, const RestorePlan& plan, const arch
     }
     if (!extracted.ok()) {
         MsgBox(QStringLiteral("There was an error extracting the backup file.  Error: ") + extracted.text, mb::OKOnly);
+        return false;
+    }
+    // A database that this program could not open, or that is damaged, replaces nothing.
+    if (const QString problem = carriedDatabaseProblem(QDir(work).filePath(member)); !problem.isEmpty()) {
+        MsgBox(QStringLiteral("The database ") + member + QStringLiteral(" in the backup was not restored: ") +
+                   problem + CR + CR + QStringLiteral("Nothing has been replaced."),
+               mb::OKOnly + mb::Exclamation);
         return false;
     }
 

@@ -37,9 +37,20 @@ TEST_F(ArchiveRefusalTest, AFullDiskIsNamedAsTheCause) {
     SmallDisk disk(chosen, 100 * 1024);
     if (!disk.mounted()) GTEST_SKIP() << "a small disk cannot be mounted here";
 
-    // A database member of 400 KB: the header the restore checks, then data.
-    QByteArray member("SQLite format 3\0", 16);
-    member += QByteArray(400 * 1024, 'x');
+    // A sound database member of more than 400 KB (the restore checks the database before it copies it).
+    const QString source = path(QStringLiteral("src/Kill.mdb"));
+    makeDatabase(source, QStringLiteral("big"));
+    {
+        const auto d = db::Database::open(source);
+        db::Transaction transaction(*d);
+        for (int i = 0; i < 2000; ++i)
+            d->execute(QStringLiteral("INSERT INTO JOURNAL (JDate, Subject, Comment) VALUES (?, ?, ?)"),
+                       {QDate(2024, 1, 1), QStringLiteral("row %1").arg(i), QString(250, QLatin1Char('x'))});
+        transaction.commit();
+        d->close();
+    }
+    const QByteArray member = readFile(source);
+    ASSERT_GT(member.size(), 400 * 1024);
     const QString zip = path(QStringLiteral("Backups/KVR-EBkupFamily-01.zip"));
     craftArchive(zip, {{"Kill.mdb", member}}, backup::BackupZipComment(QStringLiteral("weekly")).toUtf8());
 

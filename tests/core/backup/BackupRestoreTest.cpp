@@ -365,6 +365,66 @@ TEST_F(BackupTest, AMemberThatIsNoDatabaseIsNotRestored) {
     EXPECT_EQ(markerOf(dbPath()), QStringLiteral("open"));
 }
 
+// A backup whose database this program could not use (a newer version, a damaged page) replaces
+// nothing: the restore says what it found before it asks to overwrite anything or archives anything.
+TEST_F(BackupTest, ADatabaseThatCannotBeUsedReplacesNothing) {
+    struct Case {
+        const char* label;
+        std::function<void(db::Database&, const QString& file)> spoil;
+        QString found;
+    };
+    const auto damagePage = [](db::Database& d, const QString& file) {
+        const qint64 root = d.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'JOURNAL'"))
+                                .toLongLong();
+        const qint64 pageSize = d.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+        d.close();
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek((root - 1) * pageSize));
+        ASSERT_EQ(f.write(QByteArray(int(pageSize), '\x5a')), pageSize);
+    };
+    const Case cases[] = {
+        {"newer version",
+         [](db::Database& d, const QString&) {
+             if (d.execute(QStringLiteral("UPDATE Options SET DbVersion = '9.9Zz'")) == 0)
+                 d.execute(QStringLiteral("INSERT INTO Options (DbVersion) VALUES ('9.9Zz')"));
+             d.close();
+         },
+         QStringLiteral("it is version 9.9Zz, made by a newer program; this program knows versions up to 2.1Da.")},
+        {"damaged page", damagePage, QStringLiteral("it is damaged (the database engine's check says: ")},
+    };
+    const QString zip = backups() + QStringLiteral("/KVR-EBkupFamily-01.zip");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString source = path(QStringLiteral("spoilt/Family.mdb"));
+        QFile::remove(source);
+        makeDatabase(source, QStringLiteral("archived"));
+        {
+            std::shared_ptr<db::Database> d = db::Database::open(source);
+            c.spoil(*d, source);
+        }
+        craftArchive(zip, {{"Family.mdb", readFile(source)}},
+                     backup::BackupZipComment(QStringLiteral("weekly")).toUtf8());
+        const QStringList before = filesUnder(dataDir());
+        const QByteArray dbBefore = readFile(dbPath());
+        kvrtest::script().clear();
+        kvrtest::script().answer(MsgResult::Yes);
+        EXPECT_FALSE(backup::RestoreRVDatabase(workspace(), {zip, QStringLiteral("Family.mdb"),
+                                                             backup::RestoreOption::ReplaceOpen, {},
+                                                             QStringLiteral("Family"), true}));
+        ASSERT_EQ(kvrtest::script().messages().size(), 1);
+        const QString text = kvrtest::script().messages().first();
+        const QString start = QStringLiteral("The database Family.mdb in the backup was not restored: ");
+        EXPECT_TRUE(text.startsWith(start + c.found))
+            << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral("\r\rNothing has been replaced."))) << text.toStdString();
+        EXPECT_EQ(filesUnder(dataDir()), before);
+        EXPECT_EQ(readFile(dbPath()), dbBefore);
+        EXPECT_EQ(session().gDBPath, dbPath());
+        EXPECT_TRUE(filesUnder(programFolder() + QStringLiteral("/KVR-ETemp")).isEmpty());
+    }
+}
+
 TEST_F(BackupTest, ARestoreNameThatLeavesTheFolderIsRefused) {
     const QString zip = backups() + QStringLiteral("/KVR-EBkupFamily-01.zip");
     makeBackupOf(zip, QStringLiteral("archived"));
@@ -563,7 +623,13 @@ TEST_F(BackupTest, WhatKilledBackupsAndRestoresLeftIsRemoved) {
     writeFile(dataDir() + QStringLiteral("/KVR-EArchive-Family-01.zip.x9Y8z7"), "half");
     writeFile(dataDir() + QStringLiteral("/KVR-EArchive-Family-02.zip"), "whole");
     writeFile(dataDir() + QStringLiteral("/notes.zip.abcdef"), "not ours");
+    // The whole copy of a repair or of the reports database's compaction, killed before it took the
+    // database's place, with a journal.
+    for (const char* name : {"/KVRNEW.MDB", "/KVRNEW.MDB-journal", "/Reports/KVRNEWRPT.MDB"})
+        writeFile(programFolder() + QLatin1String(name), "a copy left by a killed repair");
     backup::RemoveLeftoversAtStart({dataDir()});
+    for (const char* name : {"/KVRNEW.MDB", "/KVRNEW.MDB-journal", "/Reports/KVRNEWRPT.MDB"})
+        EXPECT_FALSE(QFile::exists(programFolder() + QLatin1String(name))) << name;
     EXPECT_EQ(filesUnder(work), QStringList({"KVR1.MDB"}));
     EXPECT_EQ(filesUnder(dataDir()), QStringList({"Family.mdb", "KVR-EArchive-Family-02.zip", "notes.zip.abcdef"}));
 }

@@ -2,6 +2,7 @@
 #include "MakersArchive.h"
 
 #include "core/app/AppPaths.h"
+#include "core/backup/SafeFiles.h"
 #include "core/backup/UpdateInstall.h"
 #include "core/backup/UpdatePackage.h"
 #include "core/backup/UpdateSignature.h"
@@ -418,6 +419,32 @@ TEST_F(UpdateTest, CreateUpdateReportsItsProgressUpToTheEnd) {
     EXPECT_EQ(major, 100);
     EXPECT_EQ(messagesAtTheEnd, 0);
     EXPECT_EQ(kvrtest::script().messages().size(), 1);
+}
+
+// A Create Update killed while it writes leaves its part archive in the folder chosen; the next start
+// removes it there, and in the program folder, the update's own folder.
+TEST_F(UpdateTest, APartArchiveOfAKilledCreateUpdateGoesAtTheNextStart) {
+    const auto [dest, keyFile] = readyToCreate();
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        update::CreateUpdate(dest, targets, QDate(2026, 12, 1), keyFile,
+                             [](archive::ProgressLevel, const QString&, int, int&) { ::raise(SIGKILL); });
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const QStringList left = QDir(dest).entryList(QDir::Files | QDir::Hidden);
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_TRUE(left.first().startsWith(QStringLiteral("KVR-EUP.zip."))) << left.first().toStdString();
+    writeFile(programFolder() + QStringLiteral("/KVR-EUP.zip.Ab12Cd"), "half");
+    writeFile(dest + QStringLiteral("/KVR-EUP.zip"), "a whole update, kept");
+
+    backup::RemoveLeftoversAtStart({});
+    EXPECT_EQ(QDir(dest).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("KVR-EUP.zip")});
+    EXPECT_FALSE(QFile::exists(programFolder() + QStringLiteral("/KVR-EUP.zip.Ab12Cd")));
 }
 
 TEST_F(UpdateTest, CreateUpdateGathersTheProgramTemplatesAndStandards) {

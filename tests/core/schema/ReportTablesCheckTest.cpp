@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 using namespace kvr;
@@ -257,6 +258,8 @@ TEST_F(ReportCheckTest, TheEndRecordsAFileStillComplete) {
         {"report rows", "INSERT INTO RMEETI (SPLIT, MEET) VALUES (1, 'Filled')", true},
         {"a table dropped", "DROP TABLE RSPLITS", false},
         {"reasons emptied", "DELETE FROM IMPRULES", false},
+        {"a reason lost", "DELETE FROM IMPRULES WHERE REASON = 'Y'", false},
+        {"a reason changed", "UPDATE IMPRULES SET \"DESC\" = 'Changed' WHERE REASON = '1'", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -270,7 +273,61 @@ TEST_F(ReportCheckTest, TheEndRecordsAFileStillComplete) {
         EXPECT_EQ(status.texts.contains(QStringLiteral("Checking DK Report tables...")), !c.recorded);
         EXPECT_EQ(storedTables().size(), kAllTables.size());
         EXPECT_EQ(count(QStringLiteral("IMPRULES")), 2);
+        EXPECT_EQ(count(QStringLiteral("IMPRULES WHERE \"DESC\" = 'Changed'")), 0);
         closeReports();
+    }
+}
+
+// A file damaged after it was recorded, its time put back, is trusted at the start; the first report
+// finds the damage before it writes there, drops the record and offers to build the file anew, and
+// on No makes the offer again at the next report, not a program error.
+TEST_F(ReportCheckTest, AReportFindsAFileDamagedSinceTheStartTrustedIt) {
+    ASSERT_TRUE(AppPaths::installProgramFiles());
+    ASSERT_TRUE(basSetup::CheckReportTables(session()));
+    const qint64 root =
+        reports().scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'CALENDAR'")).toLongLong();
+    const qint64 pageSize = reports().scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+    closeReports();
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(reportsFile()).constData(), &before), 0);
+    {
+        QFile f(reportsFile());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek((root - 1) * pageSize));
+        QByteArray noise(int(pageSize), '\0');
+        for (qsizetype i = 0; i < noise.size(); ++i) noise[i] = char((i * 37 + 11) % 251);
+        ASSERT_EQ(f.write(noise), pageSize);
+    }
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(reportsFile()).constData(), times, 0), 0);
+    const QString record = reportsFile() + QStringLiteral(".checked");
+
+    RecordedStatus status;
+    ASSERT_TRUE(basSetup::CheckReportTables(session(), &status));
+    EXPECT_FALSE(status.texts.contains(QStringLiteral("Checking DK Report tables...")));
+
+    const QString offer = QStringLiteral("Build it anew now? Only the report work tables are kept there; your "
+                                         "databases are not touched.");
+    for (const MsgResult answer : {MsgResult::No, MsgResult::Yes}) {
+        kvrtest::script().clear();
+        kvrtest::script().answer(answer);
+        db::Database* ready = basSetup::ReportTablesForRun(session());
+        ASSERT_EQ(kvrtest::script().messages().size(), 1);
+        const QString text = kvrtest::script().messages().first();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("The reports database cannot be used:\r\n") + reportsFile() +
+                                    QStringLiteral("\r\nThe file is damaged")))
+            << text.toStdString();
+        EXPECT_TRUE(text.endsWith(offer)) << text.toStdString();
+        if (answer == MsgResult::No) {
+            EXPECT_EQ(ready, nullptr);
+            EXPECT_FALSE(QFileInfo::exists(record));
+            continue;
+        }
+        ASSERT_NE(ready, nullptr);
+        ready->execute(QStringLiteral("DELETE FROM CALENDAR"));
+        EXPECT_TRUE(ready->integrityCheck());
+        EXPECT_EQ(storedTables().size(), kAllTables.size());
+        EXPECT_EQ(count(QStringLiteral("IMPRULES")), 2);
     }
 }
 

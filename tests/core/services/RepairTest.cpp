@@ -1,4 +1,5 @@
 #include "core/app/AppPaths.h"
+#include "core/backup/SafeFiles.h"
 #include "support/SessionDatabase.h"
 #include "core/services/Repair.h"
 #include "core/results/Ranking.h"
@@ -275,12 +276,10 @@ TEST_F(RepairTest, DamagedFileIsRebuiltFromWhatCanBeRead) {
     script().clear();
     ASSERT_TRUE(kvr::services::RepairDatabaseFile(m_file));
 
-    // The rows of the damaged table are counted from its indexes; the original is kept.
-    EXPECT_EQ(script().messages(),
-              QStringList{QStringLiteral("The database was repaired, but not all of it could be read. These rows are "
-                                         "not in the repaired database:\r\nAthlete: 401 rows that could not be read"
-                                         "\r\n\r\nThe damaged original is kept as ") +
-                          path(QStringLiteral("Family (damaged).mdb")) + QLatin1Char('.')});
+    // Every row of the damaged table is read from its leaf pages, which its root no longer reaches; the
+    // original is kept.
+    EXPECT_EQ(script().messages(), QStringList{kCompleted + QStringLiteral("\r\n\r\nThe damaged original is kept as ") +
+                                               path(QStringLiteral("Family (damaged).mdb")) + QLatin1Char('.')});
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("Family (damaged).mdb"))));
 
     std::shared_ptr<kvr::db::Database> database = kvr::db::Database::open(m_file);
@@ -288,6 +287,8 @@ TEST_F(RepairTest, DamagedFileIsRebuiltFromWhatCanBeRead) {
     EXPECT_TRUE(kvr::sessions::IsValidDatabase(*database));
     EXPECT_TRUE(database->tableExists(QStringLiteral("RESULT")));
     EXPECT_EQ(database->scalar(QStringLiteral("SELECT COUNT(*) FROM RESULT")).toInt(), 5);
+    EXPECT_EQ(database->scalar(QStringLiteral("SELECT COUNT(*) FROM Athlete")).toInt(), 401);
+    EXPECT_EQ(database->scalar(QStringLiteral("SELECT COUNT(*) FROM Athlete WHERE First = 'Kim'")).toInt(), 400);
     database->close();
     EXPECT_FALSE(QFileInfo::exists(kvr::services::RepairScratchPath()));
     EXPECT_TRUE(open(m_file));
@@ -441,6 +442,45 @@ protected:
         script().clear();
     }
 
+    // Overwrites the root page of the results table, an interior page, and the middle one of its leaves
+    // with random bytes in the closed file, which is then opened again; the swims on that leaf are
+    // m_leafSwims.
+    void damageRootAndLeaf() {
+        const qint64 root =
+            userDb().scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'RESULT'")).toLongLong();
+        ASSERT_EQ(userDb().scalar(QStringLiteral("SELECT pagetype FROM dbstat WHERE pageno = ?"), {root}).toString(),
+                  QStringLiteral("internal"));
+        QList<std::pair<qint64, qint64>> leaves; // page and rows, in the order of the keys
+        kvr::db::RowSet pages = userDb().openRowSet(QStringLiteral(
+            "SELECT pageno, ncell FROM dbstat WHERE name = 'RESULT' AND pagetype = 'leaf' ORDER BY path"));
+        for (; !pages.eof(); pages.moveNext())
+            leaves.append({pages.value(0).toLongLong(), pages.value(1).toLongLong()});
+        ASSERT_GT(leaves.size(), 6);
+        const qsizetype middle = leaves.size() / 2;
+        qint64 before = 0;
+        for (qsizetype i = 0; i < middle; ++i) before += leaves[i].second;
+        kvr::db::RowSet lost = userDb().openRowSet(
+            QStringLiteral("SELECT Result FROM RESULT ORDER BY rowid LIMIT ? OFFSET ?"),
+            {leaves[middle].second, before});
+        for (; !lost.eof(); lost.moveNext()) m_leafSwims << lost.value(0).toInt();
+        ASSERT_EQ(m_leafSwims.size(), leaves[middle].second);
+        const qint64 pageSize = userDb().scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+        kvrtest::closeUserDatabase(session());
+        QFile f(m_file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        QRandomGenerator random(89);
+        for (const qint64 page : {root, leaves[middle].first}) {
+            QByteArray noise(int(pageSize), '\0');
+            for (char& c : noise) c = char(random.bounded(256));
+            ASSERT_TRUE(f.seek((page - 1) * pageSize));
+            ASSERT_EQ(f.write(noise), pageSize);
+        }
+        f.close();
+        ASSERT_TRUE(open(m_file));
+        ASSERT_TRUE(workspace().setCurrentSwimmer(m_kept));
+        script().clear();
+    }
+
     // The swim of a row read as Result, Athlete, I_R, Score.
     static Swim swimOf(const kvr::db::RowSet& row) {
         return {row.value(1).toInt(), row.value(2).toString(), row.value(3).toInt()};
@@ -476,7 +516,34 @@ protected:
     qint64 m_noiseAt = 0;
     qint64 m_rowsPerLeaf = 0;
     QByteArray m_noise;
+    QList<qint32> m_leafSwims;
 };
+
+// A damaged root page hides every leaf of the results table: the rows of each intact leaf are all kept,
+// and the message counts exactly the rows of the damaged leaf and their splits.
+TEST_F(DamagedPageRepairTest, ADamagedRootAndLeafCostOnlyTheLeafsRows) {
+    QMap<qint32, Swim> expected = swimsNow();
+    damageRootAndLeaf();
+    for (const qint32 swim : std::as_const(m_leafSwims)) expected.remove(swim);
+    for (auto it = expected.begin(); it != expected.end();)
+        it = it->athlete == m_gone && it->kind == QStringLiteral("I") ? expected.erase(it) : std::next(it);
+
+    ASSERT_TRUE(kvr::services::RepairDB(session(), owned()));
+
+    const QString report =
+        QStringLiteral("The database was repaired, but not all of it could be read. These rows are not in the repaired "
+                       "database:\rRESULT: %1 rows that could not be read\r"
+                       "SPLITS: %2 rows that belonged to rows of RESULT that could not be read\r\r"
+                       "The damaged original is kept as %3.")
+            .arg(m_leafSwims.size())
+            .arg(2 * m_leafSwims.size())
+            .arg(path(QStringLiteral("Family (damaged).mdb")));
+    EXPECT_EQ(script().messages(), QStringList{report});
+    ASSERT_TRUE(session().gDBOpen);
+    EXPECT_EQ(swimsNow(), expected);
+    EXPECT_EQ(count(QStringLiteral("SPLITS")), 2 * expected.size());
+    EXPECT_TRUE(userDb().integrityCheck());
+}
 
 TEST_F(DamagedPageRepairTest, AFirstDamagedPageCostsOnlyItsOwnRowsAndNoneOfItsNoise) {
     // The swim of the deleted swimmer, among the first rows, is on the damaged page: it counts as unread.
@@ -596,6 +663,12 @@ TEST_F(RepairKillTest, DatabaseSurvivesSigkillAtEveryStep) {
         child.kill();
         ASSERT_TRUE(child.waitForFinished());
         EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+        // The whole copy a repair killed after writing it left goes at the next start.
+        if (step == RepairStep::CopyWritten) {
+            EXPECT_TRUE(QFileInfo::exists(kvr::services::RepairScratchPath()));
+        }
+        kvr::backup::RemoveLeftoversAtStart({});
+        EXPECT_FALSE(QFileInfo::exists(kvr::services::RepairScratchPath()));
 
         // The file is whole and opens as the session's database with every swimmer and swim kept
         // (only the orphan's individual swim is gone).
