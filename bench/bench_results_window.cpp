@@ -10,11 +10,12 @@
 // openings of the Meet Browser and of the Top Times options window (target 100 ms each).
 // bench_results_window <results> runs the family at another size (10,000 to 300,000) as well.
 // KVR_BENCH_INSTRUCTIONS=1 (valgrind installed): after the timed rounds the program runs itself
-// again under callgrind and prints each click's instructions beside the times (the second round of
-// each case, so that what a process makes once is not counted): the ratios then hold on a loaded
-// machine. Under callgrind by hand (valgrind --tool=callgrind --instr-atstart=no
-// bench_results_window) set KVR_BENCH_CALLGRIND=1: two rounds of each case, each click of the
-// second instrumented alone and dumped under its name and case
+// again under callgrind and prints each click's instructions beside the times: the headline is the
+// first open of each case with its own floor ("first open", the first round: what the process and the
+// database make once counted, as a user meets it after start), then the later clicks of the second
+// round; the ratios hold on a loaded machine. Under callgrind by hand (valgrind --tool=callgrind
+// --instr-atstart=no bench_results_window) set KVR_BENCH_CALLGRIND=1: two rounds of each case, the
+// first opening and each click of the second instrumented alone and dumped under its name and case
 // (callgrind.out.<pid>.<n>, "Desc: Trigger: Client Request: <click>@<case>"). KVR_BENCH_ONLY=1 runs
 // only the families of the sizes given (a quick profile of one size).
 
@@ -67,9 +68,12 @@ bool callgrindClicks() {
 
 // The round and case whose clicks are dumped under callgrind; empty: none of this round.
 std::string gDumpCase;
+// The first round: only its opening and that opening's floor are dumped ("first open", "first floor").
+bool gFirstRound = false;
 
 struct Instrumented {
-    explicit Instrumented(const std::string& name) : m_on(callgrindClicks() && !gDumpCase.empty()) {
+    explicit Instrumented(const std::string& name)
+        : m_on(callgrindClicks() && !gDumpCase.empty() && (!gFirstRound || name.rfind("first ", 0) == 0)) {
         if (!m_on) return;
         m_name = name + "@" + gDumpCase;
         CALLGRIND_START_INSTRUMENTATION;
@@ -103,6 +107,11 @@ double timed(const std::function<void()>& click, const std::string& name) {
     click();
     settle();
     return (benchfamily::cpuSeconds() - start) * 1e3;
+}
+
+// The opening clicks and their floors, against which the other clicks are put.
+bool isOpening(const std::string& click) {
+    return click == "floor" || click == "open" || click == "first floor" || click == "first open";
 }
 
 double median(std::vector<double> v) {
@@ -206,16 +215,20 @@ std::map<std::string, std::vector<double>> runCase(kvr::Workspace& ws, kvr::frmM
     settle();
     Floor floor(ws.database(), path);
     for (int round = 0; round < kRounds; ++round) {
-        // Under callgrind the second round is counted: the first makes what a process makes once.
-        gDumpCase = round == 1 ? c.label.toStdString() : std::string();
+        // Under callgrind the first round's opening is counted (what the user meets first, with what
+        // the process and this database make once) and the second round's clicks.
+        gDumpCase = round <= 1 ? c.label.toStdString() : std::string();
+        gFirstRound = round == 0;
         settle();
         QAction* item = main.menuItem(QStringLiteral("mnuResults"));
         if (!item || !item->isEnabled()) qFatal("no Results menu item");
         std::vector<std::string> opening;
-        ms["open"].push_back(counted("open", [&] { item->trigger(); }, &opening));
+        const std::string open = round == 0 ? "first open" : "open";
+        const std::string floorName = round == 0 ? "first floor" : "floor";
+        ms[open].push_back(counted(open, [&] { item->trigger(); }, &opening));
         {
-            Instrumented counted("floor");
-            ms["floor"].push_back(floor.read(opening));
+            Instrumented counted(floorName);
+            ms[floorName].push_back(floor.read(opening));
         }
         QMdiSubWindow* sub = main.mdiArea()->activeSubWindow();
         auto* window = sub ? qobject_cast<kvr::frmResults*>(sub->widget()) : nullptr;
@@ -275,6 +288,7 @@ std::map<std::string, std::vector<double>> runCase(kvr::Workspace& ws, kvr::frmM
         ms["Top Times options"].push_back(shown);
     }
     gDumpCase.clear();
+    gFirstRound = false;
     ws.closeDatabase();
     settle();
     return ms;
@@ -359,7 +373,8 @@ int main(int argc, char** argv) {
         std::printf("\nResults browser clicks, CPU ms from the click to idle (median of %d), load %.2f -> %.2f, platform %s\n",
                     kRounds, loadBefore, benchfamily::loadAverage(),
                     qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ? "xcb" : qgetenv("QT_QPA_PLATFORM").constData());
-        const char* const clicks[] = {"floor",          "open",          "Fastest on",     "Fastest off",
+        const char* const clicks[] = {"first floor",    "first open",    "floor",          "open",
+                                      "Fastest on",     "Fastest off",
                                       "course Yards",   "course all",    "Show Goals off", "Show Goals on",
                                       "swimmer switch", "Meet Browser",  "Top Times options"};
         std::printf("  %-18s", "click");
@@ -374,7 +389,9 @@ int main(int argc, char** argv) {
                 else std::printf("  %15.1f ms", median(it->second));
             }
             const std::string name(click);
-            std::printf("  %s", name == "floor" ? "" : name == "open" ? "150 ms, <= 1.3x floor" :
+            std::printf("  %s", name == "floor" || name == "first floor" ? "" :
+                                name == "first open" ? "150 ms, <= 1.3x first floor" :
+                                name == "open" ? "150 ms, <= 1.2x floor" :
                                 name == "swimmer switch" ? "<= open" :
                                 (name == "Meet Browser" || name == "Top Times options") ? "100 ms" : "<= 0.25x open, 0 statements");
             std::printf("\n");
@@ -383,9 +400,11 @@ int main(int argc, char** argv) {
         for (size_t i = 0; i < figures.size(); ++i) {
             const auto& ms = figures[i].second;
             const double open = median(ms.at("open"));
-            std::printf("  %s: open / floor %.2f;", qPrintable(figures[i].first.label), open / std::max(0.001, median(ms.at("floor"))));
+            std::printf("  %s: first open / its floor %.2f; open / floor %.2f;", qPrintable(figures[i].first.label),
+                        median(ms.at("first open")) / std::max(0.001, median(ms.at("first floor"))),
+                        open / std::max(0.001, median(ms.at("floor"))));
             for (const char* click : clicks)
-                if (ms.count(click) && std::string(click) != "floor" && std::string(click) != "open")
+                if (ms.count(click) && !isOpening(click))
                     std::printf(" %s %.2fx open,", click, median(ms.at(click)) / std::max(0.001, open));
             std::printf("\n    statements:");
             for (const auto& [name, n] : statementsOf[i]) std::printf(" %s %d,", name.c_str(), n);
@@ -431,11 +450,13 @@ int main(int argc, char** argv) {
             for (size_t i = 0; i < figures.size(); ++i) {
                 const double open = std::max(1.0, of("open", i));
                 const int rowsRead = std::max(1, rowsOf[i]);
-                std::printf("  %s: open / floor %.2f, open per row %.1fk, beyond the floor per row %.1fk;",
-                            qPrintable(figures[i].first.label), open / std::max(1.0, of("floor", i)),
-                            open / 1e3 / rowsRead, (open - of("floor", i)) / 1e3 / rowsRead);
+                std::printf("  %s: first open / its floor %.2f (target 1.3), open / floor %.2f (target 1.2), open per "
+                            "row %.1fk, beyond the floor per row %.1fk;",
+                            qPrintable(figures[i].first.label), of("first open", i) / std::max(1.0, of("first floor", i)),
+                            open / std::max(1.0, of("floor", i)), open / 1e3 / rowsRead,
+                            (open - of("floor", i)) / 1e3 / rowsRead);
                 for (const char* click : clicks)
-                    if (of(click, i) >= 0 && std::string(click) != "floor" && std::string(click) != "open")
+                    if (of(click, i) >= 0 && !isOpening(click))
                         std::printf(" %s %.2fx open,", click, of(click, i) / open);
                 std::printf("\n");
             }
