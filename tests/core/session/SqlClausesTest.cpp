@@ -112,7 +112,8 @@ TEST_F(SqlClausesTest, MeetEntriesShowTheStartAsItsDateText) {
     for (const QVariant& start : starts)
         addRow(QStringLiteral("MEET"), {{"MName", "Meet"}, {"Start", start}, {"Course", "Y"}}, QStringLiteral("Meet"));
     // A start stored as text the database's date() still reads, but not in the usual form.
-    userDb().execute(QStringLiteral("INSERT INTO MEET (MName, Start, Course) VALUES ('Meet', '2011-07-04T08:00', 'Y')"));
+    userDb().execute(
+        QStringLiteral("INSERT INTO MEET (MName, Start, Course) VALUES ('Meet', '2011-07-04T08:00', 'Y')"));
     QStringList expected;
     for (const QDate& d : {QDate(2026, 12, 16), QDate(2024, 2, 29), QDate(2011, 7, 4), QDate(2000, 1, 9),
                            QDate(1999, 12, 31), QDate(1901, 10, 1)})

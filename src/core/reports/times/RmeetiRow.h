@@ -63,8 +63,14 @@ private:
     char* room(size_t bytes); // that many bytes at the end of the rows, to write
     template <typename T> void pack(char mark, T value);
     void packText(const QString& text, int size); // cut to size characters when above 0
-    std::vector<char> m_bytes;    // the rows one after another, each value a type mark and its bytes
-    size_t m_used = 0;            // the bytes of m_bytes the rows take
+    // The rows one after another, each value a type mark and its bytes, in blocks that are added as
+    // the rows grow and never copied: a value lies whole in one block.
+    struct Block {
+        std::unique_ptr<char[]> bytes;
+        size_t size = 0;
+        size_t used = 0;
+    };
+    std::vector<Block> m_blocks;
     std::vector<QVariant> m_rare; // values of the types not packed, by number
     qsizetype m_rows = 0;
     bool m_tableLater = false;
