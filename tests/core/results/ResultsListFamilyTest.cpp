@@ -35,7 +35,7 @@ protected:
         QRandomGenerator random(56);
         static const int distances[] = {50, 100, 200};
         static const char* const kinds[] = {"I", "I", "I", "L", "N", "G"};
-        static const char* const courses[] = {"Y", "S", "L", ""};
+        static const char* const courses[] = {"Y", "S", "L", "", " "};
         int eventNo = 0;
         for (int i = 0; i < 160; ++i) {
             const qint32 meet = meets[random.bounded(int(meets.size()))];
@@ -45,7 +45,7 @@ protected:
             s.athlete = swimmers[i % 4];
             s.meet = meet;
             s.kind = QString::fromLatin1(kinds[random.bounded(6)]);
-            s.course = QString::fromLatin1(courses[random.bounded(4)]);
+            s.course = QString::fromLatin1(courses[random.bounded(5)]);
             s.stroke = 1 + random.bounded(i % 10 == 0 ? 7 : 5);
             s.distance = distances[random.bounded(3)];
             s.nt = random.bounded(10) == 0 ? 3 : (random.bounded(12) == 0 ? -1 : 0);
