@@ -67,10 +67,11 @@ private:
     // the rows grow and never copied: a value lies whole in one block.
     struct Block {
         std::unique_ptr<char[]> bytes;
-        size_t size = 0;
-        size_t used = 0;
+        size_t used = 0; // set once the next block begins
     };
     std::vector<Block> m_blocks;
+    char* m_next = nullptr;     // where the next value goes, in the last block
+    char* m_blockEnd = nullptr; // the end of the last block
     std::vector<QVariant> m_rare; // values of the types not packed, by number
     qsizetype m_rows = 0;
     bool m_tableLater = false;
