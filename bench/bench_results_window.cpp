@@ -9,12 +9,16 @@
 // taken as the list takes it and nothing made of them), the statements each click ran, and the
 // openings of the Meet Browser and of the Top Times options window (target 100 ms each).
 // bench_results_window <results> runs the family at another size (10,000 to 300,000) as well.
+// The first round's opening reads the rows (what the user meets first after start, with what the
+// process and the database make once); later openings and switches to a swimmer read before find
+// the rows held, the data unchanged; "open after a change" opens the list after a write, which lets
+// the held rows go, beside its floor.
 // KVR_BENCH_INSTRUCTIONS=1 (valgrind installed): after the timed rounds the program runs itself
-// again under callgrind and prints each click's instructions beside the times (the second round of
-// each case, so that what a process makes once is not counted): the ratios then hold on a loaded
-// machine. Under callgrind by hand (valgrind --tool=callgrind --instr-atstart=no
-// bench_results_window) set KVR_BENCH_CALLGRIND=1: two rounds of each case, each click of the
-// second instrumented alone and dumped under its name and case
+// again under callgrind and prints each click's instructions beside the times: the first opening,
+// its floor and the first switch of each case, then the second round's clicks; the ratios hold on a
+// loaded machine. Under callgrind by hand (valgrind --tool=callgrind --instr-atstart=no
+// bench_results_window) set KVR_BENCH_CALLGRIND=1: two rounds of each case, those clicks
+// instrumented alone and dumped under their name and case
 // (callgrind.out.<pid>.<n>, "Desc: Trigger: Client Request: <click>@<case>"). KVR_BENCH_ONLY=1 runs
 // only the families of the sizes given (a quick profile of one size).
 
@@ -67,9 +71,12 @@ bool callgrindClicks() {
 
 // The round and case whose clicks are dumped under callgrind; empty: none of this round.
 std::string gDumpCase;
+// The first round: only its opening and that opening's floor are dumped ("first open", "first floor").
+bool gFirstRound = false;
 
 struct Instrumented {
-    explicit Instrumented(const std::string& name) : m_on(callgrindClicks() && !gDumpCase.empty()) {
+    explicit Instrumented(const std::string& name)
+        : m_on(callgrindClicks() && !gDumpCase.empty() && (!gFirstRound || name.rfind("first ", 0) == 0)) {
         if (!m_on) return;
         m_name = name + "@" + gDumpCase;
         CALLGRIND_START_INSTRUMENTATION;
@@ -103,6 +110,12 @@ double timed(const std::function<void()>& click, const std::string& name) {
     click();
     settle();
     return (benchfamily::cpuSeconds() - start) * 1e3;
+}
+
+// The opening clicks and their floors, against which the other clicks are put.
+bool isOpening(const std::string& click) {
+    return click == "floor" || click == "open" || click == "first floor" || click == "first open" ||
+           click == "open after a change";
 }
 
 double median(std::vector<double> v) {
@@ -206,16 +219,20 @@ std::map<std::string, std::vector<double>> runCase(kvr::Workspace& ws, kvr::frmM
     settle();
     Floor floor(ws.database(), path);
     for (int round = 0; round < kRounds; ++round) {
-        // Under callgrind the second round is counted: the first makes what a process makes once.
-        gDumpCase = round == 1 ? c.label.toStdString() : std::string();
+        // Under callgrind the first round's opening is counted (what the user meets first, with what
+        // the process and this database make once) and the second round's clicks.
+        gDumpCase = round <= 1 ? c.label.toStdString() : std::string();
+        gFirstRound = round == 0;
         settle();
         QAction* item = main.menuItem(QStringLiteral("mnuResults"));
         if (!item || !item->isEnabled()) qFatal("no Results menu item");
+        // The first opening reads the rows; later ones find them held (nothing changed since).
         std::vector<std::string> opening;
-        ms["open"].push_back(counted("open", [&] { item->trigger(); }, &opening));
-        {
-            Instrumented counted("floor");
-            ms["floor"].push_back(floor.read(opening));
+        const std::string open = round == 0 ? "first open" : "open";
+        ms[open].push_back(counted(open, [&] { item->trigger(); }, &opening));
+        if (round == 0) {
+            Instrumented counted("first floor");
+            ms["first floor"].push_back(floor.read(opening));
         }
         QMdiSubWindow* sub = main.mdiArea()->activeSubWindow();
         auto* window = sub ? qobject_cast<kvr::frmResults*>(sub->widget()) : nullptr;
@@ -243,7 +260,9 @@ std::map<std::string, std::vector<double>> runCase(kvr::Workspace& ws, kvr::frmM
             ms[name].push_back(counted(name, [&] { goals->click(); }));
         }
         if (swimmers > 1) {
-            ms["swimmer switch"].push_back(counted("swimmer switch", [&] { ws.setCurrentSwimmer(2); }));
+            // The first switch reads the other swimmer's rows; later ones find them held.
+            const std::string name = round == 0 ? "first switch" : "swimmer switch";
+            ms[name].push_back(counted(name, [&] { ws.setCurrentSwimmer(2); }));
             ws.setCurrentSwimmer(1);
             settle();
         }
@@ -274,7 +293,26 @@ std::map<std::string, std::vector<double>> runCase(kvr::Workspace& ws, kvr::frmM
         settle();
         ms["Top Times options"].push_back(shown);
     }
+    // The list opened after a change to the data (a swimmer's row written again): the rows held go
+    // and are read again, beside the floor of the statements that opening ran.
+    for (int round = 0; round < kRounds; ++round) {
+        gDumpCase = round == 1 ? c.label.toStdString() : std::string();
+        gFirstRound = false;
+        ws.database().execute(QStringLiteral("UPDATE ATHLETE SET Last = Last WHERE Athlete = 1"));
+        settle();
+        QAction* item = main.menuItem(QStringLiteral("mnuResults"));
+        if (!item || !item->isEnabled()) qFatal("no Results menu item");
+        std::vector<std::string> opening;
+        ms["open after a change"].push_back(counted("open after a change", [&] { item->trigger(); }, &opening));
+        {
+            Instrumented counted("floor");
+            ms["floor"].push_back(floor.read(opening));
+        }
+        if (QMdiSubWindow* sub = main.mdiArea()->activeSubWindow()) sub->close();
+        settle();
+    }
     gDumpCase.clear();
+    gFirstRound = false;
     ws.closeDatabase();
     settle();
     return ms;
@@ -359,9 +397,10 @@ int main(int argc, char** argv) {
         std::printf("\nResults browser clicks, CPU ms from the click to idle (median of %d), load %.2f -> %.2f, platform %s\n",
                     kRounds, loadBefore, benchfamily::loadAverage(),
                     qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ? "xcb" : qgetenv("QT_QPA_PLATFORM").constData());
-        const char* const clicks[] = {"floor",          "open",          "Fastest on",     "Fastest off",
+        const char* const clicks[] = {"first floor",    "first open",    "floor",          "open after a change",
+                                      "open",           "Fastest on",    "Fastest off",
                                       "course Yards",   "course all",    "Show Goals off", "Show Goals on",
-                                      "swimmer switch", "Meet Browser",  "Top Times options"};
+                                      "first switch",   "swimmer switch", "Meet Browser",  "Top Times options"};
         std::printf("  %-18s", "click");
         for (size_t i = 0; i < figures.size(); ++i)
             std::printf("  %18s", qPrintable(figures[i].first.label + QStringLiteral(" (%1 rows)").arg(rowsOf[i])));
@@ -374,18 +413,27 @@ int main(int argc, char** argv) {
                 else std::printf("  %15.1f ms", median(it->second));
             }
             const std::string name(click);
-            std::printf("  %s", name == "floor" ? "" : name == "open" ? "150 ms, <= 1.3x floor" :
-                                name == "swimmer switch" ? "<= open" :
+            std::printf("  %s", name == "floor" || name == "first floor" ? "" :
+                                name == "first open" ? "150 ms, <= 1.3x first floor" :
+                                name == "open after a change" ? "150 ms, <= 1.2x floor" :
+                                name == "open" ? "150 ms (the rows held)" :
+                                name == "swimmer switch" || name == "first switch" ? "100 ms" :
                                 (name == "Meet Browser" || name == "Top Times options") ? "100 ms" : "<= 0.25x open, 0 statements");
             std::printf("\n");
         }
-        // Against the floor and the opening, and the statements each click ran (the most of a round).
+        // Against the floor and the opening that reads the rows, and the statements each click ran
+        // (the most of a round).
+        const char* const reading = "open after a change";
         for (size_t i = 0; i < figures.size(); ++i) {
             const auto& ms = figures[i].second;
-            const double open = median(ms.at("open"));
-            std::printf("  %s: open / floor %.2f;", qPrintable(figures[i].first.label), open / std::max(0.001, median(ms.at("floor"))));
+            const double open = median(ms.at(reading));
+            std::printf("  %s: first open / its floor %.2f; open after a change / floor %.2f; open (rows held) / floor "
+                        "%.2f;", qPrintable(figures[i].first.label),
+                        median(ms.at("first open")) / std::max(0.001, median(ms.at("first floor"))),
+                        open / std::max(0.001, median(ms.at("floor"))),
+                        median(ms.at("open")) / std::max(0.001, median(ms.at("floor"))));
             for (const char* click : clicks)
-                if (ms.count(click) && std::string(click) != "floor" && std::string(click) != "open")
+                if (ms.count(click) && !isOpening(click))
                     std::printf(" %s %.2fx open,", click, median(ms.at(click)) / std::max(0.001, open));
             std::printf("\n    statements:");
             for (const auto& [name, n] : statementsOf[i]) std::printf(" %s %d,", name.c_str(), n);
@@ -395,7 +443,7 @@ int main(int argc, char** argv) {
             const auto& family = figures[0].second;
             const auto& one = figures[1].second;
             std::printf("  family / one swimmer (same rows listed):");
-            for (const char* click : {"open", "Fastest off", "course Yards", "Show Goals on"})
+            for (const char* click : {reading, "Fastest off", "course Yards", "Show Goals on"})
                 if (family.count(click) && one.count(click))
                     std::printf("  %s %.2f", click, median(family.at(click)) / std::max(0.001, median(one.at(click))));
             std::printf("\n");
@@ -404,13 +452,15 @@ int main(int argc, char** argv) {
             std::printf("  %s against family of 4, 100k:", qPrintable(figures[i].first.label));
             for (const char* click : clicks)
                 if (figures[i].second.count(click) && figures[0].second.count(click))
-                    std::printf(" %s %.2f,", click, median(figures[i].second.at(click)) / std::max(0.001, median(figures[0].second.at(click))));
+                    std::printf(" %s %.2f,", click, median(figures[i].second.at(click)) /
+                                                        std::max(0.001, median(figures[0].second.at(click))));
             std::printf("\n");
         }
         for (size_t i = 2; i < figures.size(); ++i)
-            std::printf("  open per row at %s: %.2f us (family of 4, 100k: %.2f us)\n", qPrintable(figures[i].first.label),
-                        median(figures[i].second.at("open")) * 1e3 / std::max(1, rowsOf[i]),
-                        median(figures[0].second.at("open")) * 1e3 / std::max(1, rowsOf[0]));
+            std::printf("  open after a change per row at %s: %.2f us (family of 4, 100k: %.2f us)\n",
+                        qPrintable(figures[i].first.label),
+                        median(figures[i].second.at(reading)) * 1e3 / std::max(1, rowsOf[i]),
+                        median(figures[0].second.at(reading)) * 1e3 / std::max(1, rowsOf[0]));
         if (!qEnvironmentVariableIsEmpty("KVR_BENCH_INSTRUCTIONS") && !RUNNING_ON_VALGRIND) {
             QTemporaryDir dumps;
             const std::map<std::string, double> counted = instructionsUnderCallgrind(argc, argv, dumps.path());
@@ -418,7 +468,8 @@ int main(int argc, char** argv) {
                 const auto it = counted.find(std::string(click) + "@" + figures[i].first.label.toStdString());
                 return it == counted.end() ? -1.0 : it->second;
             };
-            std::printf("\nThe same clicks in instructions (millions; callgrind, the second round)\n  %-18s", "click");
+            std::printf("\nThe same clicks in instructions (millions; callgrind: the first opening, switch and floor,"
+                        " then the second round)\n  %-18s", "click");
             for (size_t i = 0; i < figures.size(); ++i) std::printf("  %18s", qPrintable(figures[i].first.label));
             std::printf("\n");
             for (const char* click : clicks) {
@@ -429,21 +480,29 @@ int main(int argc, char** argv) {
                 std::printf("\n");
             }
             for (size_t i = 0; i < figures.size(); ++i) {
-                const double open = std::max(1.0, of("open", i));
+                const double open = std::max(1.0, of(reading, i));
                 const int rowsRead = std::max(1, rowsOf[i]);
-                std::printf("  %s: open / floor %.2f, open per row %.1fk, beyond the floor per row %.1fk;",
-                            qPrintable(figures[i].first.label), open / std::max(1.0, of("floor", i)),
-                            open / 1e3 / rowsRead, (open - of("floor", i)) / 1e3 / rowsRead);
+                std::printf("  %s: first open / its floor %.2f (target 1.3), open after a change / floor %.2f (target "
+                            "1.2), open (rows held) / floor %.2f, open after a change per row %.1fk, beyond the floor "
+                            "per row %.1fk, first open per row %.1fk;",
+                            qPrintable(figures[i].first.label),
+                            of("first open", i) / std::max(1.0, of("first floor", i)),
+                            open / std::max(1.0, of("floor", i)), of("open", i) / std::max(1.0, of("floor", i)),
+                            open / 1e3 / rowsRead, (open - of("floor", i)) / 1e3 / rowsRead,
+                            of("first open", i) / 1e3 / rowsRead);
                 for (const char* click : clicks)
-                    if (of(click, i) >= 0 && std::string(click) != "floor" && std::string(click) != "open")
+                    if (of(click, i) >= 0 && !isOpening(click))
                         std::printf(" %s %.2fx open,", click, of(click, i) / open);
                 std::printf("\n");
             }
+            // Per row against the family of 100k (target within 1.5 from 10k to 300k).
             for (size_t i = 2; i < figures.size(); ++i)
-                std::printf("  open per row at %s against family of 4, 100k: %.2f\n",
+                std::printf("  per row at %s against family of 4, 100k: open after a change %.2f, first open %.2f\n",
                             qPrintable(figures[i].first.label),
-                            of("open", i) / std::max(1, rowsOf[i]) /
-                                std::max(1.0, of("open", 0) / std::max(1, rowsOf[0])));
+                            of(reading, i) / std::max(1, rowsOf[i]) /
+                                std::max(1.0, of(reading, 0) / std::max(1, rowsOf[0])),
+                            of("first open", i) / std::max(1, rowsOf[i]) /
+                                std::max(1.0, of("first open", 0) / std::max(1, rowsOf[0])));
         }
     }
     kvrtest::closeUserDatabase(s);

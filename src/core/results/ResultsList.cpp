@@ -96,8 +96,7 @@ QString text(const db::Statement& s, int column) {
 
 // A one-letter code column: its letter, 0 when null or empty.
 char16_t codeOf(const db::Statement& s, int column) {
-    if (s.type(column) == db::Statement::Type::Null) return 0;
-    const QByteArrayView bytes = s.text(column);
+    const QByteArrayView bytes = s.text(column); // none for a null
     if (bytes.isEmpty()) return 0;
     if (uchar(bytes[0]) < 0x80) return char16_t(bytes[0]);
     const QString t = QString::fromUtf8(bytes);
@@ -105,6 +104,15 @@ char16_t codeOf(const db::Statement& s, int column) {
 }
 
 char16_t codeOf(const QString& t) { return t.isEmpty() ? 0 : t.at(0).unicode(); }
+
+// A stored text of blanks only, or empty (as its trimmed text would be), told from its bytes.
+bool blankText(QByteArrayView bytes) {
+    for (const char c : bytes) {
+        if (uchar(c) >= 0x80) return QString::fromUtf8(bytes).trimmed().isEmpty();
+        if (c != ' ' && (c < '\t' || c > '\r')) return false;
+    }
+    return true;
+}
 
 int number(const db::Statement& s, int column) {
     switch (s.type(column)) {
@@ -247,7 +255,7 @@ HeldResults HoldResults(db::Database& database, qint32 athlete) {
             r.Rank = number(read, 13);
             r.RankNull = read.type(13) == db::Statement::Type::Null;
             r.Course = codeOf(read, 14);
-            r.CourseBlank = read.type(14) == db::Statement::Type::Null || QString::fromUtf8(read.text(14)).trimmed().isEmpty();
+            r.CourseBlank = read.type(14) == db::Statement::Type::Null || blankText(read.text(14));
             r.Sex = sex;
             if (!comments.isEmpty()) r.Comment = comments.value(r.Result, -1);
             r.MtEv = number(read, 15);

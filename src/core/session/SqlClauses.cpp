@@ -4,6 +4,7 @@
 #include "core/app/basErrors.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowSet.h"
+#include "platform/db/Statement.h"
 #include "platform/text/DateOrder.h"
 
 #include <QLocale>
@@ -60,6 +61,31 @@ MeetList LoadMeetArray(Session& s, bool allCourses, bool withAllMeets, int cours
     return MeetLists().list(*database, s.gNoDate, allCourses, withAllMeets, courseIndex);
 }
 
+namespace {
+
+// The combo's text of a stored start date ("2007-03-05", maybe with a time) as MeetDateText makes it
+// ("05-Mar-07"), made without a general date formatter; empty when the text is no such date.
+QString storedMeetDate(QByteArrayView t) {
+    if (t.size() < 10 || t[4] != '-' || t[7] != '-') return {};
+    int digits[8];
+    for (int i = 0, k = 0; i < 10; ++i) {
+        if (i == 4 || i == 7) continue;
+        if (t[i] < '0' || t[i] > '9') return {};
+        digits[k++] = t[i] - '0';
+    }
+    const int year = digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3];
+    const int month = digits[4] * 10 + digits[5];
+    const int day = digits[6] * 10 + digits[7];
+    if (!QDate::isValid(year, month, day)) return {};
+    static const char kMonths[] = "JanFebMarAprMayJunJulAugSepOctNovDec";
+    const char* name = kMonths + 3 * (month - 1);
+    const char text[] = {char('0' + day / 10), char('0' + day % 10), '-', name[0], name[1], name[2], '-',
+                         char('0' + digits[2]), char('0' + digits[3])};
+    return QString::fromLatin1(text, sizeof text);
+}
+
+} // namespace
+
 bool MeetLists::read(db::Database& database, const QDate& noDate) {
     m_held = false;
     m_meets.clear();
@@ -68,21 +94,28 @@ bool MeetLists::read(db::Database& database, const QDate& noDate) {
         [&] {
             // The stamp is taken before the read: a change during it reads again next time.
             const std::pair<qint64, qint64> stamp = database.changeStamp();
-            // Meets on the empty date have no real date and are not offered.
-            db::RowSet rows = database.openRowSet(QStringLiteral("SELECT Meet, Start, MName, Course, Type FROM MEET "
-                                                                 "WHERE date(Start) <> date(?) ORDER BY Start DESC"),
-                                                  {noDate});
-            m_meets.reserve(rows.recordCount());
-            for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+            // Meets on the empty date have no real date and are not offered. One pass over the rows as
+            // stored, each entry's text made from the stored bytes.
+            db::Statement rows(database, QStringLiteral("SELECT Meet, Start, MName, Course, Type FROM MEET "
+                                                        "WHERE date(Start) <> date(?) ORDER BY Start DESC"));
+            rows.bind(1, QVariant(noDate));
+            while (rows.next()) {
                 Meet m;
-                m.id = rows.value(0).toInt();
-                m.entry = MeetDateText(rows.value(1).toDate()) + QLatin1Char(' ') + rows.value(2).toString().left(kMeetNameWidth);
-                const QVariant course = rows.value(3);
-                m.courseNull = course.isNull();
-                m.course = course.toString().left(1).toUpper();
-                m.goals = rows.value(4).toString().compare(QLatin1String("G"), Qt::CaseInsensitive) == 0;
+                m.id = qint32(rows.integer(0));
+                QString date = rows.type(1) == db::Statement::Type::Text ? storedMeetDate(rows.text(1)) : QString();
+                if (date.isEmpty()) date = MeetDateText(rows.value(1).toDate());
+                const QString name = rows.type(2) == db::Statement::Type::Null
+                                         ? QString()
+                                         : QString::fromUtf8(rows.text(2)).left(kMeetNameWidth);
+                m.entry.reserve(date.size() + 1 + name.size());
+                m.entry.append(date).append(QLatin1Char(' ')).append(name);
+                m.courseNull = rows.type(3) == db::Statement::Type::Null;
+                if (!m.courseNull) m.course = QString::fromUtf8(rows.text(3)).left(1).toUpper();
+                const QByteArrayView type = rows.type(4) == db::Statement::Type::Null ? QByteArrayView() : rows.text(4);
+                m.goals = type.size() == 1 && (type[0] == 'G' || type[0] == 'g');
                 m_meets.append(std::move(m));
             }
+            rows.reset();
             m_database = database.weak_from_this();
             m_stamp = stamp;
             m_noDate = noDate;

@@ -4,6 +4,7 @@
 
 #include "core/app/Session.h"
 #include "core/app/basErrors.h"
+#include "core/results/HeldSwimmers.h"
 #include "core/results/WindowRank.h"
 #include "core/session/SqlClauses.h"
 #include "core/session/Standards.h"
@@ -326,9 +327,11 @@ void frmResults::GetResults() {
                 results::RankWindow(m_ws.database(), s, m_swimmer.athlete, f, ranker);
                 m_held.reset();
             }
+            // The swimmer's rows as read before while the data is unchanged (another swimmer of the
+            // family chosen again, or the list opened again), else read now.
             if (!m_held || !(readFrom() == m_heldFrom)) {
                 m_held.reset();
-                m_held = results::HoldResults(m_ws.database(), m_swimmer.athlete);
+                m_held = results::heldSwimmers().rows(m_ws.database(), m_swimmer.athlete);
                 m_heldFrom = readFrom();
             }
             return m_held->choose(s, f);

@@ -141,7 +141,7 @@ private:
     ReadFrom m_readFrom; // of the list shown; empty after a failed read
     // The shown swimmer's rows of every kind, held so that a filter chooses among them without
     // reading; read again when what they were read from changed.
-    std::optional<results::HeldResults> m_held;
+    std::shared_ptr<const results::HeldResults> m_held;
     ReadFrom m_heldFrom;
 };
 

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QHash>
 #include <QIcon>
+#include <QPixmap>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidget>
@@ -17,8 +18,9 @@ struct StyleIcons : QObject {
     QHash<int, QIcon> icons;
 };
 
-// The style's standard icon, made once per process and style: a new icon each time a window opens
-// would read its pictures again, and its painted sizes would miss the pixmap cache.
+// The style's standard icon in its smallest form, made once per process and style: the style's own
+// icon decodes every size it has (up to 128 pixels) when it is made, and a new icon each time a
+// window opens would read its pictures again and miss the pixmap cache.
 QIcon standardIcon(QStyle* style, QStyle::StandardPixmap which) {
     static const QString name = QStringLiteral("kvrToolButtonIcons");
     auto* kept = static_cast<StyleIcons*>(style->findChild<QObject*>(name, Qt::FindDirectChildrenOnly));
@@ -27,7 +29,10 @@ QIcon standardIcon(QStyle* style, QStyle::StandardPixmap which) {
         kept->setObjectName(name);
     }
     auto it = kept->icons.find(int(which));
-    if (it == kept->icons.end()) it = kept->icons.insert(int(which), style->standardIcon(which));
+    if (it == kept->icons.end()) {
+        const QPixmap smallest = style->standardPixmap(which);
+        it = kept->icons.insert(int(which), smallest.isNull() ? style->standardIcon(which) : QIcon(smallest));
+    }
     return *it;
 }
 

@@ -830,7 +830,8 @@ TEST_F(TimesTest, KeptRowsReadAsTheTableReadsThem) {
 TEST_F(TimesTest, WorkTableWrittenInBatchesAsGiven) {
     reportsDb().execute(QStringLiteral("DELETE FROM RMEETI"));
     const auto longName = [](int i) { return QStringLiteral("Šťastný-Øverland-Ångström-%1").arg(i); };
-    const int rows = 150;
+    // Enough rows for the kept rows to take several of their blocks.
+    const int rows = 12000;
     RmeetiRows kept;
     {
         db::Transaction tx(reportsDb());

@@ -1,6 +1,7 @@
 #include "core/results/ResultsTestSupport.h"
 
 #include "core/results/ResultComments.h"
+#include "core/results/HeldSwimmers.h"
 #include "core/results/ResultsList.h"
 
 #include "support/StatementCount.h"
@@ -34,7 +35,7 @@ protected:
         QRandomGenerator random(56);
         static const int distances[] = {50, 100, 200};
         static const char* const kinds[] = {"I", "I", "I", "L", "N", "G"};
-        static const char* const courses[] = {"Y", "S", "L", ""};
+        static const char* const courses[] = {"Y", "S", "L", "", " "};
         int eventNo = 0;
         for (int i = 0; i < 160; ++i) {
             const qint32 meet = meets[random.bounded(int(meets.size()))];
@@ -44,7 +45,7 @@ protected:
             s.athlete = swimmers[i % 4];
             s.meet = meet;
             s.kind = QString::fromLatin1(kinds[random.bounded(6)]);
-            s.course = QString::fromLatin1(courses[random.bounded(4)]);
+            s.course = QString::fromLatin1(courses[random.bounded(5)]);
             s.stroke = 1 + random.bounded(i % 10 == 0 ? 7 : 5);
             s.distance = distances[random.bounded(3)];
             s.nt = random.bounded(10) == 0 ? 3 : (random.bounded(12) == 0 ? -1 : 0);
@@ -215,6 +216,36 @@ TEST_F(ResultsListFamilyTest, AHeldListChoosesEveryFilterWithoutAStatement) {
     }
     userDb().execute(QStringLiteral("UPDATE RESULT SET Score = Score + 1 WHERE Result = (SELECT MIN(Result) FROM RESULT)"));
     EXPECT_FALSE(StampOf(userDb()) == before);
+}
+
+// The family's rows read once are held while the data stays as read: choosing a swimmer again reads
+// nothing; a change by this connection lets them go; past the bound the swimmer used longest ago goes.
+TEST_F(ResultsListFamilyTest, HeldSwimmersReadEachSwimmerOncePerChange) {
+    HeldSwimmers held;
+    const auto rowsOf = [&](qint32 athlete, int statementsRun) {
+        kvrtest::StatementCount statements(userDb());
+        const std::shared_ptr<const HeldResults> rows = held.rows(userDb(), athlete);
+        EXPECT_EQ(statements.count > 0, statementsRun > 0) << athlete;
+        return rows->choose(session(), ResultsFilter()).size();
+    };
+    QList<int> sizes;
+    for (const qint32 athlete : swimmers) sizes << int(rowsOf(athlete, 1));
+    for (int i = 0; i < swimmers.size(); ++i) EXPECT_EQ(rowsOf(swimmers[i], 0), sizes[i]);
+    EXPECT_EQ(held.held(), QList<qint32>({swimmers[3], swimmers[2], swimmers[1], swimmers[0]}));
+
+    Swim s;
+    s.athlete = swimmers[1];
+    s.meet = meets[0];
+    s.mtEvent = addEvent(QStringLiteral("MTEVENT"), meets[0], 9999, QString(), 100, 1, "I");
+    addResult(s);
+    EXPECT_EQ(rowsOf(swimmers[1], 1), sizes[1] + 1);
+    EXPECT_EQ(held.held(), QList<qint32>{swimmers[1]});
+
+    // Room for about two swimmers' rows: the third read lets the first go.
+    HeldSwimmers bounded(sizes[0] + sizes[1]);
+    for (const qint32 athlete : {swimmers[0], swimmers[2], swimmers[3]}) bounded.rows(userDb(), athlete);
+    EXPECT_FALSE(bounded.held().contains(swimmers[0]));
+    EXPECT_EQ(bounded.held().first(), swimmers[3]);
 }
 
 // The list is read inside a read transaction of its own, which ends with the read; inside a caller's

@@ -105,6 +105,22 @@ TEST_F(SqlClausesTest, MeetListsReadTheMeetsOncePerChange) {
     EXPECT_EQ(script().messages(), QStringList());
 }
 
+// Each entry's date is the date text of the stored start, whatever form the start was stored in.
+TEST_F(SqlClausesTest, MeetEntriesShowTheStartAsItsDateText) {
+    const QList<QVariant> starts = {QDate(2000, 1, 9), QDate(1999, 12, 31), QDate(2024, 2, 29), QDate(1901, 10, 1),
+                                    QDateTime(QDate(2026, 12, 16), QTime(9, 30))};
+    for (const QVariant& start : starts)
+        addRow(QStringLiteral("MEET"), {{"MName", "Meet"}, {"Start", start}, {"Course", "Y"}}, QStringLiteral("Meet"));
+    // A start stored as text the database's date() still reads, but not in the usual form.
+    userDb().execute(
+        QStringLiteral("INSERT INTO MEET (MName, Start, Course) VALUES ('Meet', '2011-07-04T08:00', 'Y')"));
+    QStringList expected;
+    for (const QDate& d : {QDate(2026, 12, 16), QDate(2024, 2, 29), QDate(2011, 7, 4), QDate(2000, 1, 9),
+                           QDate(1999, 12, 31), QDate(1901, 10, 1)})
+        expected << sessions::MeetDateText(d) + QStringLiteral(" Meet");
+    EXPECT_EQ(sessions::LoadMeetArray(session(), true, false, 0).entries, expected);
+}
+
 TEST_F(SqlClausesTest, MeetTypesAndCourses) {
     const std::optional<QStringList> types = sessions::LoadMeetTypeCombo(kvr::userDatabase(session()));
     ASSERT_TRUE(types);

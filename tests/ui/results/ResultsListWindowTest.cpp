@@ -369,6 +369,50 @@ TEST_F(ResultsListWindowTest, FilterClicksReadNothingUntilTheDataChanges) {
     EXPECT_TRUE(keys(w).contains(added));
 }
 
+// A swimmer of the family chosen again shows her rows without reading them, in this window and the
+// next; a swim written meanwhile shows.
+TEST_F(ResultsListWindowTest, ASwimmerChosenAgainReadsNoResultsUntilTheDataChanges) {
+    swim(6000);
+    swim(6100);
+    const qint32 ann = addRow("ATHLETE", {{"Last", "Reed"}, {"First", "Ann"}, {"Sex", "F"}}, "Athlete");
+    QWidget* w = openList();
+    ASSERT_NE(w, nullptr);
+    chooseSwimmer(ann);
+    EXPECT_EQ(list(w)->rowCount(), 0);
+    const auto resultReads = [](const kvrtest::StatementCount& statements) {
+        return statements.texts.filter(QStringLiteral("FROM RESULT")).size();
+    };
+    {
+        kvrtest::StatementCount statements(userDb());
+        chooseSwimmer(mary);
+        EXPECT_EQ(list(w)->rowCount(), 2);
+        chooseSwimmer(ann);
+        EXPECT_EQ(list(w)->rowCount(), 0);
+        EXPECT_EQ(resultReads(statements), 0) << statements.texts.join(QLatin1Char('\n')).toStdString();
+    }
+    w->close();
+    settle();
+    chooseSwimmer(mary);
+    const qint32 added = swim(6300);
+    {
+        kvrtest::StatementCount statements(userDb());
+        w = openList();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(list(w)->rowCount(), 3);
+        EXPECT_TRUE(keys(w).contains(added));
+        EXPECT_GT(resultReads(statements), 0);
+    }
+    {
+        kvrtest::StatementCount statements(userDb());
+        w->close();
+        settle();
+        w = openList();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(list(w)->rowCount(), 3);
+        EXPECT_EQ(resultReads(statements), 0) << statements.texts.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
 // The meet list follows the course without reading the meets again, in this window and the next;
 // a meet added is listed once the data changed.
 TEST_F(ResultsListWindowTest, ACourseChangeReadsNoMeetList) {

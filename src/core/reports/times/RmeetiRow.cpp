@@ -170,10 +170,17 @@ int rmeetiColumn(const QString& name) {
 } // namespace
 
 inline char* RmeetiRows::room(size_t bytes) {
-    if (m_used + bytes > m_bytes.size()) [[unlikely]]
-        m_bytes.resize(std::max(2 * m_bytes.size(), m_used + bytes + 4096));
-    char* at = m_bytes.data() + m_used;
-    m_used += bytes;
+    if (size_t(m_blockEnd - m_next) < bytes) [[unlikely]] {
+        // A new block when the value does not fit: the rows read so far stay where they are.
+        constexpr size_t kBlockBytes = size_t(1) << 20;
+        if (!m_blocks.empty()) m_blocks.back().used = size_t(m_next - m_blocks.back().bytes.get());
+        const size_t size = std::max(kBlockBytes, bytes);
+        m_blocks.push_back({std::make_unique_for_overwrite<char[]>(size), 0});
+        m_next = m_blocks.back().bytes.get();
+        m_blockEnd = m_next + size;
+    }
+    char* at = m_next;
+    m_next += bytes;
     return at;
 }
 
@@ -274,10 +281,22 @@ void RmeetiRows::readRows(const QString& table, const QStringList& columns,
     }
     QVariantList values(columns.size());
     QVariant unused;
-    const char* at = m_bytes.data();
+    // Where the rows of a block end: the last one is still being written.
+    const auto endOf = [this](size_t block) -> const char* {
+        return block + 1 == m_blocks.size() ? m_next : m_blocks[block].bytes.get() + m_blocks[block].used;
+    };
+    size_t block = 0;
+    const char* at = m_blocks.empty() ? nullptr : m_blocks.front().bytes.get();
+    const char* end = m_blocks.empty() ? nullptr : endOf(0);
     for (qsizetype r = 0; r < m_rows; ++r) {
         // Each value is read into its place when asked for and stepped over when not.
         for (int i = 0; i < kRmeetiColumns; ++i) {
+            // At the end of a block the next value starts the next one.
+            if (at == end) [[unlikely]] {
+                ++block;
+                at = m_blocks[block].bytes.get();
+                end = endOf(block);
+            }
             const bool take = slot[size_t(i)] >= 0;
             QVariant& v = take ? values[slot[size_t(i)]] : unused;
             switch (Mark(*at++)) {

@@ -63,8 +63,15 @@ private:
     char* room(size_t bytes); // that many bytes at the end of the rows, to write
     template <typename T> void pack(char mark, T value);
     void packText(const QString& text, int size); // cut to size characters when above 0
-    std::vector<char> m_bytes;    // the rows one after another, each value a type mark and its bytes
-    size_t m_used = 0;            // the bytes of m_bytes the rows take
+    // The rows one after another, each value a type mark and its bytes, in blocks that are added as
+    // the rows grow and never copied: a value lies whole in one block.
+    struct Block {
+        std::unique_ptr<char[]> bytes;
+        size_t used = 0; // set once the next block begins
+    };
+    std::vector<Block> m_blocks;
+    char* m_next = nullptr;     // where the next value goes, in the last block
+    char* m_blockEnd = nullptr; // the end of the last block
     std::vector<QVariant> m_rare; // values of the types not packed, by number
     qsizetype m_rows = 0;
     bool m_tableLater = false;

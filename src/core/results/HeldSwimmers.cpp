@@ -1,0 +1,46 @@
+#include "core/results/HeldSwimmers.h"
+
+#include "platform/db/Database.h"
+
+namespace kvr::results {
+
+std::shared_ptr<const HeldResults> HeldSwimmers::rows(db::Database& database, qint32 athlete) {
+    // The stamp is taken before a read: a change during it reads again next time.
+    const std::pair<qint64, qint64> stamp = database.changeStamp();
+    if (m_database.lock().get() != &database || stamp != m_stamp) forget();
+    for (auto it = m_swimmers.begin(); it != m_swimmers.end(); ++it)
+        if (it->first == athlete) {
+            m_swimmers.splice(m_swimmers.begin(), m_swimmers, it);
+            return m_swimmers.front().second;
+        }
+    auto read = std::make_shared<const HeldResults>(HoldResults(database, athlete));
+    m_database = database.weak_from_this();
+    m_stamp = stamp;
+    m_records += read->size();
+    m_swimmers.emplace_front(athlete, read);
+    while (m_records > m_limit && m_swimmers.size() > 1) {
+        m_records -= m_swimmers.back().second->size();
+        m_swimmers.pop_back();
+    }
+    return read;
+}
+
+void HeldSwimmers::forget() {
+    m_database.reset();
+    m_stamp = {-1, -1};
+    m_swimmers.clear();
+    m_records = 0;
+}
+
+QList<qint32> HeldSwimmers::held() const {
+    QList<qint32> swimmers;
+    for (const auto& [athlete, rows] : m_swimmers) swimmers << athlete;
+    return swimmers;
+}
+
+HeldSwimmers& heldSwimmers() {
+    static HeldSwimmers held;
+    return held;
+}
+
+} // namespace kvr::results
