@@ -238,7 +238,7 @@ qint32 WindowTest::addSwimmer(const QString& last, const QString& first, const Q
     const qint32 key = addRow(QStringLiteral("ATHLETE"),
                               {{"Last", last}, {"First", first}, {"Sex", sex}, {"Birth", QDate(2011, 5, 4)}},
                               QStringLiteral("Athlete"));
-    workspace().notifySwimmersChanged();
+    settle(); // the notice of the rows written
     return key;
 }
 
@@ -247,7 +247,7 @@ qint32 WindowTest::addMeet(const QString& name, const QString& start, const QStr
     const qint32 key = addRow(QStringLiteral("MEET"),
                               {{"MName", name}, {"Start", first}, {"End", first}, {"AgeUp", first}, {"Course", course}},
                               QStringLiteral("Meet"));
-    workspace().notifyMeetsChanged();
+    settle(); // the notice of the rows written
     return key;
 }
 

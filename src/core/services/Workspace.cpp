@@ -1,6 +1,7 @@
 #include "core/services/Workspace.h"
 
 #include "core/app/basErrors.h"
+#include "core/athletes/Athletes.h"
 #include "core/athletes/CurrentSwimmer.h"
 #include "core/session/DatabaseSession.h"
 #include "core/session/RecentDatabases.h"
@@ -9,6 +10,8 @@
 #include "core/standards/StandardsStore.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowSet.h"
+
+#include <utility>
 
 namespace kvr {
 
@@ -24,6 +27,8 @@ Workspace::Workspace(Session& session, basReport::ReportRunner reports, QObject*
 }
 
 Workspace::~Workspace() {
+    // The database may outlive this workspace in its session: it tells no one any more.
+    if (m_session.gDB && m_session.gDB->isOpen()) m_session.gDB->setCommitListener({});
     if (basErrors::registeredHandlerSession() == &m_session) basErrors::setHandlerSession(m_handlerBefore);
     if (basErrors::registeredHandlerKeys() == this) basErrors::setHandlerKeys(m_keysBefore);
 }
@@ -104,6 +109,8 @@ bool Workspace::openFile(const QString& path, bool again) {
     const sessions::Completion completion = sessions::CompleteDatabase(*s.gDB, path, hooks);
     if (completion == sessions::Completion::Done) {
         takeStandard(sessions::OpenStandards(*s.gDB, standard));
+        // From now on every commit that changes rows tells the windows which tables it changed.
+        s.gDB->setCommitListener([this](const QStringList& tables) { noteCommitted(tables); });
         return true;
     }
     // Not completed: it is closed too, so that no handle outlives the open flag.
@@ -117,6 +124,10 @@ bool Workspace::openFile(const QString& path, bool again) {
 void Workspace::releaseDatabase() {
     Session& s = m_session;
     m_meetLists.forget();
+    // Changes of the database let go are no news of the next one.
+    m_changedTables.clear();
+    m_tableSerials.clear();
+    if (s.gDB && s.gDB->isOpen()) s.gDB->setCommitListener({});
     s.gDBOpen = false;
     s.gDBName.clear();
     // The standard's cursor goes before the database it reads.
@@ -248,11 +259,54 @@ standards::Outcome Workspace::changeStandards(const std::function<standards::Out
     return outcome;
 }
 
-void Workspace::notifySwimmersChanged() { emit swimmersChanged(); }
-void Workspace::notifyMeetsChanged() { emit meetsChanged(); }
-void Workspace::notifyEventsChanged() { emit eventsChanged(); }
+void Workspace::noteCommitted(const QStringList& tables) {
+    ++m_commitSerial;
+    for (const QString& table : tables) {
+        const QString name = table.toUpper();
+        m_changedTables.insert(name);
+        m_tableSerials.insert(name, m_commitSerial);
+    }
+    if (m_noticePosted) return;
+    m_noticePosted = true;
+    QMetaObject::invokeMethod(this, &Workspace::sendChangeNotice, Qt::QueuedConnection);
+}
 
-void Workspace::notifyStandardsChanged() { emit standardsChanged(); }
+void Workspace::sendChangeNotice() {
+    m_noticePosted = false;
+    const QSet<QString> tables = std::exchange(m_changedTables, {});
+    if (tables.isEmpty() || !isOpen()) return;
+    db::Database& db = database();
+    // What is current follows the rows: a swimmer, meet or standard that is gone is current no more,
+    // and the current swimmer's values (name, birth date) are read again.
+    // The swimmers are counted again: the menus of a family follow the count.
+    if (tables.contains(QStringLiteral("ATHLETE"))) m_swimmerCount = athletes::AthleteCount(db);
+    if (tables.contains(QStringLiteral("ATHLETE")) && m_swimmer.key != 0) {
+        const auto values = athletes::SwimmerValuesByKey(db, m_swimmer.key, m_session.gNoDate);
+        if (!values) {
+            clearCurrentSwimmer();
+        } else if (values->name != m_swimmer.name || values->birth != m_swimmer.birth || values->sex != m_swimmer.sex) {
+            takeSwimmer(*values);
+            emit swimmerChanged(m_swimmer.key);
+            showStateCaption();
+        }
+    }
+    if (tables.contains(QStringLiteral("MEET")) && m_meet != 0 &&
+        db.scalar(QStringLiteral("SELECT COUNT(*) FROM MEET WHERE Meet = ?"), {m_meet}).toInt() == 0)
+        setCurrentMeet(0);
+    bool standards = tables.contains(QStringLiteral("STDNAME"));
+    if (!standards) {
+        const QList<standards::StandardDefinition> catalogue = standards::catalogue(db);
+        for (const standards::StandardDefinition& standard : catalogue)
+            standards = standards || tables.contains(standard.name.toUpper());
+    }
+    if (standards && !m_standard.table.isEmpty() && !db.tableExists(m_standard.table)) setCurrentStandard(QString());
+    emit tablesChanged(tables);
+    if (tables.contains(QStringLiteral("ATHLETE"))) emit swimmersChanged();
+    if (tables.contains(QStringLiteral("MEET")) || tables.contains(QStringLiteral("CODE"))) emit meetsChanged();
+    if (standards) emit standardsChanged();
+    if (tables.contains(QStringLiteral("TBLEVENTS")) || tables.contains(QStringLiteral("TBLHEALTH")))
+        emit eventsChanged();
+}
 
 void Workspace::setCaption(const QString& text) {
     if (text == m_caption) return;

@@ -11,6 +11,8 @@
 #include "core/standards/StandardsStore.h"
 
 #include <QObject>
+#include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -94,13 +96,14 @@ public:
     // the meets are read once and again only after the data changed. With none open, as LoadMeetArray.
     sessions::MeetList meetList(bool allCourses, bool withAllMeets, int courseIndex);
 
-    // Callers that add, change, delete or merge swimmers or meets say so, so that lists follow.
-    void notifySwimmersChanged();
-    void notifyMeetsChanged();
-    // Callers that changed the rows of a standard say so.
-    void notifyStandardsChanged();
-    // Callers that added, changed or deleted calendar events (tblEvents, tblHealth) say so.
-    void notifyEventsChanged();
+    // The tables whose rows changed since the last notice; the notice itself (tablesChanged and the
+    // signals of the kinds of rows) follows from the event loop once the writing work is done.
+    QSet<QString> pendingTables() const { return m_changedTables; }
+    // The number of commits that changed rows of the open database so far, and that number at the last
+    // commit that changed the table (upper case; 0: none since the open): a window that read its rows
+    // after commit n shows what the notices up to n tell.
+    quint64 commitSerial() const { return m_commitSerial; }
+    quint64 tableSerial(const QString& table) const { return m_tableSerials.value(table, 0); }
 
     // The main window's caption. Core operations set their texts; after each change of state it
     // becomes the state's own: "KVR-E for " and the swimmer's name, or "No Database Open".
@@ -124,11 +127,14 @@ signals:
     void meetChanged(qint32 meet);
     // The current time standard changed (empty: none).
     void standardChanged(const QString& name);
-    // Swimmers or meets of the open database were added, changed, deleted or merged.
+    // Rows of the open database were added, changed or deleted: the tables whose rows a commit changed
+    // (names in upper case), told by the database itself once the work that wrote them is done. The
+    // kinds below come with it, after it: swimmers (ATHLETE), meets and meet types (MEET, CODE), the
+    // standards (STDNAME or a standard's table) and calendar events (tblEvents, tblHealth).
+    void tablesChanged(const QSet<QString>& tables);
     void swimmersChanged();
     void meetsChanged();
     void standardsChanged();
-    // Calendar events (health records among them) were added, changed or deleted.
     void eventsChanged();
     // The main window's caption changed.
     void captionChanged(const QString& text);
@@ -154,6 +160,9 @@ private:
     Before before() const;
     void signalChanges(const Before& was);
     void takeSwimmer(const basUtil::SwimmerValues& values);
+    // Notes the tables a commit of the open database changed; the notice goes out from the event loop.
+    void noteCommitted(const QStringList& tables);
+    void sendChangeNotice();
     // Keeps the current standard with the open database and signals it.
     void signalStandard();
     // Makes standard the current one (the cursor on the old table goes first), without signalling.
@@ -173,6 +182,11 @@ private:
     sessions::RepairHook m_repair;
     basReport::ReportRunner m_reports;
     standards::CurrentStandard m_standard;
+    // The tables changed since the last notice (upper case), and whether a notice is on its way.
+    QSet<QString> m_changedTables;
+    bool m_noticePosted = false;
+    quint64 m_commitSerial = 0;
+    QHash<QString, quint64> m_tableSerials;
     // What releaseForFileWork kept to give back.
     struct FileWork {
         QString path, standard;

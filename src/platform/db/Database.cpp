@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -179,6 +180,7 @@ void connect(Database::Impl& d, bool create, bool known = false) {
             auto* i = static_cast<Database::Impl*>(impl);
             ++i->transactionSerial;
             i->suspendAfter = 256;
+            i->committed();
             return 0;
         },
         &d);
@@ -187,6 +189,8 @@ void connect(Database::Impl& d, bool create, bool known = false) {
         [](void* impl) {
             auto* i = static_cast<Database::Impl*>(impl);
             ++i->transactionSerial;
+            i->changedTables.clear();
+            i->lastChanged.clear();
             i->pendingNumbers.clear();
             i->suspendedTriggers.clear(); // the rollback has put them back
             i->suspendedNames.clear();
@@ -521,6 +525,70 @@ QVariant Database::Impl::typedColumn(sqlite3_stmt* stmt, int column, const QVari
         if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) return static_cast<int>(v);
     }
     return stored;
+}
+
+void Database::Impl::tableChanged(const char* table) {
+    // A run of rows of one table costs a compare each; the layer's own tables are not the caller's.
+    if (lastChanged == table) return;
+    lastChanged = table;
+    if (std::strncmp(table, "_kvr_", 5) == 0 || std::strncmp(table, "sqlite_", 7) == 0) return;
+    changedTables.insert(QString::fromUtf8(table));
+}
+
+void Database::Impl::committed() {
+    lastChanged.clear();
+    if (changedTables.isEmpty()) return;
+    const QStringList tables(changedTables.cbegin(), changedTables.cend());
+    changedTables.clear();
+    if (commitListener) commitListener(tables);
+}
+
+void Database::setCommitListener(CommitListener listener) {
+    Impl& d = *m_impl;
+    d.ensureOpen();
+    d.commitListener = std::move(listener);
+    d.changedTables.clear();
+    d.lastChanged.clear();
+    if (!d.commitListener) {
+        sqlite3_update_hook(d.db, nullptr, nullptr);
+        sqlite3_set_authorizer(d.db, nullptr, nullptr);
+        return;
+    }
+    sqlite3_update_hook(
+        d.db,
+        [](void* impl, int, const char* database, const char* table, sqlite3_int64) {
+            if (std::strcmp(database, "main") == 0) static_cast<Impl*>(impl)->tableChanged(table);
+        },
+        &d);
+    // A delete of every row may empty the table at once, which tells no row: deleting them one by
+    // one is what the engine does when its authoriser asks to ignore the delete.
+    // The engine asks about deletes of its own tables (a dropped object's schema row) and of a table
+    // being dropped too: those go on as asked.
+    sqlite3_set_authorizer(
+        d.db,
+        [](void* impl, int action, const char* table, const char*, const char*, const char*) {
+            auto* i = static_cast<Impl*>(impl);
+            if (action == SQLITE_DROP_TABLE || action == SQLITE_DROP_VIEW) {
+                i->droppedTable = table;
+                return SQLITE_OK;
+            }
+            if (action != SQLITE_DELETE || !table || std::strncmp(table, "sqlite_", 7) == 0) return SQLITE_OK;
+            if (i->droppedTable == table) {
+                i->droppedTable.clear();
+                return SQLITE_OK;
+            }
+            return SQLITE_IGNORE;
+        },
+        &d);
+    // Statements prepared before were made without the authoriser (those in use read rows).
+    for (auto c = d.cache.begin(); c != d.cache.end();) {
+        if (sqlite3_stmt_busy(*c)) {
+            ++c;
+            continue;
+        }
+        sqlite3_finalize(*c);
+        c = d.cache.erase(c);
+    }
 }
 
 quint64 Database::Impl::changeStamp() {

@@ -87,6 +87,11 @@ public:
     // Changes as a pair of counters that move whenever the data may have changed: the rows this
     // connection changed and the file's change counter of its last commit. Read without a statement.
     std::pair<qint64, qint64> changeStamp() const;
+    // Told, at each commit of this connection that changed rows, which tables they were in (names as
+    // stored, the layer's own tables left out; a whole-table delete counts too). It runs inside the
+    // commit: it must not use this database. An empty listener stops the telling.
+    using CommitListener = std::function<void(const QStringList& tables)>;
+    void setCommitListener(CommitListener listener);
 
     // --- Maintenance ---
     // Copies source into a new compacted file at destination (which must not exist: 3204).

@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 
 #include <QHash>
+#include <QSet>
 #include <QVector>
 #include <sqlite3.h>
 
@@ -168,6 +169,14 @@ struct Database::Impl {
     bool readRow(const detail::TableInfo& t, qint64 rowid, QVector<QVariant>* stored);
     // Changes whenever this or another connection changes the file.
     quint64 changeStamp();
+
+    // The tables whose rows changed since the last commit or rollback, for the commit listener.
+    Database::CommitListener commitListener;
+    QSet<QString> changedTables;
+    QByteArray lastChanged; // the table of the last row seen changed, to skip the set for runs of rows
+    QByteArray droppedTable; // the table a statement being prepared drops
+    void tableChanged(const char* table);
+    void committed();
 
 private:
     detail::TableInfo loadTable(const QString& stored);

@@ -83,7 +83,7 @@ frmAthlete::frmAthlete(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
             if (what == Follow::Swimmer) {
                 m_model->setCurrent(m_ws.currentSwimmer());
                 TDBGAthlete->viewport()->update();
-            } else if (!m_notifying) {
+            } else {
                 GetAthletes();
             }
         })
@@ -195,9 +195,7 @@ bool frmAthlete::listEmptyMessage() {
 
 void frmAthlete::swimmersChanged() {
     GetAthletes();
-    m_notifying = true;
-    m_ws.notifySwimmersChanged();
-    m_notifying = false;
+    m_helper->upToDate();
 }
 
 void frmAthlete::Add() {

@@ -80,7 +80,6 @@ private:
     QMenuBar* m_menu = nullptr;
     ChildWindow* m_helper = nullptr;
     bool m_adding = false;
-    bool m_notifying = false;
     // Drag state: the dragged swimmer's key, description and sex.
     qint32 m_dragKey = 0;
     QString m_dragDescription, m_dragSex;

@@ -241,12 +241,7 @@ void frmCalendar::followChange() {
         if (selected != 0 && SSDay1->entries()[i].id == selected) SSDay1->setSelectedIndex(i);
 }
 
-void frmCalendar::eventsChanged() {
-    const bool was = m_ownChange;
-    m_ownChange = true;
-    m_ws.notifyEventsChanged();
-    m_ownChange = was;
-}
+void frmCalendar::eventsChanged() { m_child->upToDate(); }
 
 void frmCalendar::loadShownRange() {
     if (!open()) return;

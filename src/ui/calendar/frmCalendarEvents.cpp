@@ -53,7 +53,7 @@ void frmCalendar::AddEvent(int type) {
             frmMeetMaint meet(m_ws, this);
             meet.ForEdit = false;
             meet.load();
-            if (meet.exec() == QDialog::Accepted) m_ws.notifyMeetsChanged();
+            meet.exec();
         }
         LoadEvents(-1);
         return;
@@ -218,7 +218,6 @@ void frmCalendar::DeleteTask() {
         // One transaction: the meet with its results, splits, comments, entries, events and calendar rows.
         if (meets::DeleteOneMeet(m_ws.database(), m_ws.session(), row->athlete)) {
             if (m_ws.currentMeet() == row->athlete) m_ws.setCurrentMeet(0);
-            m_ws.notifyMeetsChanged();
         }
         LoadEvents(-1);
     } else {

@@ -306,7 +306,6 @@ bool frmHealth::DeleteHealth() {
         QStringLiteral("frmHealth.DeleteHealth"),
         [&] {
             health::deleteHealth(m_ws.database(), target.id);
-            m_ws.notifyEventsChanged();
             return true;
         },
         [] { return false; });

@@ -159,7 +159,6 @@ bool EventEditorBase::save(const calendar::EventInput& input) {
         return false;
     }
     LongEvent = out.id;
-    m_ws.notifyEventsChanged();
     return true;
 }
 

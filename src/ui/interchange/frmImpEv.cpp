@@ -130,7 +130,6 @@ void frmImpEv::cmdImport_Click(int index) {
             const basUtil::SwimmerValues swimmer = m_ws.swimmer();
             const int added =
                 ImportOvvMeet(m_ws.database(), m_meet, ReadOvvEvents(m_lines), swimmer.dayStart, swimmer.dayEnd);
-            m_ws.notifyMeetsChanged();
             MsgBox(QStringLiteral("Events imported: ") + QString::number(added));
         } catch (const std::exception& e) {
             // The transaction has rolled back: the database is as it was.

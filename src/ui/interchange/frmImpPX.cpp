@@ -178,10 +178,7 @@ void frmImpPX::cmdImp_Click(int index) {
         return;
     // Whatever the outcome, the run has what it needs of the file in its lines.
     removeWorkFiles();
-    if (outcome.ok) {
-        m_ws.notifyMeetsChanged();
-        if (outcome.exceptionReportWanted) PrintExceptionReport(m_state, session, m_ws.reportRunner());
-    }
+    if (outcome.ok && outcome.exceptionReportWanted) PrintExceptionReport(m_state, session, m_ws.reportRunner());
     // A run that stopped has said why and that nothing of the file was imported.
     // The pass may have been stopped by Cancel: the button closes the window from now on.
     m_state.gBusy = false;

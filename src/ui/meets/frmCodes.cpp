@@ -137,8 +137,6 @@ void frmCodes::Add() {
     if (editor.exec() != QDialog::Accepted) return;
     GetCodes();
     positionOn(editor.savedCode());
-    // The meet-type lists of the open windows take the new code, as after an edit or a removal.
-    m_ws.notifyMeetsChanged();
 }
 
 void frmCodes::Edit() {
@@ -150,7 +148,6 @@ void frmCodes::Edit() {
     if (editor.exec() != QDialog::Accepted) return;
     GetCodes();
     positionOn(editor.savedCode());
-    m_ws.notifyMeetsChanged();
 }
 
 void frmCodes::DeleteOneCode() {
@@ -165,7 +162,6 @@ void frmCodes::DeleteOneCode() {
     if (!deleted) return;
     GetCodes();
     selectRow(std::min(row, int(rows().size()) - 1));
-    m_ws.notifyMeetsChanged();
 }
 
 frmCodMt::frmCodMt(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), m_ui(new Ui::frmCodMt) {

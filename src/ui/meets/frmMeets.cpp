@@ -252,7 +252,6 @@ void frmMeets::changed(int what) {
         FindCurrentMeet();
         break;
     case Follow::Meets:
-        if (m_notifying) return;
         LoadMeetTypes();
         GetMeets();
         showCurrentMeet();
@@ -374,25 +373,19 @@ bool frmMeets::noMeets() {
     return true;
 }
 
-void frmMeets::meetsChanged() {
-    m_notifying = true;
-    m_ws.notifyMeetsChanged();
-    m_notifying = false;
-}
 
 void frmMeets::Add() {
     if (!m_ws.isOpen()) return;
     m_adding = true;
-    bool saved = false;
     {
         frmMeetMaint editor(m_ws, this);
         editor.ForEdit = false;
         editor.load();
-        saved = editor.exec() == QDialog::Accepted;
+        editor.exec();
     }
     GetMeets();
     FindCurrentMeet();
-    if (saved) meetsChanged();
+    m_child->upToDate();
     // The activation that follows the editor's closing does not offer it again.
     QTimer::singleShot(0, this, [this] { m_adding = false; });
 }
@@ -412,7 +405,7 @@ void frmMeets::Edit() {
     if (!saved) return;
     GetMeets();
     FindCurrentMeet();
-    meetsChanged();
+    m_child->upToDate();
 }
 
 void frmMeets::DeleteOneMeet() {
@@ -429,7 +422,7 @@ void frmMeets::DeleteOneMeet() {
         selectRow(next);
         m_ws.setCurrentMeet(rows()[next].Meet);
     }
-    meetsChanged();
+    m_child->upToDate();
 }
 
 void frmMeets::dragDrop(int from, int to) {
@@ -446,7 +439,7 @@ void frmMeets::dragDrop(int from, int to) {
     if (kept != 0) m_ws.setCurrentMeet(kept);
     GetMeets();
     FindCurrentMeet();
-    meetsChanged();
+    m_child->upToDate();
 }
 
 void frmMeets::Merge() {

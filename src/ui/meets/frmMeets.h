@@ -93,7 +93,6 @@ private:
     // The selected meet; none (after saying so when the list is empty) without one.
     std::optional<meets::MeetRow> chosenMeet();
     void rowChanged();
-    void meetsChanged();
     void filterChanged();
     // Fills the meet-type list again, keeping the chosen type (or the new code of a renamed one).
     void LoadMeetTypes();
@@ -110,7 +109,6 @@ private:
     QMenuBar* m_menu = nullptr;
     ChildWindow* m_child = nullptr;
     bool m_adding = false;
-    bool m_notifying = false;
     bool m_positioning = false;
     QPointer<QWidget> m_events;
     QPointer<QWidget> m_entries;

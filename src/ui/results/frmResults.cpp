@@ -174,6 +174,8 @@ frmResults::frmResults(Workspace& ws, GraphWindows& graphs, QWidget* parent)
     // Hosting, activation, the workspace it follows and the common keys (Delete deletes the current result).
     m_child = new ChildWindow(this, &m_ws,
                               Follow::Database | Follow::Swimmer | Follow::Meets | Follow::Standard | Follow::Standards);
+    m_child->showsTables({QStringLiteral("RESULT"), QStringLiteral("MTEVENT"), QStringLiteral("tblComments"),
+                          QStringLiteral("CODE")});
     m_child->onActivate([this] { Form_Activate(); })
         .onChange([this](Follow what) { followed(int(what)); })
         .onDelete([this] {
@@ -272,6 +274,11 @@ void frmResults::followed(int what) {
     case Follow::Standards:
         loadStandards();
         refreshDisplay();
+        break;
+    case Follow::Rows: // swims, events, comments or meet types written anywhere
+        if (m_child->changedTables().contains(QStringLiteral("CODE"))) loadMeetTypes();
+        m_held.reset();
+        GetResults();
         break;
     default: // the current standard
         showCurrentStandard();

@@ -448,7 +448,6 @@ void frmStan::DeleteOneStandard() {
     const StandardRow row = m_model->rows().at(at);
     if (MsgBox(removeRowQuestion(row), mb::YesNo, QStringLiteral("Remove Standard")) != MsgResult::Yes) return;
     deleteStandardRow(m_ws.database(), table, row.std);
-    m_ws.notifyStandardsChanged();
     LoadGrid();
     if (m_model->rowCount() > 0) selectKey(m_model->keyAt(std::min(at, m_model->rowCount() - 1)));
 }

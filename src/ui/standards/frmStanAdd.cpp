@@ -111,8 +111,8 @@ void frmStanAdd::cmdSave_Click(int index) {
         return;
     }
     m_savedKey = written.count;
-    // The windows that show standards follow; the browser shows the row written as its current one.
-    m_ws.notifyStandardsChanged();
+    // The browser shows the row written as its current one (the windows that show standards follow
+    // the database's notice).
     emit saved(m_savedKey);
     ClearForm();
     if (m_forEdit) accept();

@@ -185,18 +185,23 @@ ChildWindow::ChildWindow(QWidget* window, Workspace* workspace, Follows follows)
 
     if (m_workspace) {
         Workspace* ws = m_workspace;
+        // What the window reads as it opens is what is committed now.
+        m_shownSerial = ws->commitSerial();
         connect(ws, &Workspace::databaseChanged, this, [this] { changed(Follow::Database); });
         if (follows.testFlag(Follow::Swimmer))
             connect(ws, &Workspace::swimmerChanged, this, [this] { changed(Follow::Swimmer); });
-        if (follows.testFlag(Follow::Swimmers))
-            connect(ws, &Workspace::swimmersChanged, this, [this] { changed(Follow::Swimmers); });
         if (follows.testFlag(Follow::Meet)) connect(ws, &Workspace::meetChanged, this, [this] { changed(Follow::Meet); });
-        if (follows.testFlag(Follow::Meets)) connect(ws, &Workspace::meetsChanged, this, [this] { changed(Follow::Meets); });
         if (follows.testFlag(Follow::Standard))
             connect(ws, &Workspace::standardChanged, this, [this] { changed(Follow::Standard); });
+        connect(ws, &Workspace::tablesChanged, this, &ChildWindow::rowsChanged);
+        if (follows.testFlag(Follow::Swimmers))
+            connect(ws, &Workspace::swimmersChanged, this, [this] { kindChanged(Follow::Swimmers); });
+        if (follows.testFlag(Follow::Meets))
+            connect(ws, &Workspace::meetsChanged, this, [this] { kindChanged(Follow::Meets); });
         if (follows.testFlag(Follow::Standards))
-            connect(ws, &Workspace::standardsChanged, this, [this] { changed(Follow::Standards); });
-        if (follows.testFlag(Follow::Events)) connect(ws, &Workspace::eventsChanged, this, [this] { changed(Follow::Events); });
+            connect(ws, &Workspace::standardsChanged, this, [this] { kindChanged(Follow::Standards); });
+        if (follows.testFlag(Follow::Events))
+            connect(ws, &Workspace::eventsChanged, this, [this] { kindChanged(Follow::Events); });
     }
     hookFrame();
 }
@@ -209,6 +214,14 @@ ChildWindow& ChildWindow::onChange(std::function<void(Follow)> reload) {
     m_reload = std::move(reload);
     return *this;
 }
+ChildWindow& ChildWindow::showsTables(const QStringList& tables) {
+    return showsTables([tables] { return tables; });
+}
+ChildWindow& ChildWindow::showsTables(std::function<QStringList()> tables) {
+    m_tables = std::move(tables);
+    return *this;
+}
+
 ChildWindow& ChildWindow::onDelete(std::function<void()> command) {
     if (!m_delete && m_window) {
         auto* del = new QShortcut(QKeySequence(Qt::Key_Delete), m_window);
@@ -339,6 +352,39 @@ void ChildWindow::changed(Follow what) {
         return;
     }
     m_reload(what);
+}
+
+void ChildWindow::upToDate() {
+    if (m_workspace) m_shownSerial = m_workspace->commitSerial();
+}
+
+void ChildWindow::rowsChanged(const QSet<QString>& tables) {
+    m_reloadedForNotice = false;
+    if (m_closing || !m_window || !m_workspace) return;
+    // Only commits after the rows the window shows were read are news to it.
+    bool news = false;
+    if (m_tables)
+        for (const QString& table : m_tables()) {
+            const QString name = table.toUpper();
+            news = news || (tables.contains(name) && m_workspace->tableSerial(name) > m_shownSerial);
+        }
+    const quint64 serial = m_workspace->commitSerial();
+    if (!news) {
+        // The kinds of rows that come with this notice were shown already too when nothing is news.
+        m_reloadedForNotice = m_shownSerial >= serial;
+        return;
+    }
+    m_reloadedForNotice = true;
+    m_changedTables = tables;
+    m_shownSerial = serial;
+    changed(Follow::Rows);
+    m_changedTables.clear();
+}
+
+void ChildWindow::kindChanged(Follow what) {
+    if (m_reloadedForNotice) return;
+    changed(what);
+    if (m_workspace) m_shownSerial = m_workspace->commitSerial();
 }
 
 void ChildWindow::escape() {

@@ -3,6 +3,8 @@
 #include <QFlags>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
+#include <QStringList>
 #include <functional>
 
 class QMdiArea;
@@ -24,6 +26,7 @@ enum class Follow : unsigned {
     Standard = 1 << 5,  // the current time standard
     Standards = 1 << 6, // the standards and their rows
     Events = 1 << 7,    // the calendar events (health records among them)
+    Rows = 1 << 8,      // the rows of the tables the window shows (showsTables)
 };
 Q_DECLARE_FLAGS(Follows, Follow)
 Q_DECLARE_OPERATORS_FOR_FLAGS(Follows)
@@ -45,6 +48,16 @@ public:
     // of change). Without it any such change closes the window. Another database, or none, closes
     // every window that does not follow the database or has no database to show.
     ChildWindow& onChange(std::function<void(Follow)> reload);
+    // The tables the window shows (names as stored): a commit that changed rows of one of them
+    // reloads the window with Follow::Rows, once per notice, whoever wrote them. The function form is
+    // asked at each notice, for a window whose tables depend on what it shows.
+    ChildWindow& showsTables(const QStringList& tables);
+    ChildWindow& showsTables(std::function<QStringList()> tables);
+    // The window shows every row committed so far (it read its rows again after its own change): the
+    // notice of those commits does not reload it again.
+    void upToDate();
+    // The tables of the notice being handled (upper case), while the window reloads for it.
+    const QSet<QString>& changedTables() const { return m_changedTables; }
     // The window's Delete command (the Delete key where no text box takes the key).
     ChildWindow& onDelete(std::function<void()> command);
     // Commits a pending edit; false keeps the window open (the edit was refused and said so).
@@ -81,6 +94,10 @@ private:
     void queueActivation();
     void runActivation();
     void changed(Follow what);
+    void rowsChanged(const QSet<QString>& tables);
+    // A change of a kind of rows (swimmers, meets, ...) comes right after its tables' notice: a window
+    // that reloaded for the notice does not reload again for it.
+    void kindChanged(Follow what);
     void escape();
     // Closes the frame once the window closed (or lets the window go on when it refused).
     void afterClose();
@@ -93,6 +110,10 @@ private:
     std::function<void()> m_delete;
     std::function<bool()> m_commit;
     std::function<void()> m_escape;
+    std::function<QStringList()> m_tables;
+    QSet<QString> m_changedTables;
+    bool m_reloadedForNotice = false;
+    quint64 m_shownSerial = 0; // the commits up to this one are shown
     QShortcut* m_altC = nullptr;
     QPointer<QMdiSubWindow> m_frame;
     bool m_closing = false;

@@ -521,6 +521,56 @@ TEST_F(RelationTest, DeletingARowWithRelatedRowsNeedsCascade) {
     EXPECT_EQ(errorOf([&] { db->dropTable(QStringLiteral("RESULT")); }), 3303);
 }
 
+// Every way rows change reaches the commit listener once per commit, with the tables changed:
+// plain SQL, cursors, cascades, whole-table deletes, and nothing for a rollback or a read.
+TEST_F(RelationTest, CommitsTellTheTablesTheyChanged) {
+    db->createRelation(relation(true));
+    QList<QStringList> told;
+    db->setCommitListener([&](const QStringList& tables) {
+        QStringList sorted = tables;
+        sorted.sort();
+        told << sorted;
+    });
+    const auto next = [&] { return told.isEmpty() ? QStringList{QStringLiteral("(none)")} : told.takeFirst(); };
+    const QStringList both{QStringLiteral("RESULT"), QStringLiteral("SPLITS")};
+
+    db->execute(QStringLiteral("UPDATE RESULT SET Name = 'c' WHERE Name = 'b'"));
+    EXPECT_EQ(next(), QStringList{QStringLiteral("RESULT")});
+    db->execute(QStringLiteral("DELETE FROM RESULT WHERE Name = 'a'")); // its splits go by cascade
+    EXPECT_EQ(next(), both);
+    {
+        Transaction t(*db);
+        TableCursor c = db->openTable(QStringLiteral("RESULT"));
+        c.addNew();
+        c.setValue(QStringLiteral("Name"), QStringLiteral("d"));
+        c.update();
+        db->execute(QStringLiteral("INSERT INTO SPLITS VALUES (?, 1, 'x')"), {c.value(QStringLiteral("Result"))});
+        EXPECT_TRUE(told.isEmpty()); // nothing before the commit
+        t.commit();
+    }
+    EXPECT_EQ(next(), both);
+    {
+        Transaction t(*db);
+        db->execute(QStringLiteral("DELETE FROM SPLITS"));
+    } // rolled back
+    db->scalar(QStringLiteral("SELECT COUNT(*) FROM RESULT"));
+    EXPECT_TRUE(told.isEmpty());
+    db->execute(QStringLiteral("DELETE FROM SPLITS")); // every row at once
+    EXPECT_EQ(next(), QStringList{QStringLiteral("SPLITS")});
+    EXPECT_EQ(count(QStringLiteral("SPLITS")), 0);
+    db->execute(QStringLiteral("UPDATE RESULT SET Name = Name WHERE Name = 'nobody'"));
+    EXPECT_TRUE(told.isEmpty());
+
+    // Definitions go on as without a listener: a table dropped is gone.
+    db->dropTable(QStringLiteral("SPLITS"));
+    EXPECT_FALSE(db->tableExists(QStringLiteral("SPLITS")));
+    told.clear();
+
+    db->setCommitListener({});
+    db->execute(QStringLiteral("DELETE FROM RESULT"));
+    EXPECT_TRUE(told.isEmpty());
+}
+
 TEST_F(RelationTest, RelationIsRefusedOverOrphansOrWithoutAUniqueKey) {
     db->execute(QStringLiteral("INSERT INTO SPLITS VALUES (77, 1, 'orphan')"));
     EXPECT_EQ(errorOf([&] { db->createRelation(relation(true)); }), 3201);

@@ -149,7 +149,7 @@ TEST_F(MainStartTest, TheMenusFollowTheFirstSwimmerAddedWhileTheAthleteListIsOpe
     const qint32 anna = session().gDB->scalar(QStringLiteral("SELECT Athlete FROM ATHLETE")).toInt();
     workspace().setSwimmerCount(1);
     chooseSwimmer(anna);
-    workspace().notifySwimmersChanged();
+    settle(); // the notice of the rows written
     EXPECT_TRUE(usable(main, QStringLiteral("mnuMeets")) || !MainMenu::isAvailable(QStringLiteral("mnuMeets")));
     EXPECT_TRUE(main.menuItem(QStringLiteral("mnuMeets"))->isEnabled() ||
                 !MainMenu::isAvailable(QStringLiteral("mnuMeets")));

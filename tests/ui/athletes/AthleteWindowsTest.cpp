@@ -78,7 +78,7 @@ protected:
         const qint32 key = addRow(QStringLiteral("ATHLETE"),
                                   {{"Last", "Reed"}, {"First", first}, {"Initial", initial}, {"Sex", sex}, {"Birth", birth}},
                                   QStringLiteral("Athlete"));
-        workspace().notifySwimmersChanged();
+        settle(); // the notice of the rows written
         return key;
     }
     qint64 rows(const QString& table, const QString& where = QString(), const db::Params& params = {}) const {
@@ -156,7 +156,7 @@ protected:
 
 TEST_F(AthleteWindowsTest, GridColumnsFollowTheColumnTable) {
     addRow("ATHLETE", {{"Last", "MCDONALD"}, {"First", "ANN"}, {"Sex", "F"}, {"Birth", QDate(2010, 4, 5)}});
-    workspace().notifySwimmersChanged();
+    settle(); // the notice of the rows written
     frmAthlete* list = openList();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->windowTitle(), "Athletes");

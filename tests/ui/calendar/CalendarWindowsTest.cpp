@@ -454,7 +454,7 @@ TEST_F(CalendarWindowsTest, ModifyRefusalsAndInPlaceChanges) {
 
     // A note added by another window shows; with the Meets filter it cannot be changed here.
     const qint32 note = event(a, kDay, calendar::Note, "08:00", "08:15", "Note text");
-    workspace().notifyEventsChanged();
+    settle(); // the notice of the rows written
     settle();
     ASSERT_EQ(entryTexts(cal), QStringList{"Note text"});
     auto* filter = find<QComboBox>(cal, QStringLiteral("ComboEvent"));

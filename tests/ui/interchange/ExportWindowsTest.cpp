@@ -326,7 +326,7 @@ TEST_F(ExportFromMenuTest, EntriesStartOnTheCurrentMeetAndFollowItsCourse) {
 TEST_F(ExportFromMenuTest, BothWindowsShowALongMeetNameWhole) {
     workspace().database().execute(QStringLiteral("UPDATE MEET SET MName = 'Regional Age Group Champs Open' WHERE Meet = ?"),
                                    {newer});
-    workspace().notifyMeetsChanged();
+    settle(); // the notice of the rows written
     for (const auto& [index, name] : {std::pair{3, "frmExpRes"}, std::pair{2, "frmExpEnt"}}) {
         SCOPED_TRACE(name);
         int field = 0, text = 0;

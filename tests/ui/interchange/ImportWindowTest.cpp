@@ -326,6 +326,7 @@ TEST_F(ImportWindowTest, ImportsEachKindOfFileEndToEnd) {
         SCOPED_TRACE(c.name);
         userDb().execute(QStringLiteral("DELETE FROM RESULT"));
         userDb().execute(QStringLiteral("DELETE FROM MEET"));
+        settle(); // the notice of the rows deleted
         script().clear();
         int meetsChanged = 0;
         const auto connection = QObject::connect(&workspace(), &Workspace::meetsChanged, [&] { ++meetsChanged; });

@@ -59,7 +59,7 @@ protected:
     qint32 meetOn(const QString& name, const QDate& start, const QString& course = QStringLiteral("Y"),
                   const QString& type = QString()) {
         const qint32 key = storeMeet(name, start, course, type);
-        workspace().notifyMeetsChanged();
+        settle(); // the notice of the rows written
         settle();
         return key;
     }

@@ -135,10 +135,12 @@ TEST_F(MeetWindowsTest, HeaderClicksSortAndLetterBarMoves) {
     click(find<QPushButton>(list, "cmdLetter(25)")); // Z
     EXPECT_EQ(currentRow(fixed), 2);
     clickCell(fixed, 0, 0);
-    storeMeet("aa", QDate(2024, 1, 1));
-    click(find<QPushButton>(list, "cmdLetter(0)")); // the list is not read again by a letter
+    storeMeet("aa", QDate(2024, 1, 1)); // stored elsewhere: the database tells the list
+    settle();
+    EXPECT_EQ(column(fixed, 0), (QStringList{"aa", "Alpha", "mid", "Zulu"}));
+    EXPECT_EQ(currentRow(fixed), 1); // still on the meet the user was on
+    click(find<QPushButton>(list, "cmdLetter(0)"));
     EXPECT_EQ(currentRow(fixed), 0);
-    EXPECT_EQ(column(fixed, 0), (QStringList{"Alpha", "mid", "Zulu"}));
 }
 
 TEST_F(MeetWindowsTest, FiltersRunTheQuery) {

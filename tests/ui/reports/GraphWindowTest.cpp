@@ -54,7 +54,7 @@ protected:
         ann = addRow(QStringLiteral("ATHLETE"),
                      {{"Last", "Smith"}, {"First", "Ann"}, {"Initial", "B"}, {"Sex", "F"}, {"Birth", QDate(2011, 5, 4)}},
                      QStringLiteral("Athlete"));
-        workspace().notifySwimmersChanged();
+        settle(); // the notice of the rows written
         chooseSwimmer(ann);
         script().clear();
     }

@@ -41,7 +41,7 @@ protected:
                       {"Location", "City Pool"}};
         if (!remarks.isEmpty()) m.insert("Remarks", remarks);
         const qint32 key = addRow("MEET", m, "Meet");
-        workspace().notifyMeetsChanged();
+        settle(); // the notice of the rows written
         return key;
     }
     static void shot(QWidget* w, const QString& name) {

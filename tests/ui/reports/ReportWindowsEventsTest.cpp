@@ -48,7 +48,7 @@ protected:
         d.name = name;
         d.codes[0] = QStringLiteral("A");
         ASSERT_TRUE(workspace().changeStandards([&](db::Database& target) { return standards::createStandard(target, d); }).ok);
-        workspace().notifyStandardsChanged();
+        settle(); // the notice of the rows written
     }
     void memorise(const QString& name, int type, const basReport::CustomReportOptions& o) {
         ASSERT_EQ(basReport::SaveCustomReport(workspace().database(), name, type, o), basReport::SaveOutcome::Saved);

@@ -68,7 +68,7 @@ protected:
                     rows << r;
                 }
         addStandard(workspace().database(), QStringLiteral("AG04"), QStringLiteral("Age Group"), kDesignators, rows);
-        workspace().notifyStandardsChanged();
+        settle(); // the notice of the rows written
         workspace().setCurrentStandard(QStringLiteral("AG04"));
         // The report header reads the database's options row.
         addRow(QStringLiteral("OPTIONS"), {{"Line1", "Northside Swim Club"}, {"Line2", "Season 2024"}});

@@ -65,7 +65,7 @@ protected:
         swimmer = addRow(QStringLiteral("ATHLETE"),
                          {{"Last", "Lake"}, {"First", "Robin"}, {"Sex", "F"}, {"Birth", QDate(1990, 6, 1)}},
                          QStringLiteral("Athlete"));
-        workspace().notifySwimmersChanged();
+        settle(); // the notice of the rows written
         chooseSwimmer(swimmer);
         const qint32 m1 = meet(QStringLiteral("Winter Invitational"), QDate(2003, 1, 10), QStringLiteral("Y"));
         const qint32 m2 = meet(QStringLiteral("Spring Open"), QDate(2003, 4, 5), QStringLiteral("Y"));
@@ -85,7 +85,7 @@ protected:
                                  QStringLiteral("MtEvent"));
         addRow(QStringLiteral("ENTRY"),
                {{"Meet", longMeet}, {"Athlete", swimmer}, {"MtEvent", e1}, {"Score", 0}, {"I_R", "I"}});
-        workspace().notifyMeetsChanged();
+        settle(); // the notice of the rows written
         output.destination = report::Destination::Pdf;
         output.pdfPath = path(QStringLiteral("report.pdf"));
         runReportsWith([this](const basReport::ReportJob& job) {
@@ -111,7 +111,7 @@ protected:
         const qint32 key = addRow(QStringLiteral("MEET"),
                                   {{"MName", name}, {"Start", start}, {"End", start}, {"Course", course}, {"AgeUp", start}},
                                   QStringLiteral("Meet"));
-        workspace().notifyMeetsChanged();
+        settle(); // the notice of the rows written
         return key;
     }
     qint32 swim(qint32 m, int number, int distance, int stroke, qint32 score, const char* course, int rank) {
@@ -491,7 +491,7 @@ TEST_F(TimesWindowTest, OneMeetTopTimesPrintEverySwimOfTheMeet) {
 
 TEST_F(TimesWindowTest, MeetWindowWithoutMeetsCloses) {
     userDb().execute(QStringLiteral("DELETE FROM MEET"));
-    workspace().notifyMeetsChanged();
+    settle(); // the notice of the rows written
     menu(QStringLiteral("mnuPerfRpt"), Menu::Reports::MeetResults);
     EXPECT_EQ(script().messages(), QStringList{QStringLiteral("No meets available to report.")});
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);

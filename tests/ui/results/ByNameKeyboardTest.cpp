@@ -34,7 +34,7 @@ protected:
             back100[table] = addEvent(table, 1, 100, 2);
             free200[table] = addEvent(table, 2, 200, 1);
         }
-        workspace().notifyMeetsChanged();
+        settle(); // the notice of the rows written
         script().clear();
     }
 

@@ -74,7 +74,7 @@ protected:
         mixed = addEvent("MTEVENT", meet, 3, "A", 50, 1, "I", "X", 99);
         addEvent("MTEVENT", meet, 4, QVariant(), 200, 1, "R", "F", 1112);
         chooseSwimmer(ann);
-        workspace().notifyMeetsChanged();
+        settle(); // the notice of the rows written
         settle();
         kvrtest::script().clear();
     }

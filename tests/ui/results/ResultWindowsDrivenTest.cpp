@@ -197,7 +197,7 @@ protected:
         back100 = addEvent(meet, 1, 100, 2, QStringLiteral("F"));
         free50 = addEvent(meet, 2, 50, 1, QStringLiteral("M"));
         mixed = addEvent(meet, 3, 50, 1, QStringLiteral("X"));
-        workspace().notifyMeetsChanged();
+        settle(); // the notice of the rows written
     }
     QString result(qint32 athlete, qint32 event, const QString& round = QStringLiteral("F")) const {
         return stored(QStringLiteral("SELECT Score, NT, Course FROM RESULT WHERE Athlete = ? AND MtEvent = ? AND F_P = ?"),
@@ -512,6 +512,8 @@ TEST_F(ResultsListTest, CommandsActOnTheSwimmerShown) {
     // needs two swims of the event).
     db().execute(QStringLiteral("UPDATE ATHLETE SET Initial = 'Q' WHERE Athlete = ?"), {bob});
     const qint32 second = addResult(bob, meet, addEvent(meet, 3, 50, 2, QStringLiteral("X")), 3500, 50, 2);
+    settle(); // the list shows the swim added elsewhere
+    ASSERT_EQ(listed(list).size(), 3);
     ResultsListChoice graphed;
     onNextModal(
         [&graphed](QWidget* dialog) {
@@ -519,7 +521,7 @@ TEST_F(ResultsListTest, CommandsActOnTheSwimmerShown) {
             dialog->close();
         },
         QStringLiteral("frmGraph"));
-    clickCell(rows(list), 1, ResultsGridModel::Meet);
+    clickCell(rows(list), int(listed(list).indexOf(bobBackTime)), ResultsGridModel::Meet);
     click(tool<QToolButton>(list, 7));
     EXPECT_EQ(graphed.last, workspace().swimmer().last) << script().messages().join('|').toStdString();
     EXPECT_EQ(graphed.first, workspace().swimmer().first);
@@ -544,6 +546,7 @@ TEST_F(ResultsListTest, CommandsActOnTheSwimmerShown) {
     backToMain();
 
     // Delete: the question names the swimmer shown; his swim goes, Ann's stays.
+    ASSERT_EQ(listed(list), (QStringList{bobFreeTime, bobBackTime}));
     clickCell(rows(list), 1, ResultsGridModel::Meet);
     script().answer(MsgResult::Yes);
     key(Qt::Key_Delete);
@@ -565,7 +568,7 @@ TEST_F(ResultsListTest, TheStandardChosenGoesThroughTheWorkspaceAndTheBoxFollows
         ASSERT_TRUE(workspace().changeStandards([&](db::Database& target) { return standards::createStandard(target, d); }).ok);
     }
     workspace().setCurrentStandard(QString());
-    workspace().notifyStandardsChanged();
+    settle(); // the notice of the rows written
     frmResults* list = openList();
     ASSERT_NE(list, nullptr);
     auto* box = find<QComboBox>(list, QStringLiteral("cboStandards"));

@@ -67,7 +67,7 @@ protected:
                     for (int k = 0; k < designators; ++k) t.setValue(QStringLiteral("S(%1)").arg(24 + k), firstTime + 100 * k);
                     t.update();
                 }
-        workspace().notifyStandardsChanged();
+        settle(); // the notice of the rows written
     }
     int rowCount(const QString& table) const {
         return workspace().database().scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();

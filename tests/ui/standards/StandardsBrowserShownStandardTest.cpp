@@ -60,7 +60,7 @@ protected:
                 for (int k = 0; k < 4; ++k) t.setValue(QStringLiteral("S(%1)").arg(24 + k), 2800 + 100 * k);
                 t.update();
             }
-        workspace().notifyStandardsChanged();
+        settle(); // the notice of the rows written
     }
     // The browser's time grid, its frozen key columns and the rows they show.
     static QTableView* timeGrid(QWidget* browser) { return find<QTableView>(browser, QStringLiteral("TDBGStan")); }
@@ -141,7 +141,7 @@ TEST_F(StandardsBrowserShownStandardTest, TheStandardStaysShownWithItsNewHeading
     other.codes = {QStringLiteral("AAAA"), QStringLiteral("AAA"), QStringLiteral("AA"), QStringLiteral("A")};
     other.texts = {};
     ASSERT_TRUE(workspace().changeStandards([&](db::Database& target) { return saveDefinition(target, QStringLiteral("AG"), other); }).ok);
-    workspace().notifyStandardsChanged();
+    settle(); // the notice of the rows written
     settle();
     expectShown(browser, QStringLiteral("AG"), {"AAAA", "AAA", "AA", "A"});
 

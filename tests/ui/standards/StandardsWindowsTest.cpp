@@ -90,7 +90,7 @@ protected:
                         }
                     t.update();
                 }
-        workspace().notifyStandardsChanged();
+        settle(); // the notice of the rows written
         workspace().setCurrentStandard(QString());
     }
 

@@ -105,7 +105,7 @@ TEST_F(ChildWindowTest, SwimmerChangeReloadsWhatFollowsTheSwimmer) {
     chooseSwimmer(bob);
     EXPECT_EQ(follows->changes, QList<int>({int(Follow::Swimmer)}));
     EXPECT_TRUE(ignores->changes.isEmpty());
-    workspace().notifyMeetsChanged();
+    addMeet(QStringLiteral("Fall Open")); // written elsewhere: the database tells
     EXPECT_EQ(ignores->changes, QList<int>({int(Follow::Meets)}));
 }
 

@@ -39,7 +39,7 @@ protected:
         addSwimmer(QStringLiteral("Stone"), QStringLiteral("Cat"));
         chooseSwimmer(ann);
         addMeet(QStringLiteral("Fall Open"), QStringLiteral("2025-10-03"), QStringLiteral("Y"));
-        workspace().notifyMeetsChanged();
+        settle(); // the notice of the rows written
         script().clear();
     }
 

@@ -370,7 +370,7 @@ TEST_F(PlannerWindowsTest, CtrlUpAndDownMoveTheCurrentLineAsTheDragDoes) {
 
 TEST_F(PlannerWindowsTest, OneSwimmerHidesTheUserFilter) {
     db().execute("DELETE FROM ATHLETE WHERE Athlete <> 1");
-    workspace().notifySwimmersChanged();
+    settle(); // the notice of the rows written
     chooseSwimmer(1);
     QWidget* w = openPlanner();
     ASSERT_NE(w, nullptr);
