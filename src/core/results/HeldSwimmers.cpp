@@ -38,9 +38,4 @@ QList<qint32> HeldSwimmers::held() const {
     return swimmers;
 }
 
-HeldSwimmers& heldSwimmers() {
-    static HeldSwimmers held;
-    return held;
-}
-
 } // namespace kvr::results

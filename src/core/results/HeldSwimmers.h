@@ -37,7 +37,4 @@ private:
     qint64 m_limit;
 };
 
-// The process's held rows, shared by every window that lists a swimmer's results.
-HeldSwimmers& heldSwimmers();
-
 } // namespace kvr::results

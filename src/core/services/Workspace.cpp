@@ -124,6 +124,7 @@ bool Workspace::openFile(const QString& path, bool again) {
 void Workspace::releaseDatabase() {
     Session& s = m_session;
     m_meetLists.forget();
+    m_heldSwimmers.forget();
     // Changes of the database let go are no news of the next one.
     m_changedTables.clear();
     m_tableSerials.clear();

@@ -5,6 +5,7 @@
 #include "core/app/SwimmerValues.h"
 #include "core/app/StatusTarget.h"
 #include "core/reports/engine/ReportRun.h"
+#include "core/results/HeldSwimmers.h"
 #include "core/session/CaptionTarget.h"
 #include "core/session/DatabaseSession.h"
 #include "core/session/SqlClauses.h"
@@ -92,6 +93,10 @@ public:
     // through, says that the standards changed.
     standards::Outcome changeStandards(const std::function<standards::Outcome(db::Database&)>& change);
 
+    // The swimmers' listed rows read before, shared by the windows that list a swimmer's results (let
+    // go with the database).
+    results::HeldSwimmers& heldSwimmers() { return m_heldSwimmers; }
+
     // The meet combo's list of the open database (sessions::LoadMeetArray's), shared by the windows:
     // the meets are read once and again only after the data changed. With none open, as LoadMeetArray.
     sessions::MeetList meetList(bool allCourses, bool withAllMeets, int courseIndex);
@@ -175,6 +180,7 @@ private:
     qint32 m_meet = 0;
     // The meets of the open database as the meet combos last read them.
     sessions::MeetLists m_meetLists;
+    results::HeldSwimmers m_heldSwimmers;
     int m_swimmerCount = 0;
     Session* m_handlerBefore = nullptr;
     const CurrentKeys* m_keysBefore = nullptr;

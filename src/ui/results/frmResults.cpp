@@ -338,7 +338,7 @@ void frmResults::GetResults() {
             // family chosen again, or the list opened again), else read now.
             if (!m_held || !(readFrom() == m_heldFrom)) {
                 m_held.reset();
-                m_held = results::heldSwimmers().rows(m_ws.database(), m_swimmer.athlete);
+                m_held = m_ws.heldSwimmers().rows(m_ws.database(), m_swimmer.athlete);
                 m_heldFrom = readFrom();
             }
             return m_held->choose(s, f);
