@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app/AppPaths.h"
+#include "platform_gui/help/HelpWindow.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
@@ -61,12 +62,15 @@ inline QSet<QString> controlTexts(QWidget* window) {
     return texts;
 }
 
-// The names a window's help page (help/<objectName>.html) sets in bold that none of the window's
-// controls carries: there a bold name is a control of that window, and a path "View > Last Entered
-// First" names a menu and its command. Empty for a window without a page of its own.
+// The names a window's help page (help/<objectName>.html, or the page its help-page property names)
+// sets in bold that none of the window's controls carries: there a bold name is a control of that
+// window, and a path "View > Last Entered First" names a menu and its command. Empty for a window
+// without a page of its own.
 inline QStringList helpNamesAbsent(QWidget* window) {
-    QFile page(kvr::AppPaths::programFile(QStringLiteral("help/%1.html").arg(window->objectName())));
-    if (window->objectName().isEmpty() || !page.open(QIODevice::ReadOnly)) return {};
+    const QVariant named = window->property(kvr::basErrors::kHelpPageProperty);
+    const QString name = named.isValid() ? named.toString() : window->objectName();
+    QFile page(kvr::AppPaths::programFile(QStringLiteral("help/%1.html").arg(name)));
+    if (name.isEmpty() || !page.open(QIODevice::ReadOnly)) return {};
     const QString html = QString::fromUtf8(page.readAll());
     const QSet<QString> texts = controlTexts(window);
     QStringList out;

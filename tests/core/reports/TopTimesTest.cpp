@@ -174,6 +174,17 @@ TEST_F(TopTimesTest, NoResortBySwimmerOrForACourseOfItsOwn) {
     EXPECT_EQ(kept(), (QStringList{"1", "2"}));
 }
 
+TEST_F(TopTimesTest, AMissingWorkTableIsReportedAndTheProgressStillEnds) {
+    reportsDb().dropTable(QStringLiteral("RMEETI"));
+    script().answer(MsgResult::Ignore); // go on: nothing is left to thin
+    int n = 2;
+    basReport::RemoveExtraTimes(session(), panels, false, false, 3, n);
+    ASSERT_EQ(script().messages().size(), 1);
+    EXPECT_TRUE(script().last().text.contains(QStringLiteral("basReport.RemoveExtraTimes")));
+    ASSERT_FALSE(panels.percents.isEmpty());
+    EXPECT_EQ(panels.percents.last(), 100);
+}
+
 TEST_F(TopTimesTest, AFailedReorderKeepsRmeeti) {
     fill({{1, "M", 2, 100, 0, 7000}, {2, "F", 1, 100, 0, 6500}});
     // A view named TEMP cannot be dropped as a table, so the scratch table cannot be made.
