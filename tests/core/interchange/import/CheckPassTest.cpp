@@ -187,7 +187,7 @@ TEST_F(CheckPassTest, CodeSets) {
     } cases[] = {
         {"  ", "MF", true, true},     {"  ", "MF", false, false}, {" F ", "MF", false, true},
         {"f", "MF", true, false},     {"FM", "MF", true, false},  {"SCR", "NT,NS,DQ,SCR,DNF", false, true},
-        {"T,N", "NT,NS,DQ", true, true}, // a piece of the set text passes, as the old check let it
+        {"T,N", "NT,NS,DQ", true, true}, // any run of the set text passes: the test is a substring search
     };
     for (const auto& c : cases) {
         ImportState s;
