@@ -99,6 +99,6 @@ int main(int argc, char** argv) {
                 kvr::backup::kBackupCompressionLevel, median(ms), kRounds, handlerCalls / kRounds, shown / kRounds, loadBefore,
                 benchfamily::loadAverage());
     kvr::setPrompt(nullptr);
-    kvr::resetSession();
+    kvr::session() = kvr::Session{};
     return 0;
 }

@@ -59,6 +59,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    kvr::resetSession();
+    kvr::session() = kvr::Session{};
     return 0;
 }

@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    kvr::resetSession();
+    kvr::session() = kvr::Session{};
     delete gHome;
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "ui/reports/frmGraph.h"
 
 #include <QApplication>
+#include <QChartView>
 #include <QDate>
 #include <QDir>
 #include <QRandomGenerator>
@@ -56,6 +57,12 @@ void chooseSwimmer(kvr::Workspace& workspace, benchmark::State& state) {
     if (!workspace.setCurrentSwimmer(1)) state.SkipWithError("no swimmer");
 }
 
+// True when the window's chart holds a series, as a drawn graph does.
+bool drewSeries(const QWidget& window) {
+    const auto* view = window.findChild<QChartView*>();
+    return view && view->chart() && !view->chart()->series().isEmpty();
+}
+
 void BM_ResultsGraph500(benchmark::State& state) {
     kvr::Workspace workspace(kvr::session());
     chooseSwimmer(workspace, state);
@@ -67,7 +74,7 @@ void BM_ResultsGraph500(benchmark::State& state) {
         window.Load();
         const QPixmap picture = window.grab();
         benchmark::DoNotOptimize(picture);
-        if (window.FastestPoint() == 0) state.SkipWithError("nothing drawn");
+        if (!drewSeries(window)) state.SkipWithError("nothing drawn");
     }
 }
 BENCHMARK(BM_ResultsGraph500)->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -82,7 +89,7 @@ void BM_ResultsGraph500NoPaint(benchmark::State& state) {
         kvr::frmGraph window(workspace);
         window.resultsList = choice;
         window.Load();
-        if (window.FastestPoint() == 0) state.SkipWithError("nothing drawn");
+        if (!drewSeries(window)) state.SkipWithError("nothing drawn");
     }
 }
 BENCHMARK(BM_ResultsGraph500NoPaint)->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -97,7 +104,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     // The session's database closes while the application and the temporary home are still there.
-    kvr::resetSession();
+    kvr::session() = kvr::Session{};
     delete gHome;
     return 0;
 }

@@ -51,7 +51,7 @@ void buildTemplate() {
         db.execute(QStringLiteral("INSERT INTO ATHLETE (Last, First, Sex) VALUES ('Smith', ?, ?)"),
                    {QString::fromLatin1(first), QString::fromLatin1(first[0] == 'J' || first[0] == 'P' ? "M" : "F")});
     kvr::session().gDB->close();
-    kvr::resetSession();
+    kvr::session() = kvr::Session{};
     gFile = benchgen::generateChampionship(14000);
 }
 

@@ -81,6 +81,6 @@ int main(int argc, char** argv) {
                     c, w, w / c, 1.5 * c + 50, w / (1.5 * c + 50));
         window.hide();
     }
-    kvr::resetSession();
+    kvr::session() = kvr::Session{};
     return 0;
 }

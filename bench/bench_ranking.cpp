@@ -218,7 +218,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     gSized.clear();
-    kvr::resetSession();
+    kvr::session() = kvr::Session{};
     delete gHome;
     return 0;
 }

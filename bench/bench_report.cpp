@@ -197,7 +197,7 @@ int gTimesSwimmers = 0;
 void buildSwimmer(int results = kSwimmerResults, int swimmers = 1) {
     if (gTimesHome && gTimesResults == results && gTimesSwimmers == swimmers) return;
     if (gTimesHome) {
-        kvr::resetSession();
+        kvr::session() = kvr::Session{};
         delete gTimesHome;
     }
     gTimesResults = results;
@@ -379,7 +379,7 @@ void topTimesRun(benchmark::State& state, int topN, int courseOption, int result
             t.restart();
             c = cpuMs();
             counted.emplace("preview", first);
-            preview = std::make_unique<ReportPreview>(std::move(*doc));
+            preview = std::make_unique<ReportPreview>(*doc); // shares the layout of the pages it paints
             preview->show();
             QCoreApplication::processEvents();
             counted.reset();
@@ -394,7 +394,7 @@ void topTimesRun(benchmark::State& state, int topN, int courseOption, int result
             counted.reset();
             tableCpu += cpuMs() - c;
         }
-        const kvr::report::Document& written = preview ? preview->document() : *doc;
+        const kvr::report::Document& written = *doc;
         t.restart();
         c = cpuMs();
         QString error;
@@ -586,7 +586,7 @@ int main(int argc, char** argv) {
         std::printf("\nTop times report (load %.2f):\n%s\n", load, qPrintable(gSummary.join(QLatin1Char('\n'))));
     }
     // The databases of the top-times case close before the application goes.
-    kvr::resetSession();
+    kvr::session() = kvr::Session{};
     delete gTimesHome;
     return 0;
 }

@@ -288,7 +288,7 @@ int main(int argc, char** argv) {
     printSummary();
     benchmark::Shutdown();
     gSized.clear();
-    kvr::resetSession();
+    kvr::session() = kvr::Session{};
     delete gHome;
     return 0;
 }

@@ -509,6 +509,6 @@ int main(int argc, char** argv) {
     if (s.gSysDB) s.gSysDB->close();
     s.gSysDB.reset();
     kvr::setPrompt(nullptr);
-    kvr::resetSession();
+    kvr::session() = kvr::Session{};
     return 0;
 }

@@ -89,7 +89,7 @@ void buildDatabase(const QString& root) {
     if (!kvr::basSetup::OpenSystemDB(s) || !kvr::sessions::SaveLastDatabase(s, QString()))
         qFatal("could not record the database");
     kvrtest::closeUserDatabase(s);
-    kvr::resetSession();
+    kvr::session() = kvr::Session{};
     kvr::setPrompt(nullptr);
     Q_UNUSED(root);
 }

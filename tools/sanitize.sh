@@ -2,6 +2,7 @@
 # Builds the programs and the tests with the address and undefined-behaviour sanitizers into
 # build-asan/ and runs the whole test suite there; a report ends the test that made it.
 # Usage: tools/sanitize.sh [ctest arguments...]   KVR_JOBS sets the parallel jobs (default: every core).
+# It first installs the Debian packages that are missing, as ./test.sh does.
 # Leak reports that come from system libraries only are suppressed in tools/sanitize.supp. The web
 # engine deletes one of its own objects with a mismatched size (in ~WebContentsAdapter, inside
 # libQt6WebEngineCore); that check cannot be suppressed by library, so the tests that load the web
@@ -13,6 +14,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KVR_ASAN_BUILD:-$root/build-asan}
 jobs=${KVR_JOBS:-${JOBS:-$(nproc)}}
 flags="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
+
+# The packages the build needs, as ./run.sh and ./test.sh install them on a fresh machine.
+"$root/tools/setup.sh" --packages
 
 export CCACHE_BASEDIR="$root"
 if [ ! -f "$build/build.ninja" ]; then

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (only those missing), then configures and builds into build/.
+# With --packages it only installs the packages (tools/sanitize.sh builds a tree of its own).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,6 +27,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+[ "${1:-}" = "--packages" ] && exit 0
 
 # Object files are shared between clones of the tree through ccache when paths are relative to it.
 export CCACHE_BASEDIR="$PWD"

@@ -1,5 +1,6 @@
 // Any bytes as a workout export file: the line splitter, the number reader and the whole-file
 // reader and checker that runs before an import writes anything.
+#include "core/workouts/engine/DelimitedRecords.h"
 #include "core/workouts/memorised/WorkoutImport.h"
 
 #include <QByteArray>
@@ -23,7 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     const QString text = QString::fromLatin1(bytes.left(4096));
-    SplitWk3Line(text);
+    QStringList fields;
+    int count = 0;
+    kvr::basDKUtil::SplitDelimited(text, fields, count, QLatin1Char(','), true);
     bool ok = false;
     Wk3Number(text.left(64), &ok);
     return 0;

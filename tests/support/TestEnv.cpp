@@ -73,14 +73,14 @@ void TempHomeTest::SetUp() {
     qputenv("XDG_DATA_HOME", root + "/.local/share");
     qputenv("KVR_E_HOME", root + "/program");
     QDir().mkpath(QString::fromUtf8(root + "/program"));
-    kvr::resetSession();
+    kvr::session() = kvr::Session{};
     script().clear();
     kvr::setPrompt(&script());
 }
 
 void TempHomeTest::TearDown() {
     dropModalWaits();
-    kvr::resetSession();
+    kvr::session() = kvr::Session{};
     script().clear();
     m_dir.reset();
 }

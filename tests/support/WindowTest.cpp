@@ -89,6 +89,10 @@ void WindowTest::showGraphsWith(kvr::GraphWindows* graphs) { m_graphs->chosen = 
 
 void WindowTest::openLinksWith(kvr::LinkOpener* links) { m_links->chosen = links; }
 
+void WindowTest::installUpdatesInto(std::optional<kvr::update::UpdateTargets> targets) {
+    m_updateTargets = std::move(targets);
+}
+
 void WindowTest::knownPrinters(std::optional<QList<kvr::sessions::PrinterId>> printers) {
     m_printers = std::move(printers);
 }
@@ -110,6 +114,7 @@ void WindowTest::SetUp() {
     machine.graphs = m_graphs.get();
     machine.links = m_links.get();
     machine.printers = [this] { return m_printers ? *m_printers : kvr::installedPrinters(); };
+    machine.updateTargets = [this] { return m_updateTargets ? *m_updateTargets : kvr::update::CurrentTargets(); };
     m_main = std::make_unique<kvr::frmMDI>(workspace(), machine);
     if (const QSize size = mainWindowSize(); !size.isEmpty()) m_main->resize(size);
     m_main->show();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/TestEnv.h"
+#include "core/backup/UpdateInstall.h"
 #include "core/session/MenuItems.h"
 #include "core/session/PrinterMemory.h"
 
@@ -188,6 +189,9 @@ protected:
     // Where the main window sends web addresses and starts programs from now on (none: the desktop);
     // the test keeps it.
     void openLinksWith(kvr::LinkOpener* links);
+    // Where Install Update puts the files and whose signature it accepts from now on (none: the
+    // running program's).
+    void installUpdatesInto(std::optional<kvr::update::UpdateTargets> targets);
 
 private:
     class ChosenGraphs;
@@ -198,6 +202,7 @@ private:
     std::unique_ptr<ChosenGraphs> m_graphs;
     std::unique_ptr<ChosenLinks> m_links;
     std::optional<QList<kvr::sessions::PrinterId>> m_printers;
+    std::optional<kvr::update::UpdateTargets> m_updateTargets;
     std::unique_ptr<kvr::frmMDI> m_main;
 };
 

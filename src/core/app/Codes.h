@@ -6,22 +6,6 @@
 // The letters and numbers stored in the records, each named once.
 namespace kvr {
 
-// The kind of a RESULT, ENTRY or event row (field I_R).
-enum class ResultKind { Individual, Relay, LeadOff, RelayLeg, Goal, RelaySwimmer };
-
-// The stored letter: "I", "R", "L", "N", "G"; "E" for a relay swimmer's entry.
-inline QString kindCode(ResultKind kind) {
-    switch (kind) {
-    case ResultKind::Individual: return QStringLiteral("I");
-    case ResultKind::Relay: return QStringLiteral("R");
-    case ResultKind::LeadOff: return QStringLiteral("L");
-    case ResultKind::RelayLeg: return QStringLiteral("N");
-    case ResultKind::Goal: return QStringLiteral("G");
-    case ResultKind::RelaySwimmer: return QStringLiteral("E");
-    }
-    return QString();
-}
-
 // The status code of a swim (field NT): 0 a timed swim, else why it has no time.
 enum class SwimStatus : quint8 { Timed = 0, Scratch = 1, NoShow = 2, DidNotFinish = 3, NoTime = 4, Disqualified = 5 };
 

@@ -19,8 +19,6 @@ db::Database& userDatabase(const Session& s) {
     return *s.gDB;
 }
 
-void resetSession() { instance() = Session{}; }
-
 namespace {
 void closeQuietly(std::shared_ptr<db::Database>& d) {
     if (!d) return;

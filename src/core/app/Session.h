@@ -5,8 +5,10 @@
 #include <QString>
 #include <QStringList>
 #include "core/app/ReportOptionsRecord.h"
+#include "core/app/WorkoutReportChoices.h"
 #include <array>
 #include <memory>
+#include <optional>
 
 namespace kvr::db {
 class Database;
@@ -102,6 +104,9 @@ struct Session {
     QList<DKUserEntry> gDKUsers;
     bool gDisableEnergyColumn = false;
     bool gDisableStrokeColumn = false;
+    // What the log book and statistics windows showed last (none before their first showing)
+    std::optional<LogbookChoices> logbookChoices;
+    std::optional<StatsChoices> statsChoices;
 };
 
 // The open user database of a session; error 91 when none is open. The one answer to whether a
@@ -110,9 +115,6 @@ db::Database& userDatabase(const Session& session);
 
 // The one session of the program.
 Session& session();
-
-// Resets every value to its start state (tests use it between cases).
-void resetSession();
 
 // Drops the row sets over the user database and the meet list, then closes the user database.
 void closeUserDatabase(Session& session);

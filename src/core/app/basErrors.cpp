@@ -141,6 +141,14 @@ void WriteErrorLog(const QString& detail) {
     if (out.status() != QTextStream::Ok) qWarning("KVRError.Log could not be written");
 }
 
+void ShowProgramError(const QString& problem, const Error* pending) {
+    QString text = QStringLiteral("A program error has occurred.") + CRLF + problem + QStringLiteral(" error.") + CRLF;
+    if (pending && pending->number() >= 1)
+        text += QStringLiteral("Error: ") + QString::number(pending->number()) + QStringLiteral(" - ") +
+                pending->description();
+    MsgBox(text, mb::Critical + mb::OKOnly, QStringLiteral("Orvane's KVR ENCORE"));
+}
+
 void ReportUncaughtError(const QString& source, const Error& error) {
     handlerSession().gErrSource = source;
     const BoxChoice box = chooseBox(error.number());

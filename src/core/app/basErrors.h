@@ -39,6 +39,9 @@ const CurrentKeys* registeredHandlerKeys();
 // Appends one entry to KVRError.Log in the program folder.
 void WriteErrorLog(const QString& detail);
 
+// The simple box for problems the caller detected itself; pending is the error being handled, if any.
+void ShowProgramError(const QString& problem, const Error* pending = nullptr);
+
 // Turns any exception into the error the handler reports.
 Error toError(const std::exception& e);
 

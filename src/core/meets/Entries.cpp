@@ -115,21 +115,22 @@ qint32 BestTimes::fastest(int distance, int stroke, const QString& course) const
     return m_fastest.value(key(distance, stroke, course), 0);
 }
 
-results::BestTimeRec BestTimes::byCourse(int distance, int stroke, const QString& course) const {
+results::BestTimeRec GetBestTimeByCourse(const BestTimes& times, int distance, int stroke, const QString& course) {
     results::BestTimeRec rec;
-    rec.Score = fastest(distance, stroke, course);
+    rec.Score = times.fastest(distance, stroke, course);
     rec.CvtScore = rec.Score;
     rec.Course = course;
     rec.TimeText = rec.Score < 1 ? QStringLiteral("NT") : basUtil::ScoreToTime(rec.CvtScore, true) + course;
     return rec;
 }
 
-results::BestTimeRec BestTimes::converted(int distance, int stroke, const QString& course, bool markConversions) const {
-    const results::FastestLookup lookup = [this](const results::FastestQuery& q) {
-        return results::FastestSwim{fastest(q.distance, q.stroke, q.course), q.course, 0};
+results::BestTimeRec GetBestTimeConverted(const BestTimes& times, int distance, int stroke, const QString& course,
+                                          bool markConversions) {
+    const results::FastestLookup lookup = [&times](const results::FastestQuery& q) {
+        return results::FastestSwim{times.fastest(q.distance, q.stroke, q.course), q.course, 0};
     };
     const results::BestTime best =
-        results::GetBest(m_factors, lookup, m_athlete, distance, stroke, course, false, {}, {}, {});
+        results::GetBest(times.factors(), lookup, times.athlete(), distance, stroke, course, false, {}, {}, {});
     results::BestTimeRec rec;
     rec.Score = best.score;
     rec.CvtScore = best.converted;
@@ -144,8 +145,8 @@ results::BestTimeRec BestTimes::converted(int distance, int stroke, const QStrin
 }
 
 results::BestTimeRec bestTimeFor(const BestTimes& times, const EntryMeet& meet, int distance, int stroke) {
-    if (meet.mMeetCourse.endsWith(QLatin1Char('O'))) return times.byCourse(distance, stroke, meet.mCourse);
-    return times.converted(distance, stroke, meet.mCourse, true);
+    if (meet.mMeetCourse.endsWith(QLatin1Char('O'))) return GetBestTimeByCourse(times, distance, stroke, meet.mCourse);
+    return GetBestTimeConverted(times, distance, stroke, meet.mCourse, true);
 }
 
 QList<EntryGridRow> entryGridRows(db::Database& database, const Session& session, const EntryMeet& meet,
@@ -215,6 +216,13 @@ Outcome UpdateEntryScore(db::Database& database, qint32 meet, const QString& def
         },
         [] { return false; });
     return ok ? Outcome::success() : Outcome::declined();
+}
+
+qint32 EntryExists(db::Database& database, qint32 athlete, qint32 meet, const QString& kind) {
+    return database
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM ENTRY WHERE Meet = ? AND Athlete = ? AND I_R = ?"),
+                {meet, athlete, kind})
+        .toInt();
 }
 
 bool EventHasResults(db::Database& database, qint32 mtEvent) {

@@ -62,18 +62,23 @@ public:
     BestTimes() = default;
     BestTimes(db::Database& database, const Session& session, qint32 athlete, const QDate& since);
     qint32 fastest(int distance, int stroke, const QString& course) const;
-
-    // The best-time texts of the entry grid. By course: that course only, "NT" when none.
-    results::BestTimeRec byCourse(int distance, int stroke, const QString& course) const;
-    // Converted: the fastest over the three courses converted to `course`, marked with "'" when
-    // it was swum in another course and markConversions is set.
-    results::BestTimeRec converted(int distance, int stroke, const QString& course, bool markConversions) const;
+    qint32 athlete() const { return m_athlete; }
+    const ConversionFactors& factors() const { return m_factors; }
 
 private:
     qint32 m_athlete = 0;
     ConversionFactors m_factors{};
     QHash<QString, qint32> m_fastest;
 };
+
+// The two best-time lookups of one event of the swimmer and since date of times (the swimmer's
+// times are read once for a whole grid). By course: that course's fastest time only, its text
+// followed by the course letter, "NT" when there is none (a negative diving score included).
+results::BestTimeRec GetBestTimeByCourse(const BestTimes& times, int distance, int stroke, const QString& course);
+// Converted: the fastest over the three courses converted to course, its text followed by the
+// course letter and, when markConversions is set and it was swum in another course, by "'".
+results::BestTimeRec GetBestTimeConverted(const BestTimes& times, int distance, int stroke, const QString& course,
+                                          bool markConversions);
 
 // The best-time text of an event by the meet's course rule ("YO": that course only; "Y": converted).
 results::BestTimeRec bestTimeFor(const BestTimes& times, const EntryMeet& meet, int distance, int stroke);
@@ -103,6 +108,8 @@ bool AddNewEntry(db::Database& database, qint32 meet, qint32 score, const QStrin
 Outcome UpdateEntryScore(db::Database& database, qint32 meet, const QString& defaultCourse, const QString& course,
                          qint32 mtEvent, const QString& kind, qint32 score, quint8 status, const QString& ex,
                          qint32 athlete);
+// The number of the swimmer's ENTRY rows of that kind ("I" or "R") in the meet; 0 when none.
+qint32 EntryExists(db::Database& database, qint32 athlete, qint32 meet, const QString& kind);
 bool EventHasResults(db::Database& database, qint32 mtEvent);
 
 // --- What the grid's clicks and typed times do ---

@@ -2,6 +2,7 @@
 
 #include "core/app/Session.h"
 #include "core/app/basErrors.h"
+#include "core/session/Options.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowSet.h"
 #include "platform/prompt/Prompt.h"
@@ -34,11 +35,6 @@ namespace {
 bool codeExists(db::Database& database, const QString& code) {
     return database.scalar(QStringLiteral("SELECT COUNT(*) FROM CODE WHERE ABBR = ? AND TYPE = 3"), {code}).toLongLong() > 0;
 }
-
-void replaceCode(db::Database& database, const QString& oldCode, const QString& newCode) {
-    database.execute(QStringLiteral("UPDATE MEET SET Type = ? WHERE Type = ?"), {newCode, oldCode});
-    database.execute(QStringLiteral("UPDATE FAVORITES SET FavMeetType = ? WHERE FavMeetType = ?"), {newCode, oldCode});
-}
 } // namespace
 
 Outcome SaveCode(db::Database& database, Session& session, Prompt& prompt, const QString& loadedCode,
@@ -69,8 +65,9 @@ Outcome SaveCode(db::Database& database, Session& session, Prompt& prompt, const
             else
                 database.execute(QStringLiteral("INSERT INTO CODE (ABBR, \"DESC\", TYPE) VALUES (?, ?, 3)"),
                                  {abbr, description});
-            // The code row is stored before the meets and filters take the new code.
-            if (rename) replaceCode(database, loadedCode, abbr);
+            // The code row is stored before the meets and filters take the new code; a failure there
+            // (said by UpdateCodes) leaves every table as it was.
+            if (rename && !sessions::UpdateCodes(database, 3, loadedCode, abbr)) return false;
             transaction.commit();
             return true;
         },
@@ -92,7 +89,7 @@ bool DeleteOneCode(db::Database& database, Session& session, const QString& code
         QStringLiteral("frmCodes.DeleteOneCode"),
         [&] {
             db::Transaction transaction(database);
-            replaceCode(database, code, QString());
+            if (!sessions::UpdateCodes(database, 3, code, QString())) return false;
             database.execute(QStringLiteral("DELETE FROM CODE WHERE ABBR = ? AND TYPE = 3"), {code});
             transaction.commit();
             return true;

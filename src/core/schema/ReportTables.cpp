@@ -1,4 +1,4 @@
-// Creators of the reports database's work tables and the import reasons.
+// Creators of the reports database's work tables, their defaults pass and the import reasons.
 #include "core/schema/ReportTables.h"
 
 #include "core/app/AppPaths.h"
@@ -21,7 +21,7 @@ namespace {
 using schema::build::createIn;
 
 bool createReportTable(db::Database& reports, const db::TableDef& def, const char* creator) {
-    return createIn(reports, def, QString::fromLatin1(creator), schema::applyReportFieldDefaults);
+    return schema::build::createInReports(reports, def, QString::fromLatin1(creator));
 }
 
 // The error exit of the interchange-report and import-reason creators: a plain box with the
@@ -34,7 +34,7 @@ bool createReportTableShowingError(db::Database& reports, db::TableDef def) {
         target = &schema::require(reports);
         existedBefore = target->tableExists(def.name);
         target->createTable(def);
-        return true;
+        return FixReportFieldDefaults(*target, def.name);
     } catch (const std::exception& e) {
         MsgBox(basErrors::toError(e).description(), mb::OKOnly);
         if (target && !existedBefore) {
@@ -148,6 +148,10 @@ bool ImportRulesAsInFile(db::Database& reports) {
     return rows == records;
 }
 
+bool FixReportFieldDefaults(db::Database& reports, const QString& table) {
+    return schema::runDefaultsPass(reports, table, schema::applyReportFieldDefaults);
+}
+
 bool LoadImportRules(db::Database& reports) {
     const QString path = AppPaths::programFile(QStringLiteral("KVR-Eimprul.txt"));
     if (!QFileInfo(path).isFile()) {
@@ -197,6 +201,16 @@ bool LoadImportRules(db::Database& reports) {
         if (!step([&] { rules->update(); }) && rules->editing()) step([&] { rules->cancelUpdate(); });
     }
     return allStored;
+}
+
+void ClearReportTables(db::Database& reports) {
+    for (const char* table : {"RATHINFO", "RMEETI", "RSPREAD"}) {
+        try {
+            reports.execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+        } catch (const std::exception&) {
+            // A work table that is not there holds nothing to clear.
+        }
+    }
 }
 
 } // namespace kvr::basSetup

@@ -62,6 +62,15 @@ bool CreateRptParamTable(db::Database& reports);
 bool CreateRptSdifTable(db::Database& reports);
 bool CreateImpRulesTable(db::Database& reports);
 
+// The reports database's defaults pass on an existing table (name in any letter case): Text fields
+// accept "", Integer fields default to 0, other fields are left alone. False, without a message, on
+// any failure. Every creator of a reports-database table runs it on its new table.
+bool FixReportFieldDefaults(db::Database& reports, const QString& table);
+
+// Empties the work tables RATHINFO, RMEETI and RSPREAD of the reports database, in that order; a
+// table that is missing or cannot be emptied is passed over.
+void ClearReportTables(db::Database& reports);
+
 // Replaces the rows of IMPRULES by the records of KVR-Eimprul.txt in the program folder. A missing
 // file shows "Required KVR-Eimprul.txt file not found." and leaves the table alone; a record the
 // table refuses is shown and skipped. True only when every record was stored.

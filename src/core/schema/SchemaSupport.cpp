@@ -45,6 +45,25 @@ bool createTable(db::Database& db, db::TableDef def, const QString& creator, con
         });
 }
 
+bool runDefaultsPass(db::Database& database, const QString& table, const DefaultsRule& rule) {
+    try {
+        const db::TableDef current = require(database).tableDef(table);
+        db::TableDef wanted = current;
+        rule(wanted);
+        for (qsizetype i = 0; i < current.fields.size(); ++i) {
+            const db::FieldDef& was = current.fields.at(i);
+            const db::FieldDef& now = wanted.fields.at(i);
+            const bool sameDefault = was.defaultValue.isNull() || now.defaultValue.isNull()
+                                         ? was.defaultValue.isNull() == now.defaultValue.isNull()
+                                         : was.defaultValue.toString() == now.defaultValue.toString();
+            if (was.allowZeroLength != now.allowZeroLength || !sameDefault) database.alterField(current.name, now);
+        }
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 bool runCreatorStep(const QString& creator, const std::function<bool()>& body) {
     return basErrors::guarded(sourceOf(creator), body, [] { return false; });
 }

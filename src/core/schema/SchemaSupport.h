@@ -19,6 +19,11 @@ void applyUserFieldDefaults(db::TableDef& def);
 // (Byte fields are left alone).
 void applyReportFieldDefaults(db::TableDef& def);
 
+// The defaults pass of rule over an existing table of the database (name in any letter case): every
+// field the rule would change is changed in place, the others are left alone. False, without a
+// message, when the table is missing or a field could not be changed.
+bool runDefaultsPass(db::Database& database, const QString& table, const DefaultsRule& rule);
+
 // Creates one table from its definition with the given defaults rule (none when empty). On any
 // failure the error is reported through the error handler with source "basSetup." + creator (or
 // the full source when it already holds a point), the half-made table is removed so that the next

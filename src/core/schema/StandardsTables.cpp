@@ -30,11 +30,6 @@ namespace kvr::schema {
 
 namespace {
 
-bool sameDefault(const QVariant& a, const QVariant& b) {
-    if (a.isNull() || b.isNull()) return a.isNull() == b.isNull();
-    return a.toString() == b.toString();
-}
-
 // The designator code of column k in row 0 of a standard's designator table.
 QString designatorCode(const QStringList& desig, int k) {
     return k < desig.size() ? desig.at(k) : QString();
@@ -51,21 +46,7 @@ QString trimBlanks(const QString& s) {
 } // namespace
 
 bool SetFieldDefaults(db::Database& database, const QString& table) {
-    try {
-        schema::require(database);
-        const db::TableDef current = database.tableDef(table);
-        db::TableDef wanted = current;
-        schema::applyUserFieldDefaults(wanted);
-        for (qsizetype i = 0; i < current.fields.size(); ++i) {
-            const db::FieldDef& was = current.fields.at(i);
-            const db::FieldDef& now = wanted.fields.at(i);
-            if (was.allowZeroLength != now.allowZeroLength || !sameDefault(was.defaultValue, now.defaultValue))
-                database.alterField(current.name, now);
-        }
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    return runDefaultsPass(database, table, applyUserFieldDefaults);
 }
 
 bool CreateStandardsTable(db::Database& database, const QString& name) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/schema/ReportTables.h"
 #include "core/schema/SchemaSupport.h"
 #include "platform/db/TableDef.h"
 
@@ -49,6 +50,14 @@ inline bool createIn(db::Database& database, const db::TableDef& def, const QStr
         }))
         return false;
     return createTable(database, def, creator, rule);
+}
+
+// Creates def in the reports database as its creators do: appended with the reports defaults rule
+// applied to the definition, then the defaults pass run on the new table, which so finds nothing
+// to change (a change would rebuild the table).
+inline bool createInReports(db::Database& reports, const db::TableDef& def, const QString& creator) {
+    return createIn(reports, def, creator, applyReportFieldDefaults) &&
+           basSetup::FixReportFieldDefaults(reports, def.name);
 }
 
 } // namespace kvr::schema::build

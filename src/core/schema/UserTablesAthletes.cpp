@@ -94,6 +94,7 @@ db::TableDef webPagesTableDef() {
 namespace kvr::basSetup {
 
 using schema::build::createIn;
+using schema::build::createInReports;
 
 bool CreateAthleteTable(db::Database& database) {
     return createIn(database, schema::athleteTableDef(), QStringLiteral("CreateAthleteTable"),
@@ -107,16 +108,14 @@ bool CreateAthInfoTable(db::Database& database) {
 
 bool CreateAthRecrTable(db::Database& database, bool inReportsDB) {
     if (inReportsDB)
-        return createIn(database, schema::athRecrTableDef(), QStringLiteral("CreateAthRecrTable"),
-                        schema::applyReportFieldDefaults);
+        return createInReports(database, schema::athRecrTableDef(), QStringLiteral("CreateAthRecrTable"));
     return createIn(database, schema::athRecrTableDef(), QStringLiteral("CreateAthRecrTable"),
                     schema::applyUserFieldDefaults);
 }
 
 bool CreateTeamTable(db::Database& database, bool inReportsDB) {
     if (inReportsDB)
-        return createIn(database, schema::teamTableDef(), QStringLiteral("CreateTeamTable"),
-                        schema::applyReportFieldDefaults);
+        return createInReports(database, schema::teamTableDef(), QStringLiteral("CreateTeamTable"));
     return createIn(database, schema::teamTableDef(), QStringLiteral("CreateTeamTable"),
                     schema::applyUserFieldDefaults);
 }

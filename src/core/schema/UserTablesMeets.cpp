@@ -103,11 +103,11 @@ db::RelationDef resultsSplitsRelation() {
 namespace kvr::basSetup {
 
 using schema::build::createIn;
+using schema::build::createInReports;
 
 bool CreateMeetTable(db::Database& database, bool inReportsDB) {
     if (inReportsDB)
-        return createIn(database, schema::meetTableDef(), QStringLiteral("CreateMeetTable"),
-                        schema::applyReportFieldDefaults);
+        return createInReports(database, schema::meetTableDef(), QStringLiteral("CreateMeetTable"));
     return createIn(database, schema::meetTableDef(), QStringLiteral("CreateMeetTable"),
                     schema::applyUserFieldDefaults);
 }

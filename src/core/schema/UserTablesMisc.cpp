@@ -105,6 +105,7 @@ db::TableDef customRptsTableDef() {
 namespace kvr::basSetup {
 
 using schema::build::createIn;
+using schema::build::createInReports;
 
 namespace {
 
@@ -132,8 +133,7 @@ void writeCodeRows(db::Database& database, std::initializer_list<CodeRow> rows) 
 
 bool CreateCodeTable(db::Database& database, bool inReportsDB) {
     if (inReportsDB)
-        return createIn(database, schema::codeTableDef(), QStringLiteral("CreateCodeTable"),
-                        schema::applyReportFieldDefaults);
+        return createInReports(database, schema::codeTableDef(), QStringLiteral("CreateCodeTable"));
     return createIn(database, schema::codeTableDef(), QStringLiteral("CreateCodeTable"),
                     schema::applyUserFieldDefaults);
 }

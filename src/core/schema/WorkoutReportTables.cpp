@@ -23,8 +23,7 @@ db::IndexDef seqPlainIndex() {
 }
 
 bool createReportTable(db::Database& reportsDb, const db::TableDef& def, const char* creator) {
-    return schema::createTable(reportsDb, def, QStringLiteral("basDKUtil.") + s(creator),
-                               schema::applyReportFieldDefaults);
+    return schema::build::createInReports(reportsDb, def, QStringLiteral("basDKUtil.") + s(creator));
 }
 
 // True when the database holds a table whose upper-cased name equals name.

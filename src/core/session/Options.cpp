@@ -104,9 +104,9 @@ void ClearFavorites(Session& s) {
     s.gFavCourse.clear();
 }
 
-void UpdateCodes(db::Database& database, int codeType, const QString& oldCode, const QString& newCode) {
-    if (codeType != 3) return;
-    basErrors::guarded(
+bool UpdateCodes(db::Database& database, int codeType, const QString& oldCode, const QString& newCode) {
+    if (codeType != 3) return true;
+    return basErrors::guarded(
         QStringLiteral("basUtil.UpdateCodes"),
         [&] {
             // A database that is not open goes to the error handler like any failure.
@@ -116,8 +116,9 @@ void UpdateCodes(db::Database& database, int codeType, const QString& oldCode, c
             database.execute(QStringLiteral("UPDATE FAVORITES SET FavMeetType = ? WHERE FavMeetType = ?"),
                              {newCode, oldCode});
             transaction.commit();
+            return true;
         },
-        [] {});
+        [] { return false; });
 }
 
 } // namespace kvr::sessions

@@ -26,8 +26,9 @@ void GetFavorites(Session& session);
 // Empties gFavMeetType and gFavCourse.
 void ClearFavorites(Session& session);
 
-// Replaces a meet-type code (code type 3) in MEET and FAVORITES; an empty new code removes it.
-// Other code types change nothing.
-void UpdateCodes(db::Database& database, int codeType, const QString& oldCode, const QString& newCode);
+// Replaces a meet-type code (code type 3) in MEET and FAVORITES, both or neither; an empty new code
+// removes it. Other code types change nothing. False when its error exit ended it (said there); a
+// caller's transaction is then rolled back whole.
+bool UpdateCodes(db::Database& database, int codeType, const QString& oldCode, const QString& newCode);
 
 } // namespace kvr::sessions

@@ -176,4 +176,19 @@ QString CourseFilterSQL(int courseIndex) {
            QStringLiteral(" OR (TRIM(COALESCE(Result.Course, '')) = '' AND (Result.Stroke = 6 OR Result.Stroke = 7)))");
 }
 
+QString ResultJoinSQL(const QString& columns) {
+    return QStringLiteral("SELECT ") + columns +
+           QStringLiteral(" FROM RESULT INNER JOIN ATHLETE ON RESULT.Athlete = ATHLETE.Athlete"
+                          " INNER JOIN MTEVENT ON RESULT.MtEvent = MTEVENT.MtEvent"
+                          " INNER JOIN MEET ON RESULT.Meet = MEET.Meet"
+                          " WHERE ATHLETE.Athlete > 0 AND RESULT.Athlete = ?");
+}
+
+QString EntryJoinSQL(const QString& columns) {
+    return QStringLiteral("SELECT ") + columns +
+           QStringLiteral(" FROM ENTRY INNER JOIN MTEVENTE ON ENTRY.MtEvent = MTEVENTE.MtEvent"
+                          " INNER JOIN ATHLETE ON ENTRY.Athlete = ATHLETE.Athlete"
+                          " INNER JOIN MEET ON ENTRY.Meet = MEET.Meet WHERE ENTRY.Meet > 0");
+}
+
 } // namespace kvr::sessions

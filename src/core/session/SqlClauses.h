@@ -78,4 +78,13 @@ QString MeetDateText(const QDate& date);
 // results; empty for 0 (and below).
 QString CourseFilterSQL(int courseIndex);
 
+// The head of a result report query: the columns ("*" for all) of RESULT joined with its swimmer,
+// meet event and meet, of the one swimmer whose key the caller binds as the first parameter.
+// Callers append conditions and an ORDER BY.
+QString ResultJoinSQL(const QString& columns = QStringLiteral("*"));
+
+// The head of an entry report query: the columns of ENTRY joined with its entry event, swimmer
+// and meet, of every meet (ENTRY.Meet above 0). Callers append conditions.
+QString EntryJoinSQL(const QString& columns = QStringLiteral("*"));
+
 } // namespace kvr::sessions

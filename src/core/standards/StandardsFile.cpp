@@ -151,6 +151,14 @@ bool variantOfFileName(const QString& path, FileVariant& variant, QString& name)
     return true;
 }
 
+QString GetTableName(const QString& path) {
+    // A folder ends at the last "/" or "\\", whichever comes later.
+    const qsizetype slash = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    if (slash < 0 || dot < 0 || dot < slash) return {};
+    return path.mid(slash + 1, dot - slash - 1);
+}
+
 QString GetAgeRange(int low, int high) {
     if (high == 99 && low == 0) return QStringLiteral("Open");
     if (low == 0 && high >= 1) return QString::number(high) + QStringLiteral(" and Under");

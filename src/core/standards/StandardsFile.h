@@ -82,6 +82,10 @@ QString GetExtension(int designators, bool& isStd);
 // False when the name does not end in "STD" or "ST2".
 bool variantOfFileName(const QString& path, FileVariant& variant, QString& name);
 
+// The name between the last "/" (or "\\") and the last "." of a path; empty when either is missing or
+// the last "." comes before the last folder mark.
+QString GetTableName(const QString& path);
+
 // The text of an age range in the import preview: "Open", "10 and Under", "15 and Over", "11 - 12".
 QString GetAgeRange(int low, int high);
 

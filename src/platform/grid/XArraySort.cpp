@@ -108,6 +108,14 @@ int variantCompare(const QVariant& a, const QVariant& b) {
     return ka.kind == Kind::Number ? -1 : 1;
 }
 
+int XArraySort::FindFirst(const XArray& array, const QVariant& value, int column) const {
+    const int last = array.upperBound(XArray::Rows);
+    for (int row = array.lowerBound(XArray::Rows); row <= last; ++row) {
+        if (variantCompare(array.value(row, column), value) == 0) return row;
+    }
+    return -1;
+}
+
 void XArraySort::Sort(XArray& array, int column, const QVariant& order) const {
     const bool descending = order.toString().toUpper() == QLatin1String("DESC");
     QuickSortRows(array, array.lowerBound(XArray::Rows), array.upperBound(XArray::Rows), column, descending);

@@ -42,8 +42,10 @@ void ShowHelpTopic(QWidget* form) {
     // the main window finds its own page before the main window's; else the contents.
     QString page = AppPaths::programFile(QStringLiteral("help/index.html"));
     for (QWidget* w = form; w; w = w->parentWidget()) {
-        if (w->objectName().isEmpty()) continue;
-        const QString own = AppPaths::programFile(QStringLiteral("help/%1.html").arg(w->objectName()));
+        const QString name = w->property(kHelpPageProperty).isValid() ? w->property(kHelpPageProperty).toString()
+                                                                       : w->objectName();
+        if (name.isEmpty()) continue;
+        const QString own = AppPaths::programFile(QStringLiteral("help/%1.html").arg(name));
         if (QFileInfo::exists(own)) {
             page = own;
             break;

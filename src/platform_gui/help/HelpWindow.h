@@ -25,8 +25,10 @@ private:
 
 namespace kvr::basErrors {
 // Opens the help over the given window (F1 and the Help menu items) at the page of the nearest
-// window that has one, else at the table of contents.
+// window that has one, else at the table of contents. A window's page is help/<its name>.html, or
+// the page its property kHelpPageProperty names (two programs' windows may share a name).
 void ShowHelpTopic(QWidget* form);
+inline constexpr const char* kHelpPageProperty = "helpPage";
 // Opens the help over the given window at the named page (help/<page>.html), else at the contents.
 void ShowHelpPage(QWidget* form, const QString& page);
 } // namespace kvr::basErrors

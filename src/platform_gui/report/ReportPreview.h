@@ -24,7 +24,6 @@ public:
     // it never was).
     void whenFirstPageShown(std::function<void()> work);
 
-    const Document& document() const { return m_doc; }
     double zoom() const { return m_zoom; }     // 1 = actual size on a 96 dpi screen
 
 public slots:

@@ -29,7 +29,7 @@ namespace {
 const QString CR = QStringLiteral("\r");
 }
 
-void Run(frmMDI& mdi, int index) {
+void Run(frmMDI& mdi, Menu::File::Item index) {
     Workspace& workspace = mdi.workspace();
     switch (index) {
     case Menu::File::OpenNew:
@@ -99,7 +99,7 @@ void Backup(frmMDI& mdi, int mode) {
     Startup::ReopenAfterFileWork(workspace, mdi, path, athlete);
 }
 
-void Restore(frmMDI& mdi, int mode) {
+void Restore(frmMDI& mdi, Menu::File::Item mode) {
     Workspace& workspace = mdi.workspace();
     QString version;
     update::UpdateTargets targets;
@@ -145,7 +145,7 @@ bool RepairCompactDatabase(frmMDI& mdi) {
             QApplication::restoreOverrideCursor();
     };
     hooks.showWait = [&mdi](bool shown) { mdi.showWait(shown); };
-    return RepairCompactDatabase(mdi.workspace(), hooks, [&mdi] { Run(mdi, 0); });
+    return RepairCompactDatabase(mdi.workspace(), hooks, [&mdi] { Run(mdi, Menu::File::OpenNew); });
 }
 
 void InstallPreparedUpdate(frmMDI& mdi, const QString& version, const update::UpdateTargets& targets) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/services/Repair.h"
+#include "core/session/MenuItems.h"
 
 #include <QString>
 #include <functional>
@@ -20,14 +21,14 @@ namespace FileMenu {
 // Runs the File menu item of index: the database hand-over (Open/New, the demo, backup, restore,
 // updates, repair), the converter, the journal, the swimmer choice and the exit. Separators and
 // submenu headers do nothing.
-void Run(frmMDI& mdi, int index);
+void Run(frmMDI& mdi, Menu::File::Item index);
 
 // Backup (0) or Create Update (1); a backup leaves the database closed, so it is opened again
 // with its swimmer.
 void Backup(frmMDI& mdi, int mode);
 // Restore or Install Update (their Menu::File items). A prepared update is installed and the program ends; after a
 // restore the database of gDBPath is opened and, with no swimmer current, the swimmer chosen.
-void Restore(frmMDI& mdi, int mode);
+void Restore(frmMDI& mdi, Menu::File::Item mode);
 // After an update has been prepared for targets: the exit steps, then the new files swapped in and
 // the outcome said; the program ends.
 void InstallPreparedUpdate(frmMDI& mdi, const QString& version, const update::UpdateTargets& targets);

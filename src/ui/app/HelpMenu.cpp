@@ -12,7 +12,7 @@
 
 namespace kvr::HelpMenu {
 
-void open(Workspace& workspace, QWidget* parent, int index) {
+void open(Workspace& workspace, QWidget* parent, Menu::Help::Item index) {
     switch (index) {
     case Menu::Help::Contents:
         basErrors::ShowHelpTopic(parent);

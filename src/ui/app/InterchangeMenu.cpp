@@ -16,7 +16,7 @@
 
 namespace kvr::InterchangeMenu {
 
-void openImport(Workspace& workspace, QWidget* parent, int index) {
+void openImport(Workspace& workspace, QWidget* parent, Menu::Import::Item index) {
     switch (index) {
     case Menu::Import::MeetResults: return showImportWindow(workspace, parent, false);
     case Menu::Import::MeetResultsFromVaDovide: { // the file comes from the other program: its notes first
@@ -41,7 +41,7 @@ void importWorkouts(frmMDI& mdi) {
     runMenuDialog<frmWorkoutImportWorkouts>(mdi.workspace(), &mdi);
 }
 
-void openExport(Workspace& workspace, QWidget* parent, int index) {
+void openExport(Workspace& workspace, QWidget* parent, Menu::Export::Item index) {
     switch (index) {
     case Menu::Export::MeetEntries: return runMenuDialog<frmExpEnt>(workspace, parent);
     case Menu::Export::MeetResults:

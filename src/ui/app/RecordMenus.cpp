@@ -28,7 +28,7 @@ void openCalendar(frmMDI& mdi) { mdi.openChild<frmCalendar>(); }
 void openResults(frmMDI& mdi) { openList<frmResults>(mdi, mdi.graphs()); }
 void openMeets(frmMDI& mdi) { openList<frmMeets>(mdi); }
 
-void openGoals(frmMDI& mdi, int index) {
+void openGoals(frmMDI& mdi, Menu::Goals::Item index) {
     static const char* const courses[] = {"Y", "S", "L"}; // by Menu::Goals::Item
     if (index < Menu::Goals::Yards || index > Menu::Goals::LongCourseMeters) return;
     const QString course = QString::fromLatin1(courses[index]);
@@ -42,7 +42,7 @@ void openHealth(frmMDI& mdi) {
     window.exec();
 }
 
-void openStandards(frmMDI& mdi, int index) {
+void openStandards(frmMDI& mdi, Menu::Standards::Item index) {
     switch (index) {
     case Menu::Standards::AddEditStandards: // the standards browser
         mdi.openChild<frmStan>();

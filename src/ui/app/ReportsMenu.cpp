@@ -11,7 +11,7 @@
 
 namespace kvr::ReportsMenu {
 
-void openAdminReport(Workspace& workspace, QWidget* parent, int index) {
+void openAdminReport(Workspace& workspace, QWidget* parent, Menu::Reports::AdminReport index) {
     if (index == Menu::Reports::Meets && workspace.isOpen()) runMenuDialog<frmRptMeets>(workspace, parent);
     if (index == Menu::Reports::TimeStandards) {
         frmRptStandards window(workspace, false, 0, parent);
@@ -19,7 +19,7 @@ void openAdminReport(Workspace& workspace, QWidget* parent, int index) {
     }
 }
 
-void openPerformanceReport(Workspace& workspace, QWidget* parent, int index) {
+void openPerformanceReport(Workspace& workspace, QWidget* parent, Menu::Reports::PerformanceReport index) {
     switch (index) {
     case Menu::Reports::TopTimes: { // a fresh window with no current meet
         workspace.setCurrentMeet(0);
@@ -41,7 +41,7 @@ void openPerformanceReport(Workspace& workspace, QWidget* parent, int index) {
 void openLogBook(Workspace& workspace, QWidget* parent) { frmWorkoutRptLogBook::showLogBook(workspace, parent); }
 void openWorkoutStats(Workspace& workspace, QWidget* parent) { frmWorkoutRptStats::showStats(workspace, parent); }
 
-void openReport(Workspace& workspace, QWidget* parent, int index) {
+void openReport(Workspace& workspace, QWidget* parent, Menu::Reports::Report index) {
     if (index == Menu::Reports::MemorizedReports && workspace.isOpen()) { // closes at once when none is memorised
         frmRptCustom window(workspace, parent);
         window.exec();

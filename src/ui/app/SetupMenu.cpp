@@ -17,7 +17,7 @@ namespace kvr::SetupMenu {
 
 void openTeam(Workspace& workspace, QWidget* parent) { runMenuDialog<frmTeamMaint>(workspace, parent); }
 
-void openPreferences(frmMDI& mdi, int index) {
+void openPreferences(frmMDI& mdi, Menu::Setup::Preferences index) {
     switch (index) {
     case Menu::Setup::SystemPreferences: return runMenuDialog<frmSystem>(mdi.workspace(), &mdi);
     case Menu::Setup::ReportPreferences: {

@@ -234,7 +234,7 @@ void frmMDI::runCommand(const Item& item) {
     }
 }
 
-void frmMDI::mnuFile_Click(int index) { FileMenu::Run(*this, index); }
+void frmMDI::mnuFile_Click(int index) { FileMenu::Run(*this, Menu::File::Item(index)); }
 void frmMDI::mnuLastFile_Click(int index) {
     if (QAction* item = menuItem(QStringLiteral("mnuLastFile"), index))
         Startup::OpenRecentDatabase(m_workspace, *this, item->data().toString());
@@ -418,12 +418,8 @@ void frmMDI::showSwimmerChoice() {
     applyMenuState();
 }
 
-void frmMDI::setUpdateTargets(const update::UpdateTargets& targets) {
-    m_updateTargets = std::make_unique<update::UpdateTargets>(targets);
-}
-
 update::UpdateTargets frmMDI::installTargets() const {
-    return m_updateTargets ? *m_updateTargets : update::CurrentTargets();
+    return m_machine.updateTargets ? m_machine.updateTargets() : update::CurrentTargets();
 }
 
 void frmMDI::installPreparedUpdate(const QString& version) {

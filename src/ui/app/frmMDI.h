@@ -44,6 +44,8 @@ struct MachineServices {
     GraphWindows* graphs = nullptr; // opens the graph windows (none: graphWindows()); outlives the window
     PrinterList printers;           // lists the installed printers (none: installedPrinters())
     LinkOpener* links = nullptr;    // sends web addresses, starts programs (none: the desktop's); outlives the window
+    // Where Install Update puts the files and whose signature it accepts (none: the running program's)
+    std::function<update::UpdateTargets()> updateTargets;
 };
 
 // The main window: the program's only menu bar, the background picture, the progress panel and
@@ -66,10 +68,8 @@ public:
     // What opens the graph windows and what lists the printers: those given, else the program's own.
     GraphWindows& graphs() const;
     PrinterList printers() const;
-    // Where Install Update puts the files and whose signature it accepts (the running program's
-    // when not set).
-    void setUpdateTargets(const update::UpdateTargets& targets);
-    // The targets set, else the running program's: File > Install Update and the browser's offer use them.
+    // MachineServices::updateTargets, else the running program's: File > Install Update and the
+    // browser's offer use them.
     update::UpdateTargets installTargets() const;
     // Opens the browser window, or brings the open one forward.
     void openBrowser();
@@ -221,12 +221,12 @@ private:
     // item to its menu's commands.
     void mnuFile_Click(int index);
     void mnuLastFile_Click(int index);
-    void mnuImport_Click(int index) { InterchangeMenu::openImport(m_workspace, this, index); }
+    void mnuImport_Click(int index) { InterchangeMenu::openImport(m_workspace, this, Menu::Import::Item(index)); }
     void mnuWkImpWorkouts_Click() { InterchangeMenu::importWorkouts(*this); }
-    void mnuExport_Click(int index) { InterchangeMenu::openExport(m_workspace, this, index); }
+    void mnuExport_Click(int index) { InterchangeMenu::openExport(m_workspace, this, Menu::Export::Item(index)); }
     void mnuAthlete_Click() { showAthleteList(); }
     void mnuTeam_Click() { SetupMenu::openTeam(m_workspace, this); }
-    void mnuPref_Click(int index) { SetupMenu::openPreferences(*this, index); }
+    void mnuPref_Click(int index) { SetupMenu::openPreferences(*this, Menu::Setup::Preferences(index)); }
     void mnuFavorites_Click() { SetupMenu::openFavorites(m_workspace, this); }
     void mnuCodes_Click() { SetupMenu::openMeetTypes(m_workspace, this); }
     void mnuConvert_Click() { SetupMenu::openCourseConversion(m_workspace, this); }
@@ -238,17 +238,21 @@ private:
     void mnuCalendar_Click() { RecordMenus::openCalendar(*this); }
     void mnuResults_Click() { RecordMenus::openResults(*this); }
     void mnuMeets_Click() { RecordMenus::openMeets(*this); }
-    void mnuGoal_Click(int index) { RecordMenus::openGoals(*this, index); }
+    void mnuGoal_Click(int index) { RecordMenus::openGoals(*this, Menu::Goals::Item(index)); }
     void mnuHealth_Click() { RecordMenus::openHealth(*this); }
-    void mnuStandard_Click(int index) { RecordMenus::openStandards(*this, index); }
+    void mnuStandard_Click(int index) { RecordMenus::openStandards(*this, Menu::Standards::Item(index)); }
     void mnuWkmgr_Click() { RecordMenus::openWorkouts(*this); }
-    void mnuAdminRpt_Click(int index) { ReportsMenu::openAdminReport(m_workspace, this, index); }
-    void mnuPerfRpt_Click(int index) { ReportsMenu::openPerformanceReport(m_workspace, this, index); }
+    void mnuAdminRpt_Click(int index) {
+        ReportsMenu::openAdminReport(m_workspace, this, Menu::Reports::AdminReport(index));
+    }
+    void mnuPerfRpt_Click(int index) {
+        ReportsMenu::openPerformanceReport(m_workspace, this, Menu::Reports::PerformanceReport(index));
+    }
     void mnuWkRptLogBook_Click() { ReportsMenu::openLogBook(m_workspace, this); }
     void mnuWkRptWorkoutStats_Click() { ReportsMenu::openWorkoutStats(m_workspace, this); }
-    void mnuReport_Click(int index) { ReportsMenu::openReport(m_workspace, this, index); }
+    void mnuReport_Click(int index) { ReportsMenu::openReport(m_workspace, this, Menu::Reports::Report(index)); }
     void mnuInternet_Click() { openBrowser(); }
-    void mnuHelp_Click(int index) { HelpMenu::open(m_workspace, this, index); }
+    void mnuHelp_Click(int index) { HelpMenu::open(m_workspace, this, Menu::Help::Item(index)); }
 
     static const std::vector<Handler>& handlers();
     // The click handler of the menu item (an element of an item array when index >= 0); null when it
@@ -279,7 +283,6 @@ private:
     LinkOpener* m_links;
     BrowserWindows* m_browsers = nullptr;
     MachineServices m_machine;
-    std::unique_ptr<update::UpdateTargets> m_updateTargets;
     QMdiArea* m_mdi;
     std::vector<Item> m_items;
     QHash<QString, size_t> m_byKey;

@@ -108,6 +108,8 @@ frmConvt::frmConvt(Workspace& ws, FamilySource* family, ConverterServices servic
     connect(m_ui->mnuHelp, &QAction::triggered, this, &frmConvt::mnuHelp_Click);
     connect(m_ui->cmdOpenNew, &QPushButton::clicked, this, &frmConvt::cmdOpenNew_Click);
     connect(m_ui->cmdCancel, &QPushButton::clicked, this, &frmConvt::cmdCancel_Click);
+    // The main program's course conversion window has the same name: this one's page is its own.
+    setProperty(basErrors::kHelpPageProperty, QStringLiteral("KVR-EConversion"));
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(f1, &QShortcut::activated, this, &frmConvt::mnuHelp_Click);
 
@@ -269,7 +271,7 @@ void frmConvt::mnuConvertBackup_Click() {
 
 void frmConvt::mnuExit_Click() { close(); }
 
-void frmConvt::mnuHelp_Click() { basErrors::ShowHelpPage(this, QStringLiteral("KVR-EConversion")); }
+void frmConvt::mnuHelp_Click() { basErrors::ShowHelpTopic(this); }
 
 void frmConvt::cmdOpenNew_Click() {
     if (m_searching || m_converting) return;

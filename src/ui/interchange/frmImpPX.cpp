@@ -3,6 +3,7 @@
 #include "ui_frmImpPX.h"
 
 #include "core/app/Session.h"
+#include "core/app/basErrors.h"
 #include "core/interchange/import/FileInfo.h"
 #include "core/interchange/import/ImportLines.h"
 #include "core/interchange/import/ImportReports.h"
@@ -161,7 +162,7 @@ void frmImpPX::cmdImp_Click(int index) {
         removeWorkFiles();
         if (!ok) {
             m_state.gImportProblem = QStringLiteral("Error creating report.");
-            MsgBox(m_state.gImportProblem, mb::OKOnly | mb::Critical, kStopTitle);
+            basErrors::ShowProgramError(m_state.gImportProblem);
         }
         return;
     }

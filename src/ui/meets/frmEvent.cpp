@@ -15,6 +15,7 @@
 #include "ui/meets/frmEvntAdd.h"
 #include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/ControlArray.h"
+#include "ui/widgets/ControlRoom.h"
 #include "ui/widgets/ProgramIcon.h"
 #include "ui/widgets/KeyHandling.h"
 
@@ -181,13 +182,9 @@ void frmEvent::ConfigureEventGrid() {
     TDBGEvents->horizontalHeader()->setHighlightSections(false);
     TDBGEvents->horizontalHeader()->setStretchLastSection(false);
     const QList<GridColumn> columns = EventListModel::columns(ForResults);
-    int width = 0;
-    for (int c = 0; c < columns.size(); ++c) {
+    for (int c = 0; c < columns.size(); ++c)
         TDBGEvents->setColumnWidth(c, twipsToPixels(columns[c].widthTwips, logicalDpiX()));
-        width += TDBGEvents->columnWidth(c);
-    }
-    TDBGEvents->setMinimumWidth(width + 2 * TDBGEvents->frameWidth() + 20);
-    TDBGEvents->setMinimumHeight(TDBGEvents->verticalHeader()->defaultSectionSize() * 12);
+    askGridRoom(TDBGEvents, 12);
 }
 
 void frmEvent::GetEvents() {

@@ -18,9 +18,13 @@
 #include <QBrush>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStackedWidget>
@@ -29,6 +33,28 @@
 #include <QToolButton>
 
 namespace kvr {
+
+namespace {
+
+// A red heart, the picture of the button that sets the default favourite.
+QIcon heartIcon() {
+    QPixmap picture(40, 40);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath heart;
+    heart.moveTo(20, 36);
+    heart.cubicTo(4, 24, 0, 14, 6, 8);
+    heart.cubicTo(11, 3, 18, 5, 20, 11);
+    heart.cubicTo(22, 5, 29, 3, 34, 8);
+    heart.cubicTo(40, 14, 36, 24, 20, 36);
+    p.setPen(QPen(QColor(128, 0, 0), 2));
+    p.setBrush(QColor(220, 20, 40));
+    p.drawPath(heart);
+    return QIcon(picture);
+}
+
+} // namespace
 
 QList<GridColumn> FavoriteListModel::columns() {
     const Qt::Alignment centre = Qt::AlignHCenter | Qt::AlignVCenter;
@@ -86,6 +112,9 @@ frmFav::frmFav(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), m_ui
                {3, "Default", "Set Current Favorite as Default", QStyle::SP_DialogApplyButton, [this] { SetFavorite(true); }},
                {4, "Clear", "Clear Default", QStyle::SP_DialogResetButton, [this] { SetFavorite(false); }},
                {5, "Exit", "Exit this Form", QStyle::SP_DialogCloseButton, [this] { reject(); }, true}});
+
+    // The default is set with the heart, as the closing question says.
+    toolbar->findChild<QToolButton*>(QStringLiteral("SSCTool(3)"))->setIcon(heartIcon());
 
     // The list and, in its place while adding or editing, the edit frame.
     m_ui->setupUi(this);

@@ -63,8 +63,6 @@ public:
     void Load();
     // Load found too little to graph (the message has been shown): the window closes as it shows.
     bool closeOnActivate() const { return m_closeOnActivate; }
-    // The fastest result's point on the chart (1-based; 0: nothing was drawn).
-    int FastestPoint() const { return m_fastestPoint; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -8,6 +8,7 @@
 #include "platform/grid/Twips.h"
 #include "platform_gui/help/HelpWindow.h"
 #include "platform/prompt/Prompt.h"
+#include "ui/widgets/ControlRoom.h"
 #include "ui/widgets/ProgramIcon.h"
 #include "ui/widgets/frmCalc.h"
 #include "ui/results/ResultEditors.h"
@@ -127,18 +128,12 @@ frmGoals::frmGoals(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws), 
     TDBGMtEvents = m_ui->TDBGMtEvents;
     m_model = new GoalsModel(this);
     TDBGMtEvents->setModel(m_model);
-    int width = 0;
     const QList<GridColumn> columns = GoalsModel::columns();
-    for (int c = 0; c < columns.size(); ++c) {
+    for (int c = 0; c < columns.size(); ++c)
         TDBGMtEvents->setColumnWidth(c, twipsToPixels(columns[c].widthTwips, logicalDpiX()));
-        width += TDBGMtEvents->columnWidth(c);
-    }
-    // Room for the columns beside the scroll bar and the frame's own margins.
-    TDBGMtEvents->setMinimumWidth(width + 2 * TDBGMtEvents->frameWidth() + 20);
-    TDBGMtEvents->setMinimumHeight(TDBGMtEvents->verticalHeader()->defaultSectionSize() * 12);
     TDBGMtEvents->verticalHeader()->setVisible(false);
     TDBGMtEvents->horizontalHeader()->setHighlightSections(false);
-    TDBGMtEvents->horizontalHeader()->setStretchLastSection(true);
+    askGridRoom(TDBGMtEvents, 12);
     connect(TDBGMtEvents->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [](const QModelIndex&, const QModelIndex&) { closeSplitsEditor(); });
     connect(TDBGMtEvents, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {

@@ -6,9 +6,11 @@
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/ControlArray.h"
+#include "ui/widgets/ToolButtons.h"
 #include "ui_frmImpSt.h"
 
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 
 namespace kvr {
@@ -25,6 +27,10 @@ frmImpSt::frmImpSt(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), 
     for (int i = 0; i < 48; ++i) txtTime[i]->setMinimumWidth(timeWidth);
     connect(m_ui->cmdImport__0, &QPushButton::clicked, this, [this] { cmdImport_Click(0); });
     connect(m_ui->cmdImport__1, &QPushButton::clicked, this, [this] { cmdImport_Click(1); });
+    // The menu bar's one command closes the window, as Cancel does.
+    auto* menu = new QMenuBar(this);
+    addCommand(menu, this, "mnuExit", "E&xit", [this] { cmdImport_Click(1); });
+    layout()->setMenuBar(menu);
     new ChildWindow(this, &ws);
 }
 

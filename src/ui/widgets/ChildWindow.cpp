@@ -237,10 +237,6 @@ ChildWindow& ChildWindow::onCommit(std::function<bool()> commit) {
     m_commit = std::move(commit);
     return *this;
 }
-ChildWindow& ChildWindow::onEscape(std::function<void()> command) {
-    m_escape = std::move(command);
-    return *this;
-}
 ChildWindow& ChildWindow::withoutAltC() {
     delete m_altC;
     m_altC = nullptr;
@@ -398,10 +394,7 @@ void ChildWindow::escape() {
         if (editingView(m_window) == view) view->setFocus();
         return;
     }
-    if (m_escape)
-        m_escape();
-    else
-        m_window->close();
+    m_window->close();
 }
 
 bool ChildWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -62,8 +62,6 @@ public:
     ChildWindow& onDelete(std::function<void()> command);
     // Commits a pending edit; false keeps the window open (the edit was refused and said so).
     ChildWindow& onCommit(std::function<bool()> commit);
-    // What Esc does when no cell edit is open (default: close the window).
-    ChildWindow& onEscape(std::function<void()> command);
     // Without the Alt+C close key (a window whose own control takes Alt+C).
     ChildWindow& withoutAltC();
 
@@ -109,7 +107,6 @@ private:
     std::function<void(Follow)> m_reload;
     std::function<void()> m_delete;
     std::function<bool()> m_commit;
-    std::function<void()> m_escape;
     std::function<QStringList()> m_tables;
     QSet<QString> m_changedTables;
     bool m_reloadedForNotice = false;

@@ -21,8 +21,7 @@ public:
     const QList<Row>& rows() const { return m_rows; }
     const QList<GridColumn>& gridColumns() const { return m_columns; }
 
-    // The column whose heading is yellow (the one the list is ordered by), -1 for none.
-    int markedColumn() const { return m_marked; }
+    // Marks the column whose heading is yellow (the one the list is ordered by), -1 for none.
     void markColumn(int column) {
         m_marked = column;
         if (!m_columns.isEmpty()) emit this->headerDataChanged(Qt::Horizontal, 0, int(m_columns.size()) - 1);

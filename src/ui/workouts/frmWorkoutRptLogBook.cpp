@@ -18,41 +18,12 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <optional>
 
 namespace kvr {
 
 namespace {
-
-// What the window keeps between showings while the program runs.
-struct Choices {
-    bool rangeRead = false; // the dates and numbers are the open database's
-    bool byDate = true;
-    QDate startDate, endDate;
-    QString startNumber, endNumber;
-    bool checks[8] = {};
-    bool selectedUsers = false;
-    bool twoColumns = false;
-};
-
-std::optional<Choices>& kept() {
-    static std::optional<Choices> choices;
-    return choices;
-}
-
-// The dates and numbers kept belong to the database they were read from: once another database is
-// opened (or the same file afresh) the next showing reads them from it again.
-void followDatabase(Workspace& ws) {
-    static QPointer<Workspace> followed;
-    if (followed == &ws) return;
-    followed = &ws;
-    QObject::connect(&ws, &Workspace::databaseChanged, &ws, [] {
-        if (kept()) kept()->rangeRead = false;
-    });
-}
 
 void colourOption(QRadioButton* b, bool set) {
     QPalette p = b->palette();
@@ -95,17 +66,12 @@ frmWorkoutRptLogBook::frmWorkoutRptLogBook(Workspace& ws, QWidget* parent)
     cmdOK = m_ui->cmdOK;
     cmdCancel = m_ui->cmdCancel;
     wireReportButtons(this, cmdOK, cmdCancel, [this] { cmdOK_Click(); });
-    followDatabase(ws);
     restoreChoices();
     rangeTypeClicked();
 }
 
 frmWorkoutRptLogBook::~frmWorkoutRptLogBook() {
     keepChoices();
-}
-
-void frmWorkoutRptLogBook::resetChoices() {
-    kept().reset();
 }
 
 bool frmWorkoutRptLogBook::Activate() {
@@ -221,31 +187,33 @@ bool frmWorkoutRptLogBook::cmdOK_Click() {
 }
 
 void frmWorkoutRptLogBook::keepChoices() const {
-    Choices c;
-    c.rangeRead = m_rangeRead;
+    LogbookChoices c;
+    if (m_rangeRead) c.rangeOf = m_ws.session().gDB;
     c.byDate = optLogBookType[0]->isChecked();
     c.startDate = SSDateWkOut[0]->date();
     c.endDate = SSDateWkOut[1]->date();
     c.startNumber = txtWkNum[0]->text();
     c.endNumber = txtWkNum[1]->text();
     for (int i = 0; i < 8; ++i)
-        c.checks[i] = chkLogBook[i]->isChecked();
+        c.checks[size_t(i)] = chkLogBook[i]->isChecked();
     c.selectedUsers = optGroupSelected->isChecked();
     c.twoColumns = optColumns[1]->isChecked();
-    kept() = c;
+    m_ws.session().logbookChoices = c;
 }
 
 void frmWorkoutRptLogBook::restoreChoices() {
-    if (!kept()) return;
-    const Choices& c = *kept();
-    m_rangeRead = c.rangeRead;
+    const std::optional<LogbookChoices>& kept = m_ws.session().logbookChoices;
+    if (!kept) return;
+    const LogbookChoices& c = *kept;
+    const std::shared_ptr<db::Database> rangeOf = c.rangeOf.lock();
+    m_rangeRead = rangeOf && rangeOf == m_ws.session().gDB;
     optLogBookType[c.byDate ? 0 : 1]->setChecked(true);
     SSDateWkOut[0]->setDate(c.startDate);
     SSDateWkOut[1]->setDate(c.endDate);
     txtWkNum[0]->setText(c.startNumber);
     txtWkNum[1]->setText(c.endNumber);
     for (int i = 0; i < 8; ++i)
-        chkLogBook[i]->setChecked(c.checks[i]);
+        chkLogBook[i]->setChecked(c.checks[size_t(i)]);
     (c.selectedUsers ? optGroupSelected : optGroupAll)->setChecked(true);
     optColumns[c.twoColumns ? 1 : 0]->setChecked(true);
 }

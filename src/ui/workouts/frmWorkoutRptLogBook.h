@@ -33,7 +33,6 @@ public:
     // that one workout.
     static void showLogBook(Workspace& ws, QWidget* parent, qint32 startNumber = 0);
     // Forgets the choices kept between showings.
-    static void resetChoices();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -21,27 +21,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <optional>
 
 namespace kvr {
-
-namespace {
-
-struct Choices {
-    bool selectedUsers = false;
-    int type = 0;
-    bool yards = true;
-    bool minutes = false;
-    QString days;
-    QDate start, end;
-};
-
-std::optional<Choices>& kept() {
-    static std::optional<Choices> choices;
-    return choices;
-}
-
-} // namespace
 
 frmWorkoutRptStats::frmWorkoutRptStats(Workspace& ws, QWidget* parent)
     : QDialog(parent), m_ws(ws), m_ui(new Ui::frmWorkoutRptStats) {
@@ -81,10 +62,6 @@ frmWorkoutRptStats::frmWorkoutRptStats(Workspace& ws, QWidget* parent)
 
 frmWorkoutRptStats::~frmWorkoutRptStats() {
     keepChoices();
-}
-
-void frmWorkoutRptStats::resetChoices() {
-    kept().reset();
 }
 
 bool frmWorkoutRptStats::Activate() {
@@ -189,22 +166,25 @@ bool frmWorkoutRptStats::cmdOK_Click() {
 }
 
 void frmWorkoutRptStats::keepChoices() const {
-    Choices c;
+    std::optional<StatsChoices>& kept = m_ws.session().statsChoices;
+    StatsChoices c;
     c.selectedUsers = optGroupSelected->isChecked();
     for (int i = 0; i < 5; ++i)
         if (optStatType[i]->isChecked()) c.type = i;
     c.yards = optCourse[0]->isChecked();
     c.minutes = optYardMinute[1]->isChecked();
     // A number of days out of range is not kept: the next showing offers the last good one.
-    c.days = basDKReports::IsValidCycleDays(basDKReports::CycleDaysOf(txtDays->text())) ? txtDays->text() : (kept() ? kept()->days : QStringLiteral("7"));
+    const bool goodDays = basDKReports::IsValidCycleDays(basDKReports::CycleDaysOf(txtDays->text()));
+    c.days = goodDays ? txtDays->text() : (kept ? kept->days : QStringLiteral("7"));
     c.start = SSDateWkOut[0]->date();
     c.end = SSDateWkOut[1]->date();
-    kept() = c;
+    kept = c;
 }
 
 void frmWorkoutRptStats::restoreChoices() {
-    if (!kept()) return;
-    const Choices& c = *kept();
+    const std::optional<StatsChoices>& kept = m_ws.session().statsChoices;
+    if (!kept) return;
+    const StatsChoices& c = *kept;
     (c.selectedUsers ? optGroupSelected : optGroupAll)->setChecked(true);
     optStatType[c.type]->setChecked(true);
     optCourse[c.yards ? 0 : 1]->setChecked(true);

@@ -30,7 +30,6 @@ public:
     // Shows the window modally when there are workouts.
     static void showStats(Workspace& ws, QWidget* parent);
     // Forgets the choices kept between showings.
-    static void resetChoices();
 
 public slots:
     void reject() override;

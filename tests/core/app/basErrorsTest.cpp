@@ -155,4 +155,15 @@ TEST_F(ErrorHandlerTest, ErrorExitStepsContinueOrLeave) {
     EXPECT_EQ(done, QStringList{QStringLiteral("after first")});
 }
 
+TEST_F(ErrorHandlerTest, ProgramErrorBoxNamesTheProblemAndThePendingError) {
+    basErrors::ShowProgramError(QStringLiteral("Mismatched C1 records"));
+    EXPECT_EQ(script().last().text, QStringLiteral("A program error has occurred.\r\nMismatched C1 records error.\r\n"));
+    EXPECT_EQ(script().last().title, QStringLiteral("Orvane's KVR ENCORE"));
+    EXPECT_EQ(script().last().style, mb::Critical);
+
+    const Error pending(53, QStringLiteral("File not found"));
+    basErrors::ShowProgramError(QStringLiteral("Error creating report."), &pending);
+    EXPECT_TRUE(script().last().text.endsWith(QStringLiteral("Error: 53 - File not found")));
+}
+
 } // namespace

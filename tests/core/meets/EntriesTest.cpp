@@ -147,6 +147,16 @@ TEST_F(EntriesTest, EntryStore) {
     EXPECT_TRUE(MeetHasResults(db(), meetKey));
     EXPECT_TRUE(EventHasResults(db(), 4242));
     EXPECT_FALSE(EventHasResults(db(), ev100));
+
+    // The swimmer's entries of a kind in the meet are counted: none, one, then three.
+    EXPECT_EQ(EntryExists(db(), swimmer, meetKey, "R"), 0);
+    EXPECT_EQ(EntryExists(db(), swimmer, meetKey, "I"), 1);
+    ASSERT_TRUE(UpdateEntryScore(db(), meetKey, "Y", "", ev50, "I", 3000, 0, "", swimmer).ok);
+    const qint32 ev200 = addEvent("MTEVENTE", meetKey, 9, {}, 200, 1, "I", "F", 99);
+    ASSERT_TRUE(UpdateEntryScore(db(), meetKey, "Y", "", ev200, "I", 0, 4, "", swimmer).ok);
+    EXPECT_EQ(EntryExists(db(), swimmer, meetKey, "I"), 3);
+    EXPECT_EQ(EntryExists(db(), swimmer + 1, meetKey, "I"), 0);
+    EXPECT_EQ(EntryExists(db(), swimmer, meetKey + 1, "I"), 0);
 }
 
 TEST_F(EntriesTest, ThePinnedMeetKeepsItsEventsAndStore) {
@@ -187,8 +197,12 @@ TEST_F(EntriesTest, BestTimesByTheMeetsCourseRule) {
     rows = entryGridRows(db(), s(), since, swimmer, 10, "F");
     EXPECT_EQ(rows[0].bestTime, kvr::basUtil::ScoreToTime(6400, true) + "Y");
     const BestTimes all(db(), s(), swimmer, {});
-    EXPECT_EQ(all.byCourse(200, 1, "Y").TimeText, "NT");
-    EXPECT_EQ(all.converted(100, 1, "Y", false).TimeText, kvr::basUtil::ScoreToTime(lcm, true) + "Y");
+    EXPECT_EQ(GetBestTimeByCourse(all, 200, 1, "Y").TimeText, "NT");
+    EXPECT_EQ(GetBestTimeConverted(all, 100, 1, "Y", false).TimeText, kvr::basUtil::ScoreToTime(lcm, true) + "Y");
+    // Swum in yards: no mark; in long course: converted and marked, or by course alone.
+    EXPECT_EQ(GetBestTimeConverted(all, 50, 1, "Y", true).TimeText, kvr::basUtil::ScoreToTime(3000, true) + "Y");
+    EXPECT_EQ(GetBestTimeByCourse(all, 100, 1, "L").TimeText, kvr::basUtil::ScoreToTime(6000, true) + "L");
+    EXPECT_EQ(GetBestTimeByCourse(all, 100, 1, "S").TimeText, "NT");
 }
 
 TEST_F(EntriesTest, GridShowsEntryTimesAndMarks) {

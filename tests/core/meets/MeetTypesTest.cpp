@@ -64,6 +64,24 @@ TEST_F(MeetTypesTest, RenameStoresTheCodeThenMeetsAndFavoritesAndFollowsTheDefau
     EXPECT_EQ(s().gFavMeetType, "O'B");
 }
 
+// The meets and filters take a renamed or removed code through UpdateCodes; when it fails, the code
+// row stays as it was too.
+TEST_F(MeetTypesTest, AFailedCarryOverChangesNothing) {
+    const qint32 meet = addMeet("M", QDate(2024, 1, 1), "Y", "HS");
+    db().execute("DROP TABLE FAVORITES");
+    for (bool rename : {true, false}) {
+        script().clear();
+        if (rename) script().answer(MsgResult::Yes);
+        script().answer(MsgResult::Abort);
+        EXPECT_FALSE(rename ? SaveCode(db(), s(), script(), "HS", "US", "Club").ok : DeleteOneCode(db(), s(), "HS"));
+        ASSERT_FALSE(script().messages().isEmpty());
+        EXPECT_TRUE(script().last().text.contains("Error Source: basUtil.UpdateCodes"))
+            << script().last().text.toStdString();
+        EXPECT_EQ(value("SELECT ABBR FROM CODE WHERE TYPE = 3").toString(), "HS");
+        EXPECT_EQ(value("SELECT Type FROM MEET WHERE Meet = ?", {meet}).toString(), "HS");
+    }
+}
+
 TEST_F(MeetTypesTest, DeleteClearsTheCodeEverywhere) {
     addMeet("M", QDate(2024, 1, 1), "Y", "HS");
     insert("FAVORITES", {{"FavName", "School"}, {"FavMeetType", "HS"}});

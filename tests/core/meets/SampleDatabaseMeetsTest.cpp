@@ -38,7 +38,8 @@ TEST_F(SampleDatabaseMeetsTest, OneQueryBestTimesMatchTheLookupsOfEachEvent) {
                 for (int stroke = 1; stroke <= 5; ++stroke) {
                     const kvr::results::BestTime each =
                         kvr::results::GetBest(session(), swimmer, distance, stroke, meet.mCourse, false, {}, {}, {});
-                    const kvr::results::BestTimeRec one = times.converted(distance, stroke, meet.mCourse, true);
+                    const kvr::results::BestTimeRec one =
+                        GetBestTimeConverted(times, distance, stroke, meet.mCourse, true);
                     EXPECT_EQ(one.CvtScore, each.converted) << swimmer << ' ' << distance << ' ' << stroke;
                     EXPECT_EQ(one.Course, each.course);
                     ++compared;

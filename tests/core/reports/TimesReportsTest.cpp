@@ -2,6 +2,7 @@
 #include "StandardsFixture.h"
 
 #include "core/app/basUtil.h"
+#include "core/reports/engine/TopTimes.h"
 #include "core/reports/times/MeetReports.h"
 #include "core/reports/times/RmeetiRow.h"
 #include "core/reports/times/TopTimesReport.h"
@@ -76,8 +77,20 @@ protected:
 
     FillResult fill(const TopTimesOptions& o, int* rows = nullptr) {
         AddIndexToReportTable(reportsDb(), o.chkChronological);
-        return LoadReportTableTopTimes(userDb(), reportsDb(), session(), o, GetTopTimes(session(), o), {}, rows);
+        FillProgress progress;
+        progress.filter = &panels;
+        return LoadReportTableTopTimes(userDb(), reportsDb(), session(), o, GetTopTimes(session(), o), progress, rows);
     }
+
+    // What the thinning of a converted listing showed.
+    struct Panels : basReport::FilterPanels {
+        QStringList captions;
+        QList<int> percents;
+        void setFloodPercent(int p) override { percents << p; }
+        void refreshWait() override {}
+        void setInfoCaption(const QString& c) override { captions << c; }
+        void refreshInfo() override {}
+    } panels;
 
     qint32 swimmer = 0;
 };
@@ -394,11 +407,18 @@ TEST_F(TimesTest, ConvertedTopTimesKeepTiesAndListUntimedSwimsLast) {
     EXPECT_EQ(col("CONVT"), (QStringList{"<null>", "6000", "6000"}));
     const QStringList meets = col("MEET");
     EXPECT_EQ(QSet<QString>(meets.begin() + 1, meets.end()), (QSet<QString>{"Alpha", "Bravo"}));
+    // The window's panels said what was going on, from 0 to 100.
+    EXPECT_EQ(panels.captions, QStringList{QStringLiteral("Filtering Times.  Please Wait...")});
+    ASSERT_FALSE(panels.percents.isEmpty());
+    EXPECT_EQ(panels.percents.first(), 0);
+    EXPECT_EQ(panels.percents.last(), 100);
+    panels.captions.clear();
     o.TopN = 0;
     o.Course = 0; // yards only, every swim: timed swims by time, then the status code
     ASSERT_EQ(fill(o), FillResult::Done);
     EXPECT_EQ(col("DISTANCE"), (QStringList{"50", "100", "100", "100"}));
     EXPECT_EQ(col("CONVT"), (QStringList{"<null>", "6000", "6000", "999999"}));
+    EXPECT_TRUE(panels.captions.isEmpty()); // a course of its own is not thinned
 }
 
 TEST_F(TimesTest, CommentsAndStandardLevels) {

@@ -95,6 +95,26 @@ TEST_F(ReportTablesTest, IndexesKeepOneSplitsRowPerResultButListMayRepeatAKey) {
     }
 }
 
+TEST_F(ReportTablesTest, DefaultsPassSetsTextAndIntegerOnlyAndFindsTheNameInAnyCase) {
+    db::TableDef def;
+    def.name = QStringLiteral("TEAM");
+    def.fields = {db::textField(QStringLiteral("TCode"), 5), db::field(QStringLiteral("Level"), db::FieldType::Byte),
+                  db::field(QStringLiteral("Count"), db::FieldType::Integer),
+                  db::field(QStringLiteral("Total"), db::FieldType::Long)};
+    reports().createTable(def);
+
+    EXPECT_TRUE(basSetup::FixReportFieldDefaults(*session().gReportsDB, QStringLiteral("Team")));
+    const db::TableDef stored = reports().tableDef(QStringLiteral("TEAM"));
+    ASSERT_EQ(stored.fields.size(), 4);
+    EXPECT_TRUE(stored.fields[0].allowZeroLength);
+    EXPECT_FALSE(stored.fields[1].defaultValue.isValid()); // Byte left alone
+    EXPECT_EQ(stored.fields[2].defaultValue.toString(), QStringLiteral("0"));
+    EXPECT_FALSE(stored.fields[3].defaultValue.isValid());
+
+    EXPECT_FALSE(basSetup::FixReportFieldDefaults(*session().gReportsDB, QStringLiteral("NOSUCH")));
+    EXPECT_TRUE(kvrtest::script().messages().isEmpty());
+}
+
 TEST_F(ReportTablesTest, ImportReasonsAreReadAsSequentialFields) {
     struct Case {
         const char* what;
@@ -132,6 +152,24 @@ TEST_F(ReportTablesTest, MissingReasonsFileIsReportedAndTableLeftAlone) {
     EXPECT_EQ(kvrtest::script().messages(), QStringList{QStringLiteral("Required KVR-Eimprul.txt file not found.")});
     EXPECT_EQ(kvrtest::script().last().title, QStringLiteral("KVR-E"));
     EXPECT_EQ(reasonRows(), QStringList{QStringLiteral("Z=")});
+}
+
+TEST_F(ReportTablesTest, ClearingEmptiesTheThreeWorkTablesAndPassesOverMissingOnes) {
+    ASSERT_TRUE(basSetup::CreateRptAthInfoTable(*session().gReportsDB));
+    ASSERT_TRUE(basSetup::CreateRptSpreadTable(*session().gReportsDB));
+    ASSERT_TRUE(basSetup::CreateRptEventTable(*session().gReportsDB));
+    reports().execute(QStringLiteral("INSERT INTO RATHINFO DEFAULT VALUES"));
+    reports().execute(QStringLiteral("INSERT INTO RSPREAD DEFAULT VALUES"));
+    reports().execute(QStringLiteral("INSERT INTO REVENT DEFAULT VALUES"));
+
+    basSetup::ClearReportTables(reports()); // RMEETI is missing
+
+    auto rows = [&](const char* table) {
+        return reports().openRowSet(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)).value(0).toInt();
+    };
+    EXPECT_EQ(rows("RATHINFO"), 0);
+    EXPECT_EQ(rows("RSPREAD"), 0);
+    EXPECT_EQ(rows("REVENT"), 1); // not one of the three
 }
 
 } // namespace

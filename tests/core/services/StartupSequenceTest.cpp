@@ -102,7 +102,7 @@ protected:
         earlier.closeDatabase();
         s.gSysDB->close();
         s.gSysDB.reset();
-        resetSession();
+        session() = Session{};
         script().clear();
     }
 
@@ -218,7 +218,7 @@ TEST_F(StartupSequenceTest, TheUserNameIsAskedOnceKeptInCapitalsAndSetAtEverySta
     session().gSysDB->close();
     session().gSysDB.reset();
     sessions::CloseReportsDB(session());
-    resetSession();
+    session() = Session{};
     script().clear();
     RecordedWindows again;
     Startup::PrepareStart(workspace(), again);

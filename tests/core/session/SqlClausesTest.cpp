@@ -27,8 +27,8 @@ protected:
                              {{"MName", name}, {"Start", start}, {"Course", course}, {"Type", type}},
                              QStringLiteral("Meet")));
     }
-    qint64 count(const QString& sql) {
-        db::RowSet rows = userDb().openRowSet(sql);
+    qint64 count(const QString& sql, const db::Params& params = {}) {
+        db::RowSet rows = userDb().openRowSet(sql, params);
         return rows.recordCount();
     }
 };
@@ -132,7 +132,7 @@ TEST_F(SqlClausesTest, MeetTypesAndCourses) {
     EXPECT_EQ(sessions::LoadCourseCombo(session()), QStringList({"", "Yards", "SCM", "LCM"}));
 }
 
-TEST_F(SqlClausesTest, ResultQueriesFilterByCourse) {
+TEST_F(SqlClausesTest, ResultQueriesJoinAndFilterByCourse) {
     EXPECT_EQ(sessions::CourseFilterSQL(0), QString());
     const QString longCourse = sessions::CourseFilterSQL(3);
     EXPECT_TRUE(longCourse.startsWith(QStringLiteral(" AND ((Result.Course = 'L'")));
@@ -166,10 +166,24 @@ TEST_F(SqlClausesTest, ResultQueriesFilterByCourse) {
                                           {"SCORE", 6000}, {"NT", w.nt}, {"STROKE", w.stroke}, {"DISTANCE", 100},
                                           {"MTEVENT", mtEvent}, {"COURSE", w.course}});
     }
-    const QString ofAthlete = QStringLiteral("SELECT * FROM RESULT WHERE ATHLETE = ") + QString::number(athlete);
-    EXPECT_EQ(count(ofAthlete), 5);
-    EXPECT_EQ(count(ofAthlete + longCourse), 3);
-    EXPECT_EQ(count(ofAthlete + sessions::CourseFilterSQL(1)), 3);
+    // A result whose meet event is gone is no row of the join.
+    addRow(QStringLiteral("RESULT"), {{"MEET", meet}, {"ATHLETE", athlete}, {"I_R", "I"}, {"F_P", "F"},
+                                      {"SCORE", 6000}, {"STROKE", 1}, {"DISTANCE", 100}, {"MTEVENT", 999},
+                                      {"COURSE", "L"}});
+    const QString ofAthlete = sessions::ResultJoinSQL();
+    EXPECT_EQ(count(ofAthlete, {athlete}), 5);
+    EXPECT_EQ(count(ofAthlete + longCourse + QStringLiteral(" ORDER BY MEET.Start"), {athlete}), 3);
+    EXPECT_EQ(count(ofAthlete + sessions::CourseFilterSQL(1), {athlete}), 3);
+    EXPECT_EQ(count(sessions::ResultJoinSQL(QStringLiteral("RESULT.Result, MEET.MName")), {other}), 1);
+
+    // Entries join their entry events, swimmers and meets.
+    const qint64 entryEvent = addRow(QStringLiteral("MTEVENTE"), {{"Meet", meet}, {"MtEv", 1}, {"Distance", 50}},
+                                     QStringLiteral("MtEvent"));
+    addRow(QStringLiteral("ENTRY"), {{"Meet", meet}, {"Athlete", athlete}, {"I_R", "I"}, {"MtEvent", entryEvent}});
+    EXPECT_EQ(count(sessions::EntryJoinSQL()), 1);
+    EXPECT_EQ(count(sessions::EntryJoinSQL(QStringLiteral("ENTRY.Entry")) + QStringLiteral(" AND ENTRY.Athlete = ?"),
+                    {other}),
+              0);
 }
 
 } // namespace

@@ -348,6 +348,17 @@ TEST(StandardsFile, NamesExtensionsAndAgeTexts) {
     EXPECT_EQ(name, QStringLiteral("STATE"));
     EXPECT_FALSE(variantOfFileName(QStringLiteral("/data/STATE04.TXT"), v, name));
 
+    // The table name of a path: between its last folder mark and its last point.
+    const struct {
+        const char* path;
+        const char* name;
+    } tables[] = {
+        {"/a/b/AG2024.STD", "AG2024"},   {"/a/STATE.2004.STD", "STATE.2004"}, {"C:\\KVR\\AG2024.ST2", "AG2024"},
+        {"AG2024.STD", ""},             {"/a/b/AG2024", ""},                 {"/a.b/AG2024", ""},
+        {"/a/.STD", ""},
+    };
+    for (const auto& t : tables) EXPECT_EQ(GetTableName(QString::fromLatin1(t.path)), QLatin1String(t.name)) << t.path;
+
     struct Ext {
         int designators;
         const char* ext;

@@ -227,6 +227,42 @@ TEST(XArraySort, ColumnOutsideTheBoundsRaisesErrorNineBeforeAnyRowMoves) {
     EXPECT_EQ(a, before);
 }
 
+TEST(XArraySort, FindFirstGivesTheFirstMatchingRowOrMinusOne) {
+    XArray a(1, 9, 0, 1);
+    for (int r = 1; r <= 9; ++r) {
+        a.setValue(r, 0, r);
+        a.setValue(r, 1, QStringLiteral("x"));
+    }
+    a.setValue(4, 1, QStringLiteral("Smith"));
+    a.setValue(7, 1, QStringLiteral("Smith"));
+    a.setValue(9, 1, Null);
+    a.setValue(6, 0, 6.0);
+    XArraySort s;
+    struct Case {
+        QVariant value;
+        int column;
+        int expected;
+    } cases[] = {
+        {QStringLiteral("Smith"), 1, 4}, // in rows 4 and 7
+        {QStringLiteral("smith"), 1, -1}, // case counts
+        {QStringLiteral("Smith "), 1, -1},
+        {QStringLiteral("Jones"), 1, -1},
+        {6, 0, 6}, // 6 and 6.0 are the same number
+        {QStringLiteral("6"), 0, -1}, // a text never equals a number
+        {Null, 1, 9},
+        {QStringLiteral("x"), 1, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(s.FindFirst(a, c.value, c.column), c.expected) << c.value.toString().toStdString();
+    EXPECT_EQ(s.FindFirst(XArray(), 1, 0), -1);
+
+    // Rows counted from another lower bound are found by their own numbers.
+    XArray shifted(-2, 3, 0, 0);
+    for (int r = -2; r <= 3; ++r) shifted.setValue(r, 0, r * r);
+    EXPECT_EQ(s.FindFirst(shifted, 4, 0), -2);
+    EXPECT_EQ(s.FindFirst(shifted, 9, 0), 3);
+}
+
 TEST(XArraySort, LargeRandomArraysComeOutInOrderWithEveryRowWhole) {
     std::mt19937 random(20240611);
     struct Case {

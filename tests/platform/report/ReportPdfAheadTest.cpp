@@ -2,10 +2,9 @@
 
 #include "platform_gui/report/ReportPainter.h"
 #include "platform_gui/report/ReportRun.h"
+#include "support/PdfText.h"
 #include "support/TestEnv.h"
 
-#include <QProcess>
-#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 using namespace kvr::report;
@@ -13,18 +12,10 @@ using reporttest::addSwim;
 
 namespace {
 
-// The text of each page of a PDF file; empty when pdftotext is missing.
+// The text of each page of a PDF file; a missing or failing pdftotext fails the test.
 QStringList pdfPages(const QString& path) {
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (tool.isEmpty())
-        return {};
-    QProcess p;
-    p.start(tool, {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(60000))
-        return {};
-    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-        pages.removeLast();
+    QStringList pages = kvrtest::pdfText(path).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
     return pages;
 }
 
@@ -68,8 +59,7 @@ TEST_F(ReportPdfAhead, PagesLaidOutWhileWritingMatchThoseLaidOutAtOnce) {
         ASSERT_TRUE(writePdf(*onDemand, ahead));
         ASSERT_TRUE(writePdf(*atOnce, whole));
         const QStringList expected = pdfPages(whole);
-        if (expected.isEmpty())
-            GTEST_SKIP() << "pdftotext (poppler-utils) is not installed: the PDF's text is not checked";
+        ASSERT_EQ(expected.size(), atOnce->pageCount());
         const QStringList pages = pdfPages(ahead);
         ASSERT_EQ(pages.size(), onDemand->pageCount());
         for (qsizetype p = 0; p < pages.size(); ++p)

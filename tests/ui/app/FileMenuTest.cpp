@@ -175,7 +175,7 @@ TEST_F(ProgramEndTest, AnInstalledUpdateEndsTheProgramWithoutTheExitQuestion) {
                     .ok());
     script().answerText(zip);
     // The install goes to the test's folders, not beside the test program.
-    main().setUpdateTargets(targets);
+    installUpdatesInto(targets);
     onNextModal(
         [&](QWidget* window) {
             click(find<QPushButton>(window, QStringLiteral("cmdDoBackup(0)")));

@@ -107,7 +107,7 @@ TEST_F(MainStartTest, FirstRunCreatesTheDataFolderGreetsAndOpensNothing) {
 TEST_F(MainStartTest, AFirstRunWithADatabaseRememberedElsewhereNeitherOpensItNorAsksForASwimmer) {
     const QString elsewhere =
         makeDatabaseAt(path(QStringLiteral("elsewhere/Smith.mdb")), {Swimmer{QStringLiteral("Anna"), QStringLiteral("Smith")}});
-    resetSession();
+    session() = Session{};
     script().clear();
     ASSERT_FALSE(QFileInfo::exists(dataFolder()));
     bool loginShown = false;
@@ -138,7 +138,7 @@ TEST_F(MainStartTest, AFirstRunWithADatabaseRememberedElsewhereNeitherOpensItNor
 
 TEST_F(MainStartTest, TheMenusFollowTheFirstSwimmerAddedWhileTheAthleteListIsOpen) {
     const QString file = makeDatabase(QStringLiteral("Empty.mdb"), {});
-    resetSession();
+    session() = Session{};
     QuietMain& main = startWithDataFolder();
     ASSERT_TRUE(session().gDBOpen);
     EXPECT_EQ(main.athleteLists, 1);
@@ -196,7 +196,7 @@ TEST_F(MainStartTest, SecondStartOpensTheLastDatabaseAndAsksForTheSwimmer) {
     const QString file = makeDatabase(QStringLiteral("Smith.mdb"),
                                       {Swimmer{QStringLiteral("Robert"), QStringLiteral("Smith"), {}, QStringLiteral("J")},
                                        Swimmer{QStringLiteral("Anna"), QStringLiteral("Smith")}});
-    resetSession();
+    session() = Session{};
     QStringList listed;
     kvrtest::expectModal(
         [&](QWidget* login) {
@@ -245,7 +245,7 @@ TEST_F(MainStartTest, TheRecentListKeepsFiveAndReopensFromIt) {
 
 TEST_F(MainStartTest, AFailedOpenKeepsTheCurrentDatabaseAndSwimmer) {
     const QString current = makeDatabase(QStringLiteral("Smith.mdb"), {Swimmer{QStringLiteral("Anna"), QStringLiteral("Smith")}});
-    resetSession();
+    session() = Session{};
     QuietMain& main = startProgram<QuietMain>();
     ASSERT_EQ(main.windowTitle(), QStringLiteral("KVR-E for Anna Smith"));
     script().clear();
@@ -300,7 +300,7 @@ TEST_F(MainStartTest, AFailedOpenKeepsTheCurrentDatabaseAndSwimmer) {
 TEST_F(MainStartTest, ARepairKeepsTheSwimmerChoiceOfAFamily) {
     makeDatabase(QStringLiteral("Smith.mdb"),
                  {Swimmer{QStringLiteral("Anna"), QStringLiteral("Smith")}, Swimmer{QStringLiteral("Bo"), QStringLiteral("Smith")}});
-    resetSession();
+    session() = Session{};
     answerLogin(1);
     QuietMain& main = startProgram<QuietMain>();
     const qint32 swimmer = workspace().currentSwimmer();
@@ -352,7 +352,7 @@ TEST_F(MainStartTest, ADatabaseThatCannotBeOpenedAtStartLeavesNoDatabaseOpen) {
         foreign->execute(QStringLiteral("CREATE TABLE Things (Name TEXT)"));
         foreign->close();
     }
-    resetSession();
+    session() = Session{};
     QuietMain& main = startProgram<QuietMain>();
     EXPECT_TRUE(main.isReady());
     EXPECT_FALSE(session().gDBOpen);
@@ -368,7 +368,7 @@ class ExitTest : public MainStartTest {
 protected:
     QuietMain& start(const QList<Swimmer>& swimmers) {
         m_file = makeDatabase(QStringLiteral("Smith.mdb"), swimmers);
-        resetSession();
+        session() = Session{};
         if (swimmers.size() > 1) answerLogin(0);
         QuietMain& main = startProgram<QuietMain>();
         QObject::connect(&main, &frmMDI::programEnded, [this] { ++m_ended; });

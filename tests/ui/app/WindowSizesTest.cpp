@@ -5,6 +5,7 @@
 #include "support/BoxChecks.h"
 #include "support/CutText.h"
 #include "support/GridChecks.h"
+#include "support/HelpChecks.h"
 #include "support/OffscreenScreen.h"
 #include "support/ConverterWindowTest.h"
 #include "support/QtPrint.h"
@@ -266,6 +267,7 @@ protected:
         out += kvrtest::movesWhileTyping(window);
         out += kvrtest::emptyBands(window);
         out += kvrtest::overlappingControls(window);
+        out += kvrtest::helpNamesAbsent(window);
         return out;
     }
     friend class FirstSizes;
@@ -899,8 +901,8 @@ TEST_F(WindowSizesTest, WindowsThatNeedAFileOpenAtAUsableSize) {
     ASSERT_TRUE(update::BuildUpdateArchive(download, {{path(QStringLiteral("src/prog")), update::kProgramMember}},
                                            QStringLiteral("2.2Aa"), QDate(2026, 12, 1), maker)
                     .ok());
-    main().setUpdateTargets(
-        {path(QStringLiteral("inst")), path(QStringLiteral("inst/bin")), QStringLiteral("KVR-E"), maker.publicKey});
+    installUpdatesInto(update::UpdateTargets{path(QStringLiteral("inst")), path(QStringLiteral("inst/bin")),
+                                             QStringLiteral("KVR-E"), maker.publicKey});
     const QString updates = path(QStringLiteral("Updates"));
     QDir().mkpath(updates);
 

@@ -24,7 +24,7 @@ protected:
     // Starts the program on a database with these swimmers, the choice answered with the first.
     startuptest::QuietMain& startOn(const QList<Swimmer>& swimmers) {
         makeDatabase(QStringLiteral("Family.mdb"), swimmers);
-        resetSession();
+        session() = Session{};
         if (swimmers.size() > 1) answerLogin(0);
         startuptest::QuietMain& main = startProgram<startuptest::QuietMain>();
         script().clear();
@@ -69,7 +69,7 @@ TEST_F(LoginTest, NoSwimmerSaysSoAndChangesNothing) {
 TEST_F(LoginTest, OneSwimmerIsTakenWithoutBeingShown) {
     makeDatabase(QStringLiteral("Family.mdb"),
                  {Swimmer{QStringLiteral("Robert"), QStringLiteral("Smith"), QStringLiteral("Bo"), {}, QDate(2012, 3, 15)}});
-    resetSession();
+    session() = Session{};
     startuptest::QuietMain* started = nullptr;
     EXPECT_FALSE(loginShownBy([&] { started = &startProgram<startuptest::QuietMain>(); }));
     ASSERT_NE(started, nullptr);

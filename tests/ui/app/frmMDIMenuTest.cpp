@@ -2,7 +2,9 @@
 #include "core/session/RecentDatabases.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "support/WindowTest.h"
+#include "ui/app/FileMenu.h"
 #include "ui/app/MainMenu.h"
+#include "ui/app/MenuCommands.h"
 #include "ui/app/frmMDI.h"
 
 #include <QAction>
@@ -19,6 +21,38 @@
 using namespace kvr;
 
 namespace {
+
+// The menu switches take their menu's own enum: a bare index does not compile, a named item does.
+template <class I> constexpr bool takesPreferences = requires(frmMDI& m, I i) { SetupMenu::openPreferences(m, i); };
+template <class I> constexpr bool takesFile = requires(frmMDI& m, I i) { FileMenu::Run(m, i); };
+template <class I> constexpr bool takesRestore = requires(frmMDI& m, I i) { FileMenu::Restore(m, i); };
+template <class I> constexpr bool takesGoals = requires(frmMDI& m, I i) { RecordMenus::openGoals(m, i); };
+template <class I> constexpr bool takesStandards = requires(frmMDI& m, I i) { RecordMenus::openStandards(m, i); };
+template <class I>
+constexpr bool takesImport = requires(Workspace& w, I i) { InterchangeMenu::openImport(w, nullptr, i); };
+template <class I>
+constexpr bool takesExport = requires(Workspace& w, I i) { InterchangeMenu::openExport(w, nullptr, i); };
+template <class I>
+constexpr bool takesAdminReport = requires(Workspace& w, I i) { ReportsMenu::openAdminReport(w, nullptr, i); };
+template <class I>
+constexpr bool takesPerformanceReport = requires(Workspace& w, I i) {
+    ReportsMenu::openPerformanceReport(w, nullptr, i);
+};
+template <class I> constexpr bool takesReport = requires(Workspace& w, I i) { ReportsMenu::openReport(w, nullptr, i); };
+template <class I> constexpr bool takesHelp = requires(Workspace& w, I i) { HelpMenu::open(w, nullptr, i); };
+static_assert(takesPreferences<Menu::Setup::Preferences> && !takesPreferences<int>);
+static_assert(takesFile<Menu::File::Item> && !takesFile<int>);
+static_assert(takesRestore<Menu::File::Item> && !takesRestore<int>);
+static_assert(takesGoals<Menu::Goals::Item> && !takesGoals<int>);
+static_assert(takesStandards<Menu::Standards::Item> && !takesStandards<int>);
+static_assert(takesImport<Menu::Import::Item> && !takesImport<int>);
+static_assert(takesExport<Menu::Export::Item> && !takesExport<int>);
+static_assert(takesAdminReport<Menu::Reports::AdminReport> && !takesAdminReport<int>);
+static_assert(takesPerformanceReport<Menu::Reports::PerformanceReport> && !takesPerformanceReport<int>);
+static_assert(takesReport<Menu::Reports::Report> && !takesReport<int>);
+static_assert(takesHelp<Menu::Help::Item> && !takesHelp<int>);
+// Nor does another menu's item.
+static_assert(!takesPreferences<Menu::Goals::Item> && !takesReport<Menu::Reports::AdminReport>);
 
 // The menu bar as the user sees it: parent menu, item, caption, shortcut. "" parent is the bar.
 struct Row {

@@ -208,8 +208,8 @@ TEST_F(BackupWindowsTest, InstallUpdateRefusesAnArchiveSignedWithAnotherKey) {
                     .ok());
     // File > Install Update checks with the installation's key: an archive signed with another is
     // refused at once.
-    main().setUpdateTargets({programFolder(), path(QStringLiteral("bin")), QStringLiteral("KVR-E"),
-                             kvrtest::newSigningKey().publicKey});
+    installUpdatesInto(update::UpdateTargets{programFolder(), path(QStringLiteral("bin")), QStringLiteral("KVR-E"),
+                                             kvrtest::newSigningKey().publicKey});
     script().answerText(zip);
     EXPECT_FALSE(withFileWindow(13, QStringLiteral("frmRestore"), [](QWidget*) {}));
     EXPECT_TRUE(script().messages().value(0).startsWith(

@@ -44,7 +44,7 @@ protected:
     }
     // File > Install Update of zip into t, as the user does it: the archive chosen, OK in the window.
     void installFromMenu(const QString& zip, const update::UpdateTargets& t) {
-        main().setUpdateTargets(t);
+        installUpdatesInto(t);
         script().answerText(zip);
         onNextModal(
             [&](QWidget* window) {
@@ -145,7 +145,7 @@ private:
 // When Create Update says that no update will be made, its window shows no "Preparing Update Files"
 // notice and no progress bars as if it were working.
 TEST_F(UpdateFromMenuTest, CreateUpdateWithoutAnInstalledUpdateSaysThereIsNothingToPassOn) {
-    main().setUpdateTargets(installation(QStringLiteral("first")));
+    installUpdatesInto(installation(QStringLiteral("first")));
     const QString out = path(QStringLiteral("out"));
     QStringList showing; // what the window showed of its work as the message came
     int looks = 0;

@@ -733,7 +733,10 @@ TEST_F(ImportWindowTest, AFailedReportSaysSo) {
     ASSERT_TRUE(withImportWindow([](QWidget* window) { click(find<QPushButton>(window, "cmdImp(0)")); },
                                  From::FileReports));
     ASSERT_FALSE(script().messages().isEmpty());
-    EXPECT_EQ(script().messages().last(), "Error creating report.");
+    // The program-error box names the problem.
+    EXPECT_EQ(script().messages().last(), "A program error has occurred.\r\nError creating report. error.\r\n");
+    EXPECT_EQ(script().last().title, "Orvane's KVR ENCORE");
+    EXPECT_EQ(script().last().style, mb::Critical);
 }
 
 // Pictures of the window after a file was chosen (written when KVR_SCREENSHOTS names a folder).

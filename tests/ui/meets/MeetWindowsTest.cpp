@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -504,6 +505,12 @@ TEST_F(FavoriteWindowTest, ClosingWithoutADefaultAsks) {
                                                     "the list and click on the Heart\rat the top of the form.\r\rDo you "
                                                     "wish to set a Favorite Default Filter before leaving ? "));
         EXPECT_TRUE(w->isVisible());
+        // The heart the question names is the picture of the button that sets the default.
+        const QImage picture = tool(w, 3)->icon().pixmap(QSize(40, 40)).toImage();
+        const QColor middle = picture.pixelColor(picture.width() / 2, picture.height() / 2);
+        EXPECT_GT(middle.red(), 150);
+        EXPECT_LT(middle.green(), 80);
+        EXPECT_LT(middle.blue(), 80);
         script().answer(MsgResult::No);
         click(tool(w, 5));
         EXPECT_FALSE(w->isVisible());

@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -261,7 +262,11 @@ TEST_F(StandardsRunTest, PreviewIsShownAndTheRunIsRecorded) {
         ASSERT_NE(preview, nullptr);
         EXPECT_TRUE(preview->isVisible());
         title = preview->windowTitle();
-        pages = preview->document().pageCount();
+        // The preview's page line says how many pages the report has.
+        const QRegularExpression pageLine(QStringLiteral("^Page 1 of (\\d+)$"));
+        const QRegularExpressionMatch m = pageLine.match(find<QLabel>(preview, QStringLiteral("lblPage"))->text());
+        ASSERT_TRUE(m.hasMatch()) << find<QLabel>(preview, QStringLiteral("lblPage"))->text().toStdString();
+        pages = m.captured(1).toInt();
         click(find<QAbstractButton>(preview, QStringLiteral("cmdClose")));
     });
     EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join('|').toStdString();

@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -314,6 +315,38 @@ TEST_F(TimesWindowTest, TopTimesReportPrints) {
     got.last() = got.last().trimmed().prepend(QStringLiteral("   "));
     EXPECT_EQ(got, expected) << page.join('|').toStdString();
     EXPECT_TRUE(page.last().startsWith(QStringLiteral("Page 1 of 1")));
+}
+
+// The texts a label showed on the screen, as it painted them.
+class PaintedTexts : public QObject {
+public:
+    explicit PaintedTexts(QLabel* label) : m_label(label) { label->installEventFilter(this); }
+    ~PaintedTexts() override { m_label->removeEventFilter(this); }
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_label && event->type() == QEvent::Paint &&
+            (texts.isEmpty() || texts.last() != m_label->text()))
+            texts << m_label->text();
+        return false;
+    }
+
+private:
+    QLabel* m_label;
+};
+
+// A report of times converted to one course says so while it keeps each event's fastest times.
+TEST_F(TimesWindowTest, ConvertedTopTimesSayTheyFilterTimes) {
+    QStringList shown;
+    ASSERT_TRUE(inTopTimes([&](QWidget* w) {
+        PaintedTexts painted(find<QLabel>(w, QStringLiteral("SSPInfo")));
+        click(course(w, 3));
+        createReport(w);
+        shown = painted.texts;
+    }));
+    EXPECT_EQ(jobs.size(), 1) << script().messages().join('|').toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Filtering Times.  Please Wait..."))) << shown.join('|').toStdString();
 }
 
 // A build shows its notice and bar in room the window keeps for them: the window does not grow.

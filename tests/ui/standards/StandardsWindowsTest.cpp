@@ -22,6 +22,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -537,6 +538,27 @@ TEST_F(StandardsWindowsTest, ImportWindowPreviewsRenamesAndImports) {
     EXPECT_TRUE(closed);
     EXPECT_EQ(workspace().currentStandard(), QStringLiteral("MYSTD04"));
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM MYSTD04").toInt(), 20);
+}
+
+// The import window's menu bar holds E&xit, which closes it without importing.
+TEST_F(StandardsWindowsTest, ImportWindowsExitMenuClosesItWithoutImporting) {
+    ASSERT_TRUE(AppPaths::installProgramFiles());
+    bool closed = false;
+    inModal("frmImpSt", [&](QWidget* w) {
+        auto* bar = w->findChild<QMenuBar*>();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_TRUE(bar->isVisible());
+        QAction* exit = w->findChild<QAction*>("mnuExit");
+        ASSERT_NE(exit, nullptr);
+        EXPECT_EQ(exit->text(), QStringLiteral("E&xit"));
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(exit).center());
+        closed = QTest::qWaitFor([w] { return !w->isVisible(); }, 2000);
+    });
+    script().answerText(AppPaths::programFolder() + "/USAMOT28.STD");
+    menu("mnuStandard", Menu::Standards::ImportStandards);
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(db().tableExists("USAMOT28"));
+    EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join('|').toStdString();
 }
 
 // Standards > Import in the main window: the chooser opens in the program folder, where the

@@ -99,7 +99,7 @@ TEST_F(BrowserCloseTest, YesInstallsTheDownloadedUpdateForTheMainWindowsInstalla
                                         signing.publicKey};
     writeFile(path(QStringLiteral("bin/KVR-E")), "old program");
     writeFile(path(QStringLiteral("src/prog")), "new program");
-    main().setUpdateTargets(targets);
+    installUpdatesInto(targets);
     frmKVRBrowser* browser = browserWithDownload();
     ASSERT_NE(browser, nullptr);
     ASSERT_TRUE(update::BuildUpdateArchive(download(), {{path(QStringLiteral("src/prog")), update::kProgramMember}},

@@ -47,7 +47,6 @@ class WorkoutReportWindowTest : public kvrtest::WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        resetChoices();
         openDemo();
         script().clear();
         output.destination = report::Destination::Pdf;
@@ -59,12 +58,7 @@ protected:
     }
     void TearDown() override {
         runReportsWith({});
-        resetChoices();
         WindowTest::TearDown();
-    }
-    static void resetChoices() {
-        frmWorkoutRptLogBook::resetChoices();
-        frmWorkoutRptStats::resetChoices();
     }
 
     db::Database& reportsDb() const { return *session().gReportsDB; }

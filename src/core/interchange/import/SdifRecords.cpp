@@ -1,5 +1,7 @@
 #include "core/interchange/import/SdifRecords.h"
 
+#include "core/app/basErrors.h"
+
 #include <QStringList>
 #include <cmath>
 
@@ -613,19 +615,19 @@ void MatchSwimmer(ImportState& s, const QString& name, const QString& sex) {
 
 // --- Validators ---
 
-bool InCodeSet(ImportState& s, const QString& value, const QString& set, const QString& label) {
-    // A blank passes; otherwise the trimmed code must occur in the set text, letter case counting.
-    const QString v = value.trimmed();
-    if (v.isEmpty() || set.contains(v, Qt::CaseSensitive)) return true;
+bool CheckCodeSet(ImportState& s, const QString& code, const QString& set, const QString& label, bool blankAllowed) {
+    // The trimmed code must occur in the set text, letter case counting.
+    const QString v = code.trimmed();
+    if (v.isEmpty() ? blankAllowed : set.contains(v, Qt::CaseSensitive)) return true;
     s.gImportProblem = label;
     return false;
 }
 
 bool CheckTimeField(ImportState& s, qint32 time, const QString& timeText, const QString& course) {
     const QString courses = QStringLiteral("123SYLX");
-    if (time > 0) return InCodeSet(s, course, courses, QStringLiteral("Course Code"));
-    if (InCodeSet(s, timeText, QStringLiteral("NT,NS,DQ,SCR,DNF"), QStringLiteral("Time Code")) &&
-        InCodeSet(s, course, courses, QStringLiteral("Course Code")))
+    if (time > 0) return CheckCodeSet(s, course, courses, QStringLiteral("Course Code"));
+    if (CheckCodeSet(s, timeText, QStringLiteral("NT,NS,DQ,SCR,DNF"), QStringLiteral("Time Code")) &&
+        CheckCodeSet(s, course, courses, QStringLiteral("Course Code")))
         return true;
     s.gImportProblem = QStringLiteral("Course Code");
     return false;
@@ -667,8 +669,7 @@ bool ValidateA0Record(ImportState& s, bool forReports) {
             return true;
         }
     }
-    if (blank(r.FileCode) ||
-        !InCodeSet(s, r.FileCode, QStringLiteral("01,02,03,04,05,06,07,08,09,10,16,20"), kRequired))
+    if (!CheckCodeSet(s, r.FileCode, QStringLiteral("01,02,03,04,05,06,07,08,09,10,16,20"), kRequired, false))
         return false;
     if (blank(r.ContactName) || blank(r.ContactPhone)) {
         s.gImportProblem = kRequired;
@@ -690,7 +691,8 @@ bool ValidateB1Record(ImportState& s) {
     if (!isPlain(s)) return true;
     const B1Record& r = s.B1Rec;
     return required(s, {QStringView(r.MeetName).left(30)}) && validDate(s, r.Start, true) &&
-           validDate(s, r.End, false) && InCodeSet(s, r.Course, QStringLiteral("123SYLX"), QStringLiteral("Course Code"));
+           validDate(s, r.End, false) &&
+           CheckCodeSet(s, r.Course, QStringLiteral("123SYLX"), QStringLiteral("Course Code"));
 }
 
 bool ValidateC1Record(ImportState& s) {
@@ -713,12 +715,12 @@ qint32 scoreOrTime(qint32 value) { return value < 0 ? -value : value; }
 bool timeClass(ImportState& s, const QString& first, const QString& second) {
     const QString set = QStringLiteral("UO1P23456JS");
     const QString label = QStringLiteral("Event Time Code");
-    if (!InCodeSet(s, first, set, label)) return false;
+    if (!CheckCodeSet(s, first, set, label)) return false;
     if (first.trimmed() == QLatin1String("O")) {
         s.gImportProblem = label;
         return false;
     }
-    if (!InCodeSet(s, second, set, label)) return false;
+    if (!CheckCodeSet(s, second, set, label)) return false;
     if (second.trimmed() == QLatin1String("U")) {
         s.gImportProblem = label;
         return false;
@@ -744,41 +746,41 @@ bool ValidateD0Record(ImportState& s) {
         s.gImportProblem = kRequired;
         return false;
     }
-    return InCodeSet(s, r.Sex, QStringLiteral("MF"), QStringLiteral("Sex Code")) &&
-           InCodeSet(s, r.EventSex, QStringLiteral("MFX"), QStringLiteral("Event Sex Code")) &&
-           InCodeSet(s, r.Stroke, QStringLiteral("1234567H"), QStringLiteral("Stroke Code")) &&
+    return CheckCodeSet(s, r.Sex, QStringLiteral("MF"), QStringLiteral("Sex Code")) &&
+           CheckCodeSet(s, r.EventSex, QStringLiteral("MFX"), QStringLiteral("Event Sex Code")) &&
+           CheckCodeSet(s, r.Stroke, QStringLiteral("1234567H"), QStringLiteral("Stroke Code")) &&
            timeField(s, scoreOrTime(r.Finals), r.FinalsText, r.FinalsCourse) &&
            timeField(s, scoreOrTime(r.Prelim), r.PrelimText, r.PrelimCourse) &&
            timeField(s, r.SwimOff, r.SwimOffText, r.SwimOffCourse) && nonZero(s, {r.Distance, r.LoHi}) &&
            validDate(s, r.Birth, false) && validDate(s, r.SwimDate, false) &&
            timeClass(s, r.TimeClass1, r.TimeClass2) &&
-           InCodeSet(s, r.OrgCode, QStringLiteral("123456789"), QStringLiteral("Organization Code")) &&
-           InCodeSet(s, r.Attach, QStringLiteral("AU"), QStringLiteral("Attach Code")) && swimmerName(s, r.Name);
+           CheckCodeSet(s, r.OrgCode, QStringLiteral("123456789"), QStringLiteral("Organization Code")) &&
+           CheckCodeSet(s, r.Attach, QStringLiteral("AU"), QStringLiteral("Attach Code")) && swimmerName(s, r.Name);
 }
 
 bool ValidateD1Record(ImportState& s) {
     if (!isPlain(s)) return true;
     const D1Record& r = s.D1Rec;
-    return InCodeSet(s, r.OrgCode, QStringLiteral("123456789"), QStringLiteral("Organization Code")) &&
-           InCodeSet(s, r.Sex, QStringLiteral("MF"), QStringLiteral("Sex Code")) &&
-           InCodeSet(s, r.MemberCode, QStringLiteral("RNCD"), QStringLiteral("Member Code")) &&
+    return CheckCodeSet(s, r.OrgCode, QStringLiteral("123456789"), QStringLiteral("Organization Code")) &&
+           CheckCodeSet(s, r.Sex, QStringLiteral("MF"), QStringLiteral("Sex Code")) &&
+           CheckCodeSet(s, r.MemberCode, QStringLiteral("RNCD"), QStringLiteral("Member Code")) &&
            swimmerName(s, r.Name) && validDate(s, r.Birth, false) && validDate(s, r.RegDate, false);
 }
 
 bool ValidateD2Record(ImportState& s) {
     if (!isPlain(s)) return true;
     const D2Record& r = s.D2Rec;
-    return InCodeSet(s, r.OrgCode, QStringLiteral("123456789"), QStringLiteral("Organization Code")) &&
-           InCodeSet(s, r.Region, QStringLiteral("123456789ABCDE"), QStringLiteral("Region Code")) &&
-           InCodeSet(s, r.Season, QStringLiteral("12N"), QStringLiteral("Season Code")) && swimmerName(s, r.Name);
+    return CheckCodeSet(s, r.OrgCode, QStringLiteral("123456789"), QStringLiteral("Organization Code")) &&
+           CheckCodeSet(s, r.Region, QStringLiteral("123456789ABCDE"), QStringLiteral("Region Code")) &&
+           CheckCodeSet(s, r.Season, QStringLiteral("12N"), QStringLiteral("Season Code")) && swimmerName(s, r.Name);
 }
 
 bool ValidateE0Record(ImportState& s) {
     if (!isPlain(s)) return true;
     const E0Record& r = s.E0Rec;
-    return InCodeSet(s, r.EventSex, QStringLiteral("MFX"), QStringLiteral("Event Sex Code")) &&
+    return CheckCodeSet(s, r.EventSex, QStringLiteral("MFX"), QStringLiteral("Event Sex Code")) &&
            nonZero(s, {r.Distance, r.LoHi}) &&
-           InCodeSet(s, r.Stroke, QStringLiteral("1567"), QStringLiteral("Stroke Code")) &&
+           CheckCodeSet(s, r.Stroke, QStringLiteral("1567"), QStringLiteral("Stroke Code")) &&
            required(s, {r.TeamCode}) && timeField(s, r.Finals, r.FinalsText, r.FinalsCourse) &&
            timeField(s, r.Prelim, r.PrelimText, r.PrelimCourse) &&
            timeField(s, r.SwimOff, r.SwimOffText, r.SwimOffCourse) && timeClass(s, r.TimeClass1, r.TimeClass2);
@@ -788,10 +790,10 @@ bool ValidateF0Record(ImportState& s) {
     if (!isPlain(s)) return true;
     const F0Record& r = s.F0Rec;
     const QString order = QStringLiteral("01234A");
-    return InCodeSet(s, r.Sex, QStringLiteral("MF"), QStringLiteral("Sex Code")) &&
-           InCodeSet(s, r.PrelimOrder, order, QStringLiteral("Order Code")) &&
-           InCodeSet(s, r.SwimOffOrder, order, QStringLiteral("Order Code")) &&
-           InCodeSet(s, r.FinalsOrder, order, QStringLiteral("Order Code")) && required(s, {r.TeamCode}) &&
+    return CheckCodeSet(s, r.Sex, QStringLiteral("MF"), QStringLiteral("Sex Code")) &&
+           CheckCodeSet(s, r.PrelimOrder, order, QStringLiteral("Order Code")) &&
+           CheckCodeSet(s, r.SwimOffOrder, order, QStringLiteral("Order Code")) &&
+           CheckCodeSet(s, r.FinalsOrder, order, QStringLiteral("Order Code")) && required(s, {r.TeamCode}) &&
            validDate(s, r.Birth, false) && swimmerName(s, r.Name) &&
            timeField(s, r.LegTime, r.LegText, r.Course, true);
 }
@@ -799,24 +801,24 @@ bool ValidateF0Record(ImportState& s) {
 bool ValidateG0Record(ImportState& s) {
     if (!isPlain(s)) return true;
     const G0Record& r = s.G0Rec;
-    if (!InCodeSet(s, r.OrgCode, QStringLiteral("123456789"), QStringLiteral("Organization Code")) ||
+    if (!CheckCodeSet(s, r.OrgCode, QStringLiteral("123456789"), QStringLiteral("Organization Code")) ||
         !swimmerName(s, r.Name))
         return false;
     if (r.Sequence == 0 || r.TotalSplits == 0 || r.SplitDistance == 0) {
         s.gImportProblem = QStringLiteral("Split Code");
         return false;
     }
-    return InCodeSet(s, r.SplitCode, QStringLiteral("CI"), QStringLiteral("Split Code")) &&
-           InCodeSet(s, r.Round, QStringLiteral("PFS"), QStringLiteral("Prelim/Final Code"));
+    return CheckCodeSet(s, r.SplitCode, QStringLiteral("CI"), QStringLiteral("Split Code")) &&
+           CheckCodeSet(s, r.Round, QStringLiteral("PFS"), QStringLiteral("Prelim/Final Code"));
 }
 
 namespace {
 bool validateJ0Layout(ImportState& s, const J0Record& r) {
     return validDate(s, r.Date, false) &&
-           InCodeSet(s, r.MeetCode, QStringLiteral("1234567890ABC"), QStringLiteral("Meet Code")) &&
-           InCodeSet(s, r.EventSex, QStringLiteral("MFX"), QStringLiteral("Event Sex Code")) &&
+           CheckCodeSet(s, r.MeetCode, QStringLiteral("1234567890ABC"), QStringLiteral("Meet Code")) &&
+           CheckCodeSet(s, r.EventSex, QStringLiteral("MFX"), QStringLiteral("Event Sex Code")) &&
            nonZero(s, {r.Distance, r.LoHi}) &&
-           InCodeSet(s, r.Stroke, QStringLiteral("1234567H"), QStringLiteral("Stroke Code"));
+           CheckCodeSet(s, r.Stroke, QStringLiteral("1234567H"), QStringLiteral("Stroke Code"));
 }
 } // namespace
 
@@ -826,18 +828,34 @@ bool ValidateJ1Record(ImportState& s) {
     if (!isPlain(s)) return true;
     const J1Record& r = s.J1Rec;
     return validDate(s, r.Date, false) &&
-           InCodeSet(s, r.EventSex, QStringLiteral("MFX"), QStringLiteral("Event Sex Code")) &&
-           InCodeSet(s, r.Stroke, QStringLiteral("1234567H"), QStringLiteral("Stroke Code"));
+           CheckCodeSet(s, r.EventSex, QStringLiteral("MFX"), QStringLiteral("Event Sex Code")) &&
+           CheckCodeSet(s, r.Stroke, QStringLiteral("1234567H"), QStringLiteral("Stroke Code"));
 }
 
 bool ValidateJ2Record(ImportState& s) {
     if (!isPlain(s)) return true;
     const J2Record& r = s.J2Rec;
-    return InCodeSet(s, r.EventSex, QStringLiteral("MFX"), QStringLiteral("Event Sex Code")) &&
+    return CheckCodeSet(s, r.EventSex, QStringLiteral("MFX"), QStringLiteral("Event Sex Code")) &&
            nonZero(s, {r.Distance}) &&
-           InCodeSet(s, r.Stroke, QStringLiteral("1234567H"), QStringLiteral("Stroke Code")) &&
-           InCodeSet(s, r.Color, QStringLiteral("GOLD,SILV,BRNZ,BLUE,RED ,WHIT"), QStringLiteral("Color Code")) &&
+           CheckCodeSet(s, r.Stroke, QStringLiteral("1234567H"), QStringLiteral("Stroke Code")) &&
+           CheckCodeSet(s, r.Color, QStringLiteral("GOLD,SILV,BRNZ,BLUE,RED ,WHIT"), QStringLiteral("Color Code")) &&
            validDate(s, r.Date, false);
+}
+
+bool CheckTrailerCounts(ImportState& s) {
+    const Z0Record& z = s.Z0Rec;
+    const auto& c = s.gRecordCounts;
+    QString problem;
+    if (z.BRecords != c[0]) problem = QStringLiteral("Mismatched B1 records");
+    else if (z.CRecords != c[1]) problem = QStringLiteral("Mismatched C1 records");
+    else if (s.gRosterFile && z.Swimmers != c[2]) problem = QStringLiteral("Mismatched Swimmer Count");
+    else if (!s.gRosterFile && z.DRecords != c[2]) problem = QStringLiteral("Mismatched D0 records");
+    else if (z.ERecords != c[3]) problem = QStringLiteral("Mismatched E0 records");
+    else if (z.GRecords != c[4]) problem = QStringLiteral("Mismatched G0 records");
+    if (problem.isEmpty()) return true;
+    s.gImportProblem = problem;
+    basErrors::ShowProgramError(problem);
+    return false;
 }
 
 } // namespace kvr::import

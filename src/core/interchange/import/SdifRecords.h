@@ -64,9 +64,14 @@ bool ValidateG0Record(ImportState& s);
 bool ValidateJ0Record(ImportState& s);
 bool ValidateJ1Record(ImportState& s);
 bool ValidateJ2Record(ImportState& s);
-// Code-set test: a blank passes; otherwise the trimmed value must occur in the set text (an
-// exact, case-sensitive substring search). On failure the label becomes gImportProblem.
-bool InCodeSet(ImportState& s, const QString& value, const QString& set, const QString& label);
+// Compares the trailer's counts (Z0Rec) with gRecordCounts: B, C, swimmers in a roster file or D
+// records in another, E and G records. The first difference is shown in the program-error box
+// ("Mismatched B1 records", ...), becomes gImportProblem and answers false.
+bool CheckTrailerCounts(ImportState& s);
+// Code-set test: a blank passes when blankAllowed; otherwise the trimmed code must occur in the set
+// text (an exact, case-sensitive substring search). On failure the label becomes gImportProblem.
+bool CheckCodeSet(ImportState& s, const QString& code, const QString& set, const QString& label,
+                  bool blankAllowed = true);
 // Time-field test of a D0, E0 or F0 time: a time above 0 needs a course code; otherwise the text
 // must be a status word and the course a course code, else "Course Code".
 bool CheckTimeField(ImportState& s, qint32 time, const QString& timeText, const QString& course);

@@ -7,6 +7,7 @@
 #include "core/reports/times/RmeetiRow.h"
 #include "core/results/CourseConversion.h"
 #include "core/results/Fastest.h"
+#include "core/session/SqlClauses.h"
 #include "core/session/Standards.h"
 #include "platform/db/Statement.h"
 #include "platform/db/TableCursor.h"
@@ -77,14 +78,11 @@ Query GetMeetResults(const Session& session, const MeetReportOptions& o) {
 
 Query GetMeetEntries(const MeetReportOptions& o) {
     Query q;
-    q.sql = QStringLiteral(
-        "SELECT ATHLETE.Last, ATHLETE.First, ATHLETE.Initial, ATHLETE.Pref, ATHLETE.id_no, ATHLETE.Birth,"
+    q.sql = sessions::EntryJoinSQL(QStringLiteral(
+        "ATHLETE.Last, ATHLETE.First, ATHLETE.Initial, ATHLETE.Pref, ATHLETE.id_no, ATHLETE.Birth,"
         " ATHLETE.Sex, MTEVENTE.Sex, MEET.MName, MEET.Start, MEET.\"End\", MEET.Course, MEET.AgeUp, MEET.Since,"
         " ENTRY.Ex, MTEVENTE.Distance, MTEVENTE.Stroke, MTEVENTE.Lo_Hi, MTEVENTE.MTEV, MTEVENTE.MTEVX,"
-        " MTEVENTE.I_R, ENTRY.Score, ENTRY.Misc, ENTRY.Course, ENTRY.Meet, ENTRY.Athlete, ENTRY.Entry"
-        " FROM ENTRY INNER JOIN MTEVENTE ON ENTRY.MtEvent = MTEVENTE.MtEvent"
-        " INNER JOIN ATHLETE ON ENTRY.Athlete = ATHLETE.Athlete"
-        " INNER JOIN MEET ON ENTRY.Meet = MEET.Meet WHERE ENTRY.Meet > 0");
+        " MTEVENTE.I_R, ENTRY.Score, ENTRY.Misc, ENTRY.Course, ENTRY.Meet, ENTRY.Athlete, ENTRY.Entry"));
     if (!o.chkAllAthletes) {
         q.sql += QStringLiteral(" AND ENTRY.Athlete=?");
         q.params << o.athlete;

@@ -5,6 +5,7 @@
 #include "core/app/basUtil.h"
 #include "core/reports/engine/ProofTime.h"
 #include "core/reports/engine/ReportSplits.h"
+#include "core/reports/engine/TopTimes.h"
 #include "core/reports/times/RmeetiRow.h"
 #include "core/results/CourseConversion.h"
 #include "core/results/Fastest.h"
@@ -58,15 +59,21 @@ QDate dateOf(const QVariant& v) {
 
 QVariant dateValue(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); }
 
-const char* kSelect =
-    "SELECT ATHLETE.Last, ATHLETE.First, ATHLETE.Initial, ATHLETE.Pref, ATHLETE.Birth, ATHLETE.id_no,"
+// Where a fill without a window's panels shows the thinning: nowhere.
+class NoPanels : public basReport::FilterPanels {
+public:
+    void setFloodPercent(int) override {}
+    void refreshWait() override {}
+    void setInfoCaption(const QString&) override {}
+    void refreshInfo() override {}
+};
+
+// The columns of the selection, read by position.
+const char* kColumns =
+    "ATHLETE.Last, ATHLETE.First, ATHLETE.Initial, ATHLETE.Pref, ATHLETE.Birth, ATHLETE.id_no,"
     " ATHLETE.Athlete, ATHLETE.Sex, MEET.MName, MEET.Start, MEET.\"End\", MEET.Type, MTEVENT.MTEV, MTEVENT.MTEVX,"
     " RESULT.Result, RESULT.Meet, RESULT.Distance, RESULT.Stroke, RESULT.Course, RESULT.I_R, RESULT.Age,"
-    " RESULT.F_P, RESULT.Ex, RESULT.Place, RESULT.NT, RESULT.Score, RESULT.Split"
-    " FROM RESULT INNER JOIN ATHLETE ON RESULT.Athlete = ATHLETE.Athlete"
-    " INNER JOIN MTEVENT ON RESULT.MtEvent = MTEVENT.MtEvent"
-    " INNER JOIN MEET ON RESULT.Meet = MEET.Meet"
-    " WHERE ATHLETE.Athlete > 0 AND RESULT.Athlete = ?";
+    " RESULT.F_P, RESULT.Ex, RESULT.Place, RESULT.NT, RESULT.Score, RESULT.Split";
 
 // The swims of a selection in blocks of a few thousand: one vector of 100,000 swims would hold its
 // old and its doubled block at once as it grows (over 70 MB at the last step).
@@ -290,7 +297,7 @@ results::WindowRankSettings windowRankSettings(const Session& session, const Top
 
 Query GetTopTimes(const Session& session, const TopTimesOptions& o) {
     Query q;
-    QString a = QString::fromLatin1(kSelect);
+    QString a = sessions::ResultJoinSQL(QString::fromLatin1(kColumns));
     q.params << o.swimmer.key;
     a += session.gUseLeadOff ? QStringLiteral(" AND (RESULT.I_R='I' OR RESULT.I_R='L'")
                              : QStringLiteral(" AND (RESULT.I_R='I'");
@@ -597,9 +604,9 @@ FillResult LoadReportTableTopTimes(db::Database& user, db::Database& reports, Se
         if (progress.cancelled && progress.cancelled()) return FillResult::Cancelled;
     }
 
-    // Converted reports keep the N fastest per event (ties with the last stay), in selection order.
+    // Converted reports keep the N fastest per event of a swimmer (ties with the last stay), in
+    // selection order.
     if (convert) {
-        const int keepN = o.TopN <= 0 ? 9999 : o.TopN;
         const auto event = [&](size_t i) { return std::tie(keys[i].stroke, keys[i].distance, keys[i].athlete); };
         const auto convt = [&](size_t i) {
             const auto& t = keys[i].time;
@@ -613,13 +620,17 @@ FillResult LoadReportTableTopTimes(db::Database& user, db::Database& reports, Se
             return keys[a].start < keys[b].start;
         });
         std::vector<bool> drop(keys.size(), false);
-        for (size_t g = 0; g < idx.size();) {
-            size_t e = g;
-            while (e < idx.size() && event(idx[e]) == event(idx[g])) ++e;
-            for (size_t k = g + size_t(keepN); k < e; ++k)
-                if (convt(idx[k]) != convt(idx[g + size_t(keepN) - 1])) drop[idx[k]] = true;
-            g = e;
-        }
+        basReport::ThinningWalk walk;
+        walk.count = qsizetype(idx.size());
+        walk.sameGroup = [&](qsizetype a, qsizetype b) { return event(idx[size_t(a)]) == event(idx[size_t(b)]); };
+        walk.time = [&](qsizetype i) {
+            const qint64 t = convt(idx[size_t(i)]);
+            return t == std::numeric_limits<qint64>::max() ? 0 : t;
+        };
+        walk.drop = [&](qsizetype i) { drop[idx[size_t(i)]] = true; };
+        NoPanels none;
+        int n = o.TopN;
+        basReport::KeepFastestTimes(progress.filter ? *progress.filter : none, walk, false, n);
         size_t kept = 0;
         for (size_t i = 0; i < keys.size(); ++i)
             if (!drop[i]) keys[kept++] = std::move(keys[i]);

@@ -15,6 +15,9 @@
 namespace kvr {
 struct Session;
 }
+namespace kvr::basReport {
+class FilterPanels;
+}
 
 // The top-times report of one swimmer: its selection, the work table RMEETI (and RSPLITS)
 // and the header texts, from the options of the top-times window.
@@ -98,10 +101,12 @@ void AddIndexToReportTable(db::Database& reports, bool chronological);
 // 400/800/1500 in metres; in yards 400 free becomes 500 and 800/1500 become 1000/1650.
 int RenameLongEvent(int distance, int stroke, const QString& course);
 
-// What a fill reports as it goes; cancelled() is asked after each swim.
+// What a fill reports as it goes; cancelled() is asked after each swim. The thinning of a
+// converted top-times listing shows its caption and progress on filter when there is one.
 struct FillProgress {
     std::function<void(int percent)> progress;
     std::function<bool()> cancelled;
+    basReport::FilterPanels* filter = nullptr;
 };
 
 enum class FillResult { Done, Cancelled, IndexMissing };
@@ -109,8 +114,9 @@ enum class FillResult { Done, Cancelled, IndexMissing };
 // Empties RMEETI and RSPLITS and writes one row per swim of the selection (and its splits): name
 // forms, meet, event, time or status, converted time, standard level, comment, age group, event
 // number and, in chronological improvement mode, the improvement against the group's baseline.
-// Converted reports keep the topN fastest converted times per stroke and distance (ties with the
-// last stay); unless chronological, the rows are written in stroke, distance, sex and time order.
+// Converted reports keep the topN fastest converted times per stroke, distance and swimmer (ties
+// with the last stay) by basReport::KeepFastestTimes; unless chronological, the rows are written in
+// stroke, distance, sex and time order.
 // The index CONVERT must exist on RMEETI (IndexMissing otherwise, nothing written). With kept, the
 // rows written are also kept there for the report run.
 FillResult LoadReportTableTopTimes(db::Database& user, db::Database& reports, Session& session,

@@ -1,6 +1,7 @@
 #include "core/workouts/memorised/WorkoutImport.h"
 
 #include "core/workouts/editor/LineEditorRules.h"
+#include "core/workouts/engine/DelimitedRecords.h"
 #include "core/workouts/engine/WorkoutFormats.h"
 #include "platform/text/CodePage.h"
 
@@ -14,7 +15,12 @@ namespace kvr::workouts {
 
 namespace {
 
-constexpr int kMaxLineLength = 32767;
+// The fields of a record line: split at commas with the quoted texts whole; false for a line too
+// long to split, which the reader passes over.
+bool splitRecord(const QString& line, QStringList& fields) {
+    int count = 0;
+    return basDKUtil::SplitDelimited(line, fields, count, QLatin1Char(','), true);
+}
 
 QString field(const QStringList& f, int n) { return n >= 1 && n <= f.size() ? f.at(n - 1) : QString(); }
 
@@ -149,33 +155,6 @@ bool isBlankNotes(const QString& text) {
 
 } // namespace
 
-QStringList SplitWk3Line(const QString& line) {
-    QStringList out;
-    QString cur;
-    bool quoted = false;
-    const qsizetype n = line.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = line.at(i);
-        const bool nextQuote = i + 1 < n && line.at(i + 1) == QLatin1Char('"');
-        const bool nextComma = i + 1 < n && line.at(i + 1) == QLatin1Char(',');
-        if (c == QLatin1Char(',') && nextQuote) {
-            out << cur;
-            cur.clear();
-            quoted = true;
-            ++i; // the opening quote is dropped
-        } else if (c == QLatin1Char('"') && (nextComma || i + 1 == n)) {
-            quoted = false; // the closing quote is dropped
-        } else if (c == QLatin1Char(',') && !quoted) {
-            out << cur;
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    out << cur;
-    return out;
-}
-
 qint64 Wk3Number(const QString& text, bool* ok) {
     if (ok) *ok = true;
     QString t;
@@ -252,8 +231,8 @@ bool ReadWk3(const QByteArray& data, Wk3File& out, QString& error) {
         error = QStringLiteral("Not a Orvane Workout Export File");
         return false;
     }
-    if (lines.first().size() <= kMaxLineLength) {
-        const QStringList h = SplitWk3Line(lines.first());
+    QStringList h;
+    if (splitRecord(lines.first(), h)) {
         if (h.size() >= 4) out.creator = h.at(2) + QStringLiteral(" with version ") + h.at(3);
         if (h.size() >= 10) {
             bool a = true, b = true, c = true;
@@ -269,12 +248,11 @@ bool ReadWk3(const QByteArray& data, Wk3File& out, QString& error) {
     qsizetype i = 1;
     const qsizetype n = lines.size();
     while (i < n) {
-        const QString& raw = lines.at(i);
-        if (raw.size() > kMaxLineLength) {
+        QStringList f;
+        if (!splitRecord(lines.at(i), f)) {
             ++i;
             continue;
         }
-        const QStringList f = SplitWk3Line(raw);
         const QString tag = f.first();
         if ((tag == QLatin1String("<C>") || tag == QLatin1String("<T>")) && f.size() >= 3) {
             out.categories.push_back({tag.mid(1, 1), f.at(1), f.at(2)});
@@ -293,8 +271,8 @@ bool ReadWk3(const QByteArray& data, Wk3File& out, QString& error) {
             w.categoriesBefore = int(out.categories.size());
             bool notesMark = false;
             for (; i < n; ++i) {
-                if (lines.at(i).size() > kMaxLineLength) continue;
-                const QStringList lf = SplitWk3Line(lines.at(i));
+                QStringList lf;
+                if (!splitRecord(lines.at(i), lf)) continue;
                 if (lf.first() == QLatin1String("<N>")) {
                     notesMark = true;
                     break;

@@ -22,8 +22,6 @@ namespace kvr::workouts {
 
 inline const QString kWk3HeaderText = QStringLiteral("<H>,Orvane's Workout Export");
 
-// Splits a record line at commas; ",\"" opens a quoted field, "\"," or a final quote closes it.
-QStringList SplitWk3Line(const QString& line);
 // The number a field begins with (blanks skipped, sign, digits, one point, exponent, &H / &O);
 // 0 when none. Rounded half to even to a whole number; false in ok when out of the 32-bit range.
 qint64 Wk3Number(const QString& field, bool* ok = nullptr);

@@ -117,6 +117,11 @@ void showWait(QWidget* panel, QProgressBar* bar, QLabel* info, bool on) {
     }
 }
 
+void WaitPanels::setFloodPercent(int percent) { m_bar->setValue(percent); }
+void WaitPanels::refreshWait() { m_bar->repaint(); }
+void WaitPanels::setInfoCaption(const QString& caption) { m_info->setText(caption); }
+void WaitPanels::refreshInfo() { m_info->repaint(); }
+
 void loadSharedOptions(Workspace& ws, const ReportOptionsRecord& r, const SharedOptionControls& c) {
     c.splits.select(r.Splits);
     c.distances->setCurrentIndex(r.Distance);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/reports/engine/TopTimes.h"
+
 #include <QList>
 #include <QString>
 
@@ -39,6 +41,20 @@ bool confirmCancel();
 // Shows or hides the wait panel and its "Building Report.  Please Wait..." line, the bar at
 // zero; when shown they are painted at once, before the report work holds the event loop.
 void showWait(QWidget* panel, QProgressBar* bar, QLabel* info, bool on);
+
+// A report window's wait bar and information label as the panels a thinning of its rows shows on.
+class WaitPanels : public basReport::FilterPanels {
+public:
+    WaitPanels(QProgressBar* bar, QLabel* info) : m_bar(bar), m_info(info) {}
+    void setFloodPercent(int percent) override;
+    void refreshWait() override;
+    void setInfoCaption(const QString& caption) override;
+    void refreshInfo() override;
+
+private:
+    QProgressBar* m_bar;
+    QLabel* m_info;
+};
 
 // The controls both windows have for a memorised report's splits, distance, stroke, standard and
 // since date.

@@ -365,7 +365,9 @@ bool frmRptTopTimes::PrintTTReport() {
     if (o.meet > 0) m_ws.setCurrentMeet(o.meet);
     cancelPrint = false;
     showWait(true);
+    reportwindow::WaitPanels panels(m_ui->SSPWaitBar, m_ui->SSPInfo);
     FillProgress progress;
+    progress.filter = &panels;
     progress.progress = [this](int p) {
         m_ui->SSPWaitBar->setValue(p);
         QApplication::processEvents();

@@ -157,6 +157,7 @@ TEST_F(CheckPassTest, HeaderRefusals) {
     } cases[] = {
         {a0("01"), false, "Selected SD3 file does not contain Results and is not a candidate for import."},
         {a0("99"), false, "Required fields missing"},
+        {a0("  "), false, "Required fields missing"},
         {Line(a0()).put(74, "                    "), false, "Required fields missing"},
         {Line(a0()).put(106, "13452024"), false, "Date"},
         {Line("B1"), false, "Invalid format.  First line is not an A0 record."},
@@ -175,6 +176,65 @@ TEST_F(CheckPassTest, HeaderRefusals) {
     ImportState s;
     EXPECT_TRUE(AcceptSdifHeader(s, {Line(a0()).put(44, "Orvane, Ltd         ").put(152, "41")}, true, true));
     EXPECT_TRUE(s.gEntriesFile);
+}
+
+TEST_F(CheckPassTest, CodeSets) {
+    const struct {
+        const char* code;
+        const char* set;
+        bool blankAllowed;
+        bool passes;
+    } cases[] = {
+        {"  ", "MF", true, true},     {"  ", "MF", false, false}, {" F ", "MF", false, true},
+        {"f", "MF", true, false},     {"FM", "MF", true, false},  {"SCR", "NT,NS,DQ,SCR,DNF", false, true},
+        {"T,N", "NT,NS,DQ", true, true}, // any run of the set text passes: the test is a substring search
+    };
+    for (const auto& c : cases) {
+        ImportState s;
+        s.gImportProblem = QStringLiteral("before");
+        EXPECT_EQ(CheckCodeSet(s, QString::fromLatin1(c.code), QString::fromLatin1(c.set), QStringLiteral("Sex Code"),
+                               c.blankAllowed),
+                  c.passes)
+            << c.code << " in " << c.set;
+        EXPECT_EQ(s.gImportProblem, c.passes ? QStringLiteral("before") : QStringLiteral("Sex Code")) << c.code;
+    }
+}
+
+TEST_F(CheckPassTest, TrailerCounts) {
+    const struct {
+        bool roster;
+        std::array<int, 5> trailer; // B, C, D (swimmers in a roster file), E, G
+        const char* problem;        // "" : the counts agree
+    } cases[] = {
+        {false, {2, 1, 3, 0, 4}, ""},
+        {false, {1, 1, 3, 0, 4}, "Mismatched B1 records"},
+        {false, {2, 2, 3, 0, 4}, "Mismatched C1 records"},
+        {false, {2, 1, 2, 0, 4}, "Mismatched D0 records"},
+        {true, {2, 1, 2, 0, 4}, "Mismatched Swimmer Count"},
+        {false, {2, 1, 3, 1, 4}, "Mismatched E0 records"},
+        {false, {2, 1, 3, 0, 5}, "Mismatched G0 records"},
+        {false, {1, 2, 2, 1, 5}, "Mismatched B1 records"}, // the first difference is named
+    };
+    for (const auto& c : cases) {
+        kvrtest::script().clear();
+        ImportState s;
+        s.gRosterFile = c.roster;
+        s.gRecordCounts = {2, 1, 3, 0, 4, 0};
+        s.Z0Rec.BRecords = c.trailer[0];
+        s.Z0Rec.CRecords = c.trailer[1];
+        (c.roster ? s.Z0Rec.Swimmers : s.Z0Rec.DRecords) = c.trailer[2];
+        (c.roster ? s.Z0Rec.DRecords : s.Z0Rec.Swimmers) = 99; // the other count is not compared
+        s.Z0Rec.ERecords = c.trailer[3];
+        s.Z0Rec.GRecords = c.trailer[4];
+        EXPECT_EQ(CheckTrailerCounts(s), !*c.problem) << c.problem;
+        if (!*c.problem) {
+            EXPECT_TRUE(kvrtest::script().messages().isEmpty());
+            continue;
+        }
+        EXPECT_EQ(s.gImportProblem, QLatin1String(c.problem));
+        EXPECT_EQ(lastBox(), QStringLiteral("A program error has occurred.\r\n") + QLatin1String(c.problem) +
+                                 QStringLiteral(" error.\r\n"));
+    }
 }
 
 TEST_F(CheckPassTest, CertificationRulesOfThePublishedFormat) {

@@ -2,6 +2,7 @@
 
 #include "../engine/WorkoutFixture.h"
 
+#include "core/workouts/engine/DelimitedRecords.h"
 #include "core/workouts/engine/WorkoutEngine.h"
 #include "core/workouts/engine/WorkoutNotes.h"
 #include "platform/archive/ZipComponent.h"
@@ -69,30 +70,53 @@ protected:
 };
 
 
-// Records of comma-separated fields, some quoted: separators inside quotes are kept, the enclosing
-// quotes dropped, an unclosed quote runs to the end and a stray quote inside a field stays.
+// Records of delimited fields, quoted as the workout files quote their texts: separators inside
+// quotes are kept, the enclosing quotes dropped, an unclosed quote runs to the end, and a stray,
+// leading or doubled quote stays; without quoting every separator ends a field.
 TEST(Wk3Format, SplitterFields) {
     const struct {
         const char* record;
+        bool quoted;
         QStringList fields;
     } cases[] = {
-        {"a,b,,c", {"a", "b", "", "c"}},
-        {"", {""}},
-        {"a,\"b,c\",d", {"a", "b,c", "d"}},
-        {"a,\"x\"", {"a", "x"}},
-        {"a,\"open,end", {"a", "open,end"}},
-        {"a,b\"c,d", {"a", "b\"c", "d"}},
-        {",", {"", ""}},
+        {"a,b,,c", true, {"a", "b", "", "c"}},
+        {"a,b,,c", false, {"a", "b", "", "c"}},
+        {"", true, {""}},
+        {"", false, {""}},
+        {"a,\"b,c\",d", true, {"a", "b,c", "d"}}, // three fields, no empty fourth
+        {"a,\"b,c\",d", false, {"a", "\"b", "c\"", "d"}},
+        {"a,\"x\"", true, {"a", "x"}},
+        {"a,\"open,end", true, {"a", "open,end"}},
+        {"a,b\"c,d", true, {"a", "b\"c", "d"}},
+        {",", true, {"", ""}},
+        {"<>,\"a,b\",c", true, {"<>", "a,b", "c"}},
+        {"a,b,,", true, {"a", "b", "", ""}},
+        {"\"x\"y,\"z\"", true, {"\"x\"y", "z"}},
+        {"a,\"say \"\"hi\"\"\",b", true, {"a", "say \"\"hi\"\"", "b"}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(SplitWk3Line(QString::fromLatin1(c.record)), c.fields) << c.record;
+    for (const auto& c : cases) {
+        QStringList fields{QStringLiteral("stale")};
+        int count = -1;
+        EXPECT_TRUE(basDKUtil::SplitDelimited(QString::fromLatin1(c.record), fields, count, QLatin1Char(','), c.quoted))
+            << c.record;
+        EXPECT_EQ(fields, c.fields) << c.record;
+        EXPECT_EQ(count, c.fields.size()) << c.record;
+    }
+    // Another separator quotes the same way.
+    QStringList fields;
+    int count = 0;
+    ASSERT_TRUE(basDKUtil::SplitDelimited(QStringLiteral("a;\"b;c\";d"), fields, count, QLatin1Char(';'), true));
+    EXPECT_EQ(fields, QStringList({"a", "b;c", "d"}));
+    // A record longer than 32,767 characters cannot be split.
+    const QString longest(basDKUtil::kMaxDelimitedRecord, QLatin1Char('x'));
+    EXPECT_TRUE(basDKUtil::SplitDelimited(longest, fields, count, QLatin1Char(','), true));
+    EXPECT_EQ(count, 1);
+    EXPECT_FALSE(basDKUtil::SplitDelimited(longest + QLatin1Char(','), fields, count, QLatin1Char(','), true));
+    EXPECT_TRUE(fields.isEmpty());
+    EXPECT_EQ(count, 0);
 }
 
 TEST(Wk3Format, SplitterAndNumbers) {
-    EXPECT_EQ(SplitWk3Line(QStringLiteral("<>,\"a,b\",c")), (QStringList{"<>", "a,b", "c"}));
-    EXPECT_EQ(SplitWk3Line(QStringLiteral("a,b,,")), (QStringList{"a", "b", "", ""}));
-    EXPECT_EQ(SplitWk3Line(QStringLiteral("\"x\"y,\"z\"")), (QStringList{"\"x\"y", "z"}));
-    EXPECT_EQ(SplitWk3Line(QString()), QStringList{QString()});
     const struct {
         const char* text;
         qint64 value;
