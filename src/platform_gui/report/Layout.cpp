@@ -178,7 +178,10 @@ DisplayList& DisplayList::operator+=(const DisplayList& other) {
 QFont toQFont(const FontSpec& spec) {
     QFont f(spec.family);
     f.setStyleHint(QFont::SansSerif);
-    f.setPointSizeF(spec.pointSize);
+    // Sized in twips and unhinted: a text measures and breaks the same on every device the page is
+    // painted on in twips (a point size would be rounded to the device's whole pixels).
+    f.setPixelSize(std::max(1, int(std::lround(spec.pointSize * kTwipsPerPoint))));
+    f.setHintingPreference(QFont::PreferNoHinting);
     f.setBold(spec.bold);
     f.setItalic(spec.italic);
     f.setUnderline(spec.underline);
