@@ -288,11 +288,14 @@ int lengthAbove(const QList<QPair<int, int>>& intervals, int y) {
     return total;
 }
 
-// A group of rows at one level: the entries from start to end (exclusive) print it.
+// A group of rows at one level: the entries from start to end (exclusive) print it; its headers
+// repeat at the top of a page or column up to lastBody, the last entry that is not a footer.
 struct GroupSpan {
     int level = 0;
     int start = 0;
     int end = 0;
+    int row = 0; // the group's first row
+    int lastBody = -1;
 };
 
 // The stream of bands of a report and its groups; the same for every pass over the pages.
@@ -344,7 +347,11 @@ private:
     bool prints(const Item& item, const QString& text, const Scope& scope) const;
     bool printable(const Band& band, const Scope& scope) const;
     void addBands(Band::Kind kind, int level, int row);
+    void closeGroup(int index);
     void buildStream();
+    // At the top of a page or column: the repeating headers of the groups that go on at entry,
+    // open holding the last group begun at each level.
+    void repeatHeaders(int entry, const QList<int>& open);
 
     void startPage(int row);
     void finishPage();
@@ -352,7 +359,8 @@ private:
     void placePageFooter(int row);
     void nextColumn(int row);
     void place(const Band& band, const Scope& scope, int x, int y);
-    bool columnEmpty() const { return m_y == m_bodyTop; }
+    // Nothing but repeated group headers in the column yet.
+    bool columnEmpty() const { return m_y == m_columnTop; }
     bool pageEmpty() const { return m_column == 0 && columnEmpty(); }
     int remaining() const { return m_bodyBottom - m_y; }
     int columnX() const;
@@ -378,7 +386,8 @@ private:
         int x;
         int y;
     };
-    QList<Placement> m_placements;
+    QList<Placement> m_placements; // entry -1 - k: the repeated header m_repeats[k]
+    QList<Entry> m_repeats;
     QList<int> m_pageStart;
     mutable QHash<QString, QSize> m_pictureSizes; // by file; an invalid size when unreadable
 
@@ -390,6 +399,7 @@ private:
     int m_column = 0;
     int m_y = 0;
     int m_bodyTop = 0;
+    int m_columnTop = 0; // below the group headers repeated at the column's top
     int m_bodyBottom = 0;
     int m_lastRow = -1;
     int m_headersOnlyRow = -2; // the row whose group headers alone fill the column, else -2
@@ -513,13 +523,40 @@ Arrangement LayoutRun::arrange(const Band& band, const Scope& scope) const {
         }
     }
     a.height = band.height - lengthAbove(collapsed, band.height);
+    // A wrapping text taller than its box pushes the items wholly below the box down by as much
+    // (and by what pushed it), in the order of their tops.
+    QVector<int> grown(n, 0);
+    QVector<int> wraps;
     for (int i = 0; i < n; ++i) {
         const Item& item = band.items.at(i);
         if (!a.shown.at(i) || item.kind != Item::Kind::Text || !item.wrap)
             continue;
-        const int textHeight = Layout::wrappedHeight(a.texts.at(i), item.font, item.w);
-        a.height = std::max(a.height, item.y - a.shift.at(i) + std::max(item.h, textHeight));
+        grown[i] = std::max(0, Layout::wrappedHeight(a.texts.at(i), item.font, item.w) - item.h);
+        wraps.append(i);
     }
+    if (wraps.isEmpty())
+        return a;
+    std::stable_sort(wraps.begin(), wraps.end(), [&](int l, int r) { return band.items.at(l).y < band.items.at(r).y; });
+    QVector<int> push(n, 0);
+    auto pushAt = [&](int y) {
+        int most = 0;
+        for (int i : std::as_const(wraps))
+            if (band.items.at(i).y < y && band.items.at(i).y + band.items.at(i).h <= y)
+                most = std::max(most, push.at(i) + grown.at(i));
+        return most;
+    };
+    for (int i : std::as_const(wraps)) // top down: what pushes a wrapping text lies above it
+        push[i] = pushAt(band.items.at(i).y);
+    for (int i = 0; i < n; ++i)
+        push[i] = pushAt(band.items.at(i).y);
+    int bottom = a.height + pushAt(band.height);
+    for (int i : std::as_const(wraps)) {
+        const Item& item = band.items.at(i);
+        bottom = std::max(bottom, item.y - a.shift.at(i) + push.at(i) + item.h + grown.at(i));
+    }
+    for (int i = 0; i < n; ++i)
+        a.shift[i] -= push.at(i);
+    a.height = bottom;
     return a;
 }
 
@@ -541,6 +578,8 @@ bool LayoutRun::printable(const Band& band, const Scope& scope) const {
 
 void LayoutRun::addBands(Band::Kind kind, int level, int row) {
     for (const Band* band : m_tpl.bandsOf(kind, level)) {
+        if (band->repeat == Band::Repeat::Only)
+            continue; // printed only where its group goes on over a break
         if (!band->listTable.isEmpty()) {
             const int table = m_tpl.tableIndex(band->listTable);
             for (int listRow : m_data.listRows(row, table)) {
@@ -554,6 +593,41 @@ void LayoutRun::addBands(Band::Kind kind, int level, int row) {
         if (printable(*band, s))
             m_building->entries.append({band, row, bandHeight(*band, s)});
     }
+}
+
+void LayoutRun::closeGroup(int index) {
+    GroupSpan& g = m_building->groups[index];
+    g.end = int(m_building->entries.size());
+    g.lastBody = g.end - 1;
+    while (g.lastBody >= g.start && m_building->entries.at(g.lastBody).band->kind == Band::Kind::GroupFooter)
+        --g.lastBody;
+}
+
+void LayoutRun::repeatHeaders(int entry, const QList<int>& open) {
+    const QList<GroupSpan>& groups = m_streamData->groups;
+    for (int level = 1; level < open.size(); ++level) {
+        if (open.at(level) < 0)
+            continue;
+        const GroupSpan& g = groups.at(open.at(level));
+        if (g.start >= entry || entry > g.lastBody)
+            continue; // starts here, or only its footers are left
+        for (const Band* band : m_tpl.bandsOf(Band::Kind::GroupHeader, level)) {
+            if (band->repeat == Band::Repeat::No)
+                continue;
+            const Scope s = scope(*band, g.row);
+            if (!printable(*band, s))
+                continue;
+            const int height = bandHeight(*band, s);
+            if (m_deferred) {
+                m_repeats.append({band, g.row, height});
+                m_placements.append({-int(m_repeats.size()), columnX(), m_y});
+            } else {
+                place(*band, s, columnX(), m_y);
+            }
+            m_y += height;
+        }
+    }
+    m_columnTop = m_y;
 }
 
 void LayoutRun::buildStream() {
@@ -572,12 +646,12 @@ void LayoutRun::buildStream() {
                 }
             for (int l = levels; l >= changed; --l) {
                 addBands(Band::Kind::GroupFooter, l, r - 1);
-                m_building->groups[open.at(l)].end = int(m_building->entries.size());
+                closeGroup(open.at(l));
             }
         }
         for (int l = changed; l <= levels; ++l) {
             open[l] = int(m_building->groups.size());
-            m_building->groups.append({l, int(m_building->entries.size()), 0});
+            m_building->groups.append({l, int(m_building->entries.size()), 0, r});
             m_building->groupsAt.insert(int(m_building->entries.size()), open.at(l));
             addBands(Band::Kind::GroupHeader, l, r);
         }
@@ -586,7 +660,7 @@ void LayoutRun::buildStream() {
     if (rows > 0)
         for (int l = levels; l >= 1; --l) {
             addBands(Band::Kind::GroupFooter, l, rows - 1);
-            m_building->groups[open.at(l)].end = int(m_building->entries.size());
+            closeGroup(open.at(l));
         }
     addBands(Band::Kind::ReportFooter, 0, rows > 0 ? rows - 1 : -1);
 }
@@ -681,7 +755,8 @@ const DisplayList& LayoutRun::page(int index) {
     const qsizetype end = index + 1 < m_pageStart.size() ? m_pageStart.at(index + 1) : m_placements.size();
     for (qsizetype k = m_pageStart.at(index); k < end; ++k) {
         const Placement& at = m_placements.at(k);
-        place(*entries.at(at.entry).band, scope(entries.at(at.entry)), at.x, at.y);
+        const Entry& e = at.entry >= 0 ? entries.at(at.entry) : m_repeats.at(-1 - at.entry);
+        place(*e.band, scope(e), at.x, at.y);
     }
     placePageFooter(bands.footerRow);
     m_forcedPage = -1;
@@ -693,7 +768,7 @@ void LayoutRun::startPage(int row) {
     m_items.clear();
     m_column = 0;
     const int y = placePageHeader(row);
-    m_bodyTop = m_y = y;
+    m_bodyTop = m_columnTop = m_y = y;
     m_pageBands.append({row, int(m_items.size()), -1, 0});
     m_pageStart.append(int(m_placements.size()));
     int footer = 0;
@@ -729,7 +804,7 @@ void LayoutRun::finishPage() {
 void LayoutRun::nextColumn(int row) {
     if (m_column + 1 < m_page.columns) {
         ++m_column;
-        m_y = m_bodyTop;
+        m_y = m_columnTop = m_bodyTop;
         m_headersOnlyRow = -2;
         return;
     }
@@ -753,6 +828,10 @@ Document LayoutRun::run(const std::shared_ptr<const Stream>& stream) {
     const QMultiHash<int, int>& groupsAt = m_streamData->groupsAt;
     startPage(entries.isEmpty() ? (m_data.rowCount() > 0 ? 0 : -1) : entries.first().row);
     bool breakPending = false;
+    bool repeats = false;
+    for (const Band& b : m_tpl.bands)
+        repeats = repeats || b.repeat != Band::Repeat::No;
+    QList<int> open(repeats ? m_tpl.groups.size() + 1 : 0, -1); // per level: the group begun last
     for (int i = 0; i < entries.size(); ++i) {
         const Entry& e = entries.at(i);
         const bool isHeader = e.band->kind == Band::Kind::GroupHeader;
@@ -802,9 +881,15 @@ Document LayoutRun::run(const std::shared_ptr<const Stream>& stream) {
         } else if (breakHere) {
             nextColumn(e.row);
         }
-        for (auto it = groupsAt.constFind(i); it != groupsAt.constEnd() && it.key() == i; ++it)
-            if (m_tpl.groups.at(groups.at(it.value()).level - 1).restartPageNumbers)
+        if (breakHere && repeats)
+            repeatHeaders(i, open);
+        for (auto it = groupsAt.constFind(i); it != groupsAt.constEnd() && it.key() == i; ++it) {
+            const GroupSpan& g = groups.at(it.value());
+            if (m_tpl.groups.at(g.level - 1).restartPageNumbers)
                 m_restartPages.insert(int(m_doc.pages.size()) - 1);
+            if (repeats)
+                open[g.level] = it.value();
+        }
 
         if (m_deferred)
             m_placements.append({i, columnX(), m_y});
@@ -812,7 +897,7 @@ Document LayoutRun::run(const std::shared_ptr<const Stream>& stream) {
             place(*e.band, scope(e), columnX(), m_y);
         m_y += e.height;
         m_lastRow = e.row;
-        if (isHeader && (m_headersOnlyRow == e.row || m_y - e.height == m_bodyTop))
+        if (isHeader && (m_headersOnlyRow == e.row || m_y - e.height == m_columnTop))
             m_headersOnlyRow = e.row;
         else
             m_headersOnlyRow = -2;
@@ -870,8 +955,8 @@ bool pageBandsAloneUsePages(const Template& tpl) {
             if (b.showIf || b.suppressIfEmpty || b.collapseLines)
                 return false;
             for (const Item& item : b.items)
-                if (item.wrap)
-                    return false;
+                if (item.wrap && usesPage(item.text))
+                    return false; // its height could change with the number
             continue;
         }
         for (const Item& item : b.items)
