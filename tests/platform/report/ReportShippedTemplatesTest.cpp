@@ -72,6 +72,46 @@ QString describe(const Item& item) {
         .arg(isHeading(item) ? headingText(item) : QStringLiteral("a field"));
 }
 
+// The columns a template reads, by upper-case table name.
+QMap<QString, QStringList> columnsRead(const Template& t) {
+    QMap<QString, QStringList> columns;
+    auto read = [&](const Placeholder& p) {
+        if (p.kind == Placeholder::Kind::Field && !columns.value(p.field.table.toUpper()).contains(p.field.field))
+            columns[p.field.table.toUpper()] << p.field.field;
+    };
+    t.visitReferences([&](const Placeholder& p, int) { read(p); });
+    for (const Group& g : t.groups)
+        if (g.key)
+            read(*g.key);
+    for (const SortField& f : t.sort)
+        read(f.key);
+    for (const TableSpec& table : t.tables)
+        if (table.join == TableSpec::Join::Lookup || table.join == TableSpec::Join::Many)
+            for (const FieldRef& field : {table.key, table.other})
+                read(Placeholder{Placeholder::Kind::Field, field, {}, {}, {}});
+    return columns;
+}
+
+// Every table a template reads, with the columns it uses, and the given rows (by upper-case table
+// name; values by "TABLE.FIELD" in capitals): what a row does not give stays empty.
+std::shared_ptr<MemoryDataSource> tablesFor(const Template& t,
+                                            const QMap<QString, QList<QMap<QString, QVariant>>>& rows) {
+    const QMap<QString, QStringList> columns = columnsRead(t);
+    auto data = std::make_shared<MemoryDataSource>();
+    for (const TableSpec& table : t.tables) {
+        const QString name = table.name.toUpper();
+        QList<QVariantList> values;
+        for (const QMap<QString, QVariant>& given : rows.value(name)) {
+            QVariantList row;
+            for (const QString& column : columns.value(name))
+                row << given.value(name + QLatin1Char('.') + column.toUpper());
+            values << row;
+        }
+        data->addTable(table.name, columns.value(name), values);
+    }
+    return data;
+}
+
 } // namespace
 
 // In every shipped template no two texts of a band that print on one line share room: their boxes
@@ -139,37 +179,22 @@ TEST(ShippedTemplates, HeaderLinesAndCommentsPrintWholeAtTheirLongest) {
     int printed = 0;
     for (const QString& file : shippedTemplates()) {
         const Template t = Template::load(kFolder + file);
-        // Each table with the columns the template reads: the main table and the header record one
-        // row, the long texts in their fields and nothing in the others.
-        QMap<QString, QStringList> columns;
-        auto read = [&](const Placeholder& p) {
-            if (p.kind == Placeholder::Kind::Field && !columns.value(p.field.table.toUpper()).contains(p.field.field))
-                columns[p.field.table.toUpper()] << p.field.field;
-        };
-        t.visitReferences([&](const Placeholder& p, int) { read(p); });
-        for (const Group& g : t.groups)
-            if (g.key)
-                read(*g.key);
-        for (const SortField& f : t.sort)
-            read(f.key);
+        // The main table and the header record one row: the long texts in their fields.
+        QMap<QString, QVariant> row;
+        for (auto it = longest.cbegin(); it != longest.cend(); ++it)
+            row[it.key()] = wide(it.key(), it.value());
+        QMap<QString, QList<QMap<QString, QVariant>>> rows;
         for (const TableSpec& table : t.tables)
-            if (table.join == TableSpec::Join::Lookup || table.join == TableSpec::Join::Many)
-                for (const FieldRef& field : {table.key, table.other})
-                    read(Placeholder{Placeholder::Kind::Field, field, {}, {}, {}});
-        auto data = std::make_shared<MemoryDataSource>();
-        QStringList values;
-        for (const TableSpec& table : t.tables) {
-            const QStringList names = columns.value(table.name.toUpper());
-            QVariantList row;
-            for (const QString& column : names) {
-                const QString key = table.name.toUpper() + QLatin1Char('.') + column.toUpper();
-                row << (longest.contains(key) ? QVariant(wide(key, longest.value(key))) : QVariant());
-                if (longest.contains(key))
-                    values << row.last().toString();
-            }
-            const bool oneRow = table.join == TableSpec::Join::Main || table.join == TableSpec::Join::OneRow;
-            data->addTable(table.name, names, oneRow ? QList<QVariantList>{row} : QList<QVariantList>{});
+            if (table.join == TableSpec::Join::Main || table.join == TableSpec::Join::OneRow)
+                rows[table.name.toUpper()] = {row};
+        const QMap<QString, QStringList> columns = columnsRead(t);
+        QStringList values; // those the template reads
+        for (auto it = longest.cbegin(); it != longest.cend(); ++it) {
+            const QString table = it.key().section(QLatin1Char('.'), 0, 0);
+            if (columns.value(table).contains(it.key().section(QLatin1Char('.'), 1), Qt::CaseInsensitive))
+                values << row.value(it.key()).toString();
         }
+        const std::shared_ptr<MemoryDataSource> data = tablesFor(t, rows);
         ReportData bound(t, reporttest::resolver(data));
         LayoutOptions options;
         options.measure = true;
@@ -192,4 +217,76 @@ TEST(ShippedTemplates, HeaderLinesAndCommentsPrintWholeAtTheirLongest) {
     }
     EXPECT_GT(printed, 60);
     EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+}
+
+// A group heading that prints a text prints it again where its group goes on over a page, in every
+// shipped template.
+TEST(ShippedTemplates, EveryGroupHeadingRepeatsWhereItsGroupGoesOn) {
+    QStringList missing;
+    for (const QString& file : shippedTemplates()) {
+        const Template t = Template::load(kFolder + file);
+        for (int level = 1; level <= t.groups.size(); ++level) {
+            bool texts = false, repeats = false;
+            for (const Band* band : t.bandsOf(Band::Kind::GroupHeader, level)) {
+                repeats = repeats || band->repeat != Band::Repeat::No;
+                for (const Item& item : band->items)
+                    texts = texts || item.kind == Item::Kind::Text;
+            }
+            if (texts && !repeats)
+                missing << QStringLiteral("%1 group %2").arg(file).arg(level);
+        }
+    }
+    EXPECT_TRUE(missing.isEmpty()) << missing.join('\n').toStdString();
+}
+
+// An event's top times and a swimmer's statistics table that go on over a page break: the next page
+// starts with the event's name, or with the swimmer's name and the table's column titles and rule,
+// marked as continued.
+TEST(ShippedTemplates, TopTimesAndStatisticsHeadTheNextPageWithTheGroupGoingOn) {
+    using Row = QMap<QString, QVariant>;
+    struct Case {
+        const char* file;
+        QList<Row> rows;
+        QStringList first; // what the group's first page prints above its rows
+        QStringList next;  // what the next page prints above them
+        QString line;      // a row's text
+    };
+    QList<Row> swims;
+    for (int i = 0; i < 80; ++i)
+        swims << Row{{"RMEETI.INTSTROKE", 1}, {"RMEETI.INTDIST", 100}, {"RMEETI.DISTANCE", "100"},
+                     {"RMEETI.STROKE", "Free"}, {"RMEETI.SCORE", "1:00.00"}, {"RMEETI.MEET", "Spring Open"}};
+    const QString heading = QStringLiteral("       Date  Total Yds    Free  %"); // cells of 11 characters
+    const QString rule = QStringLiteral("----------- ---------- ----------");
+    QList<Row> stats;
+    auto line = [&](const QString& text, const char* type) {
+        stats << Row{{"DKSTATS.TEXT_LINE", text}, {"DKSTATS.ITEM_TYPE", type}, {"DKSTATS.GROUP_NAME", "Pat Lake"}};
+    };
+    line(heading, "B");
+    line(rule, "B");
+    for (int i = 0; i < 80; ++i)
+        line(QStringLiteral("   01/01/26     12,000      8,000 67"), "N");
+    line(rule, "B");
+    line(QStringLiteral("      Total    960,000    640,000 67"), "B");
+    const Case cases[] = {
+        {"KVRTTName.rpt", swims, {"100 Free"}, {"100 Free (continued)"}, "1:00.00"},
+        {"KVRTTName1Meet.rpt", swims, {"100 Free"}, {"100 Free (continued)"}, "1:00.00"},
+        {"KVRdkstats.rpt", stats, {"Pat Lake", heading, rule}, {"Pat Lake (continued)", heading, rule},
+         "   01/01/26     12,000      8,000 67"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const Template t = Template::load(kFolder + QString::fromUtf8(c.file));
+        const QString main = t.tables.at(t.mainTable()).name.toUpper();
+        const Row title{{"RPTWINRV.TITLE", "Report"}};
+        const ReportData data(t, reporttest::resolver(tablesFor(t, {{main, c.rows}, {"RPTWINRV", {title}}})));
+        const Document doc = Layout::run(data);
+        ASSERT_GE(doc.pageCount(), 2);
+        for (int page = 0; page < 2; ++page) {
+            // The texts above the page's first row, without the page header's.
+            QStringList texts = doc.texts(page);
+            texts = texts.mid(0, texts.indexOf(c.line));
+            const QStringList& expected = page == 0 ? c.first : c.next;
+            EXPECT_EQ(texts.mid(texts.size() - expected.size()), expected) << "page " << page + 1;
+        }
+    }
 }
