@@ -270,6 +270,7 @@ struct Arrangement {
     QVector<bool> shown;
     QVector<int> shift;
     QVector<QString> texts; // Text and Picture items: what they print
+    QVector<int> heights;   // wrapping texts: the height of their lines (empty when none prints)
     int height = 0;
 };
 
@@ -339,6 +340,13 @@ private:
     Scope scope(const Band& band, int row, int listTable = -1, int listRow = -1) const;
     Scope scope(const Entry& e) const { return scope(*e.band, e.row, e.listTable, e.listRow); }
     Arrangement arrange(const Band& band, const Scope& scope) const;
+    // A wrapping item's text with its long words broken, and its height; the texts of page headers
+    // and footers come back on every page, so they are measured once.
+    struct Wrapped {
+        QString text;
+        int height = 0;
+    };
+    const Wrapped& wrapped(const QString& text, const Item& item) const;
     QString picturePath(const Item& item, const Scope& scope) const;
     int bandHeight(const Band& band, const Scope& scope) const;
     // Whether a text's fields and formulas all print as blanks (ReportData::isBlank), from the text
@@ -390,6 +398,7 @@ private:
     QList<Entry> m_repeats;
     QList<int> m_pageStart;
     mutable QHash<QString, QSize> m_pictureSizes; // by file; an invalid size when unreadable
+    mutable QHash<const Item*, QHash<QString, Wrapped>> m_wrapped; // by item and text
 
     std::shared_ptr<Stream> m_building;       // while the stream is built
     std::shared_ptr<const Stream> m_streamData;
@@ -425,6 +434,19 @@ QString LayoutRun::picturePath(const Item& item, const Scope& scope) const {
     if (it == m_pictureSizes.constEnd())
         it = m_pictureSizes.insert(path, QImageReader(path).size());
     return it->isValid() && !it->isEmpty() ? path : QString();
+}
+
+const LayoutRun::Wrapped& LayoutRun::wrapped(const QString& text, const Item& item) const {
+    QHash<QString, Wrapped>& texts = m_wrapped[&item];
+    auto it = texts.constFind(text);
+    if (it != texts.constEnd())
+        return *it;
+    if (texts.size() >= 1024)
+        texts.clear(); // comments seldom come back: held only while few
+    Wrapped w;
+    w.text = Layout::breakLongWords(text, item.font, item.w);
+    w.height = Layout::wrappedHeight(w.text, item.font, item.w);
+    return *texts.insert(text, w);
 }
 
 int LayoutRun::bandHeight(const Band& band, const Scope& scope) const {
@@ -491,8 +513,13 @@ Arrangement LayoutRun::arrange(const Band& band, const Scope& scope) const {
         } else if (item.kind == Item::Kind::Text) {
             a.texts[i] = m_data.text(item.text, scope);
             a.shown[i] = !(item.suppressIfEmpty && blank(item, a.texts.at(i), scope));
-            if (item.wrap)
-                a.texts[i] = Layout::breakLongWords(a.texts.at(i), item.font, item.w);
+            if (item.wrap) {
+                const Wrapped& w = wrapped(a.texts.at(i), item);
+                if (a.heights.isEmpty())
+                    a.heights.fill(0, n);
+                a.texts[i] = w.text;
+                a.heights[i] = w.height;
+            }
         } else {
             a.shown[i] = true;
         }
@@ -523,6 +550,8 @@ Arrangement LayoutRun::arrange(const Band& band, const Scope& scope) const {
         }
     }
     a.height = band.height - lengthAbove(collapsed, band.height);
+    if (a.heights.isEmpty())
+        return a; // nothing wraps
     // A wrapping text taller than its box pushes the items wholly below the box down by as much
     // (and by what pushed it), in the order of their tops.
     QVector<int> grown(n, 0);
@@ -531,7 +560,7 @@ Arrangement LayoutRun::arrange(const Band& band, const Scope& scope) const {
         const Item& item = band.items.at(i);
         if (!a.shown.at(i) || item.kind != Item::Kind::Text || !item.wrap)
             continue;
-        grown[i] = std::max(0, Layout::wrappedHeight(a.texts.at(i), item.font, item.w) - item.h);
+        grown[i] = std::max(0, a.heights.at(i) - item.h);
         wraps.append(i);
     }
     if (wraps.isEmpty())
@@ -683,9 +712,7 @@ void LayoutRun::place(const Band& band, const Scope& scope, int x, int y) {
         case Item::Kind::Text: {
             d.kind = DisplayItem::Kind::Text;
             d.text = a.texts.at(i);
-            int h = item.h;
-            if (item.wrap)
-                h = std::max(h, Layout::wrappedHeight(d.text, item.font, item.w));
+            const int h = item.wrap ? std::max(item.h, a.heights.at(i)) : item.h;
             d.rect = QRect(x + item.x, top, item.w, h);
             d.font = item.font;
             d.align = item.align;
