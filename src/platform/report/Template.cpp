@@ -414,6 +414,9 @@ void Template::validate() const {
             if (p.kind == Placeholder::Kind::PageNumber || p.kind == Placeholder::Kind::PageCount)
                 throw TemplateError(b.sourceLine, QStringLiteral("only a page band's show-if may use PageNumber or PageCount"));
     }
+    for (const Band& b : bands)
+        if (b.repeat != Band::Repeat::No && b.kind != Band::Kind::GroupHeader)
+            throw TemplateError(b.sourceLine, QStringLiteral("only a [group-header] band repeats"));
     for (const Band& b : bands) {
         if (b.listTable.isEmpty())
             continue;

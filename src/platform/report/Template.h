@@ -108,6 +108,10 @@ struct Band {
     ExpressionPtr showIf;      // printed only when true; none: always
     bool collapseLines = false; // a line of items that all print nothing gives up its room
     QString listTable;          // Detail: printed once per row of this one-to-many table
+    // Group header: printed again at the top of a page or column where its group goes on (Yes), or
+    // only there (Only).
+    enum class Repeat { No, Yes, Only };
+    Repeat repeat = Repeat::No;
     QList<Item> items;
 };
 

@@ -37,6 +37,7 @@ private:
     QList<Attribute> attributes(const QString& text) const;
     int length(const QString& text) const;
     bool boolean(const QString& text) const;
+    Band::Repeat repeat(const QString& text) const;
     int level(const QString& text) const;
     FontSpec font(const QString& text, const FontSpec& base) const;
     KeyRef key(const QString& text) const;
@@ -359,6 +360,8 @@ void Parser::keyLine(const QString& keyName, const QString& rawValue, bool isExp
             b.collapseLines = boolean(value);
         else if (k == QLatin1String("list"))
             b.listTable = value;
+        else if (k == QLatin1String("repeat"))
+            b.repeat = repeat(value);
         else
             error(QStringLiteral("unknown key '%1' in a band").arg(keyName));
         return;
@@ -624,6 +627,17 @@ bool Parser::boolean(const QString& text) const {
     if (v == QLatin1String("no") || v == QLatin1String("false") || v == QLatin1String("0"))
         return false;
     error(QStringLiteral("'%1' is not yes or no").arg(text));
+}
+
+Band::Repeat Parser::repeat(const QString& text) const {
+    const QString v = text.trimmed().toLower();
+    if (v == QLatin1String("only"))
+        return Band::Repeat::Only;
+    if (v == QLatin1String("yes") || v == QLatin1String("true") || v == QLatin1String("1"))
+        return Band::Repeat::Yes;
+    if (v == QLatin1String("no") || v == QLatin1String("false") || v == QLatin1String("0"))
+        return Band::Repeat::No;
+    error(QStringLiteral("repeat is yes, no or only"));
 }
 
 int Parser::level(const QString& text) const {

@@ -178,7 +178,10 @@ DisplayList& DisplayList::operator+=(const DisplayList& other) {
 QFont toQFont(const FontSpec& spec) {
     QFont f(spec.family);
     f.setStyleHint(QFont::SansSerif);
-    f.setPointSizeF(spec.pointSize);
+    // Sized in twips and unhinted: a text measures and breaks the same on every device the page is
+    // painted on in twips (a point size would be rounded to the device's whole pixels).
+    f.setPixelSize(std::max(1, int(std::lround(spec.pointSize * kTwipsPerPoint))));
+    f.setHintingPreference(QFont::PreferNoHinting);
     f.setBold(spec.bold);
     f.setItalic(spec.italic);
     f.setUnderline(spec.underline);
@@ -267,6 +270,7 @@ struct Arrangement {
     QVector<bool> shown;
     QVector<int> shift;
     QVector<QString> texts; // Text and Picture items: what they print
+    QVector<int> heights;   // wrapping texts: the height of their lines (empty when none prints)
     int height = 0;
 };
 
@@ -285,11 +289,14 @@ int lengthAbove(const QList<QPair<int, int>>& intervals, int y) {
     return total;
 }
 
-// A group of rows at one level: the entries from start to end (exclusive) print it.
+// A group of rows at one level: the entries from start to end (exclusive) print it; its headers
+// repeat at the top of a page or column up to lastBody, the last entry that is not a footer.
 struct GroupSpan {
     int level = 0;
     int start = 0;
     int end = 0;
+    int row = 0; // the group's first row
+    int lastBody = -1;
 };
 
 // The stream of bands of a report and its groups; the same for every pass over the pages.
@@ -333,6 +340,13 @@ private:
     Scope scope(const Band& band, int row, int listTable = -1, int listRow = -1) const;
     Scope scope(const Entry& e) const { return scope(*e.band, e.row, e.listTable, e.listRow); }
     Arrangement arrange(const Band& band, const Scope& scope) const;
+    // A wrapping item's text with its long words broken, and its height; the texts of page headers
+    // and footers come back on every page, so they are measured once.
+    struct Wrapped {
+        QString text;
+        int height = 0;
+    };
+    const Wrapped& wrapped(const QString& text, const Item& item) const;
     QString picturePath(const Item& item, const Scope& scope) const;
     int bandHeight(const Band& band, const Scope& scope) const;
     // Whether a text's fields and formulas all print as blanks (ReportData::isBlank), from the text
@@ -341,7 +355,11 @@ private:
     bool prints(const Item& item, const QString& text, const Scope& scope) const;
     bool printable(const Band& band, const Scope& scope) const;
     void addBands(Band::Kind kind, int level, int row);
+    void closeGroup(int index);
     void buildStream();
+    // At the top of a page or column: the repeating headers of the groups that go on at entry,
+    // open holding the last group begun at each level.
+    void repeatHeaders(int entry, const QList<int>& open);
 
     void startPage(int row);
     void finishPage();
@@ -349,7 +367,8 @@ private:
     void placePageFooter(int row);
     void nextColumn(int row);
     void place(const Band& band, const Scope& scope, int x, int y);
-    bool columnEmpty() const { return m_y == m_bodyTop; }
+    // Nothing but repeated group headers in the column yet.
+    bool columnEmpty() const { return m_y == m_columnTop; }
     bool pageEmpty() const { return m_column == 0 && columnEmpty(); }
     int remaining() const { return m_bodyBottom - m_y; }
     int columnX() const;
@@ -375,9 +394,11 @@ private:
         int x;
         int y;
     };
-    QList<Placement> m_placements;
+    QList<Placement> m_placements; // entry -1 - k: the repeated header m_repeats[k]
+    QList<Entry> m_repeats;
     QList<int> m_pageStart;
     mutable QHash<QString, QSize> m_pictureSizes; // by file; an invalid size when unreadable
+    mutable QHash<const Item*, QHash<QString, Wrapped>> m_wrapped; // by item and text
 
     std::shared_ptr<Stream> m_building;       // while the stream is built
     std::shared_ptr<const Stream> m_streamData;
@@ -387,6 +408,7 @@ private:
     int m_column = 0;
     int m_y = 0;
     int m_bodyTop = 0;
+    int m_columnTop = 0; // below the group headers repeated at the column's top
     int m_bodyBottom = 0;
     int m_lastRow = -1;
     int m_headersOnlyRow = -2; // the row whose group headers alone fill the column, else -2
@@ -412,6 +434,19 @@ QString LayoutRun::picturePath(const Item& item, const Scope& scope) const {
     if (it == m_pictureSizes.constEnd())
         it = m_pictureSizes.insert(path, QImageReader(path).size());
     return it->isValid() && !it->isEmpty() ? path : QString();
+}
+
+const LayoutRun::Wrapped& LayoutRun::wrapped(const QString& text, const Item& item) const {
+    QHash<QString, Wrapped>& texts = m_wrapped[&item];
+    auto it = texts.constFind(text);
+    if (it != texts.constEnd())
+        return *it;
+    if (texts.size() >= 1024)
+        texts.clear(); // comments seldom come back: held only while few
+    Wrapped w;
+    w.text = Layout::breakLongWords(text, item.font, item.w);
+    w.height = Layout::wrappedHeight(w.text, item.font, item.w);
+    return *texts.insert(text, w);
 }
 
 int LayoutRun::bandHeight(const Band& band, const Scope& scope) const {
@@ -478,8 +513,13 @@ Arrangement LayoutRun::arrange(const Band& band, const Scope& scope) const {
         } else if (item.kind == Item::Kind::Text) {
             a.texts[i] = m_data.text(item.text, scope);
             a.shown[i] = !(item.suppressIfEmpty && blank(item, a.texts.at(i), scope));
-            if (item.wrap)
-                a.texts[i] = Layout::breakLongWords(a.texts.at(i), item.font, item.w);
+            if (item.wrap) {
+                const Wrapped& w = wrapped(a.texts.at(i), item);
+                if (a.heights.isEmpty())
+                    a.heights.fill(0, n);
+                a.texts[i] = w.text;
+                a.heights[i] = w.height;
+            }
         } else {
             a.shown[i] = true;
         }
@@ -510,13 +550,42 @@ Arrangement LayoutRun::arrange(const Band& band, const Scope& scope) const {
         }
     }
     a.height = band.height - lengthAbove(collapsed, band.height);
+    if (a.heights.isEmpty())
+        return a; // nothing wraps
+    // A wrapping text taller than its box pushes the items wholly below the box down by as much
+    // (and by what pushed it), in the order of their tops.
+    QVector<int> grown(n, 0);
+    QVector<int> wraps;
     for (int i = 0; i < n; ++i) {
         const Item& item = band.items.at(i);
         if (!a.shown.at(i) || item.kind != Item::Kind::Text || !item.wrap)
             continue;
-        const int textHeight = Layout::wrappedHeight(a.texts.at(i), item.font, item.w);
-        a.height = std::max(a.height, item.y - a.shift.at(i) + std::max(item.h, textHeight));
+        grown[i] = std::max(0, a.heights.at(i) - item.h);
+        wraps.append(i);
     }
+    if (wraps.isEmpty())
+        return a;
+    std::stable_sort(wraps.begin(), wraps.end(), [&](int l, int r) { return band.items.at(l).y < band.items.at(r).y; });
+    QVector<int> push(n, 0);
+    auto pushAt = [&](int y) {
+        int most = 0;
+        for (int i : std::as_const(wraps))
+            if (band.items.at(i).y < y && band.items.at(i).y + band.items.at(i).h <= y)
+                most = std::max(most, push.at(i) + grown.at(i));
+        return most;
+    };
+    for (int i : std::as_const(wraps)) // top down: what pushes a wrapping text lies above it
+        push[i] = pushAt(band.items.at(i).y);
+    for (int i = 0; i < n; ++i)
+        push[i] = pushAt(band.items.at(i).y);
+    int bottom = a.height + pushAt(band.height);
+    for (int i : std::as_const(wraps)) {
+        const Item& item = band.items.at(i);
+        bottom = std::max(bottom, item.y - a.shift.at(i) + push.at(i) + item.h + grown.at(i));
+    }
+    for (int i = 0; i < n; ++i)
+        a.shift[i] -= push.at(i);
+    a.height = bottom;
     return a;
 }
 
@@ -538,6 +607,8 @@ bool LayoutRun::printable(const Band& band, const Scope& scope) const {
 
 void LayoutRun::addBands(Band::Kind kind, int level, int row) {
     for (const Band* band : m_tpl.bandsOf(kind, level)) {
+        if (band->repeat == Band::Repeat::Only)
+            continue; // printed only where its group goes on over a break
         if (!band->listTable.isEmpty()) {
             const int table = m_tpl.tableIndex(band->listTable);
             for (int listRow : m_data.listRows(row, table)) {
@@ -551,6 +622,41 @@ void LayoutRun::addBands(Band::Kind kind, int level, int row) {
         if (printable(*band, s))
             m_building->entries.append({band, row, bandHeight(*band, s)});
     }
+}
+
+void LayoutRun::closeGroup(int index) {
+    GroupSpan& g = m_building->groups[index];
+    g.end = int(m_building->entries.size());
+    g.lastBody = g.end - 1;
+    while (g.lastBody >= g.start && m_building->entries.at(g.lastBody).band->kind == Band::Kind::GroupFooter)
+        --g.lastBody;
+}
+
+void LayoutRun::repeatHeaders(int entry, const QList<int>& open) {
+    const QList<GroupSpan>& groups = m_streamData->groups;
+    for (int level = 1; level < open.size(); ++level) {
+        if (open.at(level) < 0)
+            continue;
+        const GroupSpan& g = groups.at(open.at(level));
+        if (g.start >= entry || entry > g.lastBody)
+            continue; // starts here, or only its footers are left
+        for (const Band* band : m_tpl.bandsOf(Band::Kind::GroupHeader, level)) {
+            if (band->repeat == Band::Repeat::No)
+                continue;
+            const Scope s = scope(*band, g.row);
+            if (!printable(*band, s))
+                continue;
+            const int height = bandHeight(*band, s);
+            if (m_deferred) {
+                m_repeats.append({band, g.row, height});
+                m_placements.append({-int(m_repeats.size()), columnX(), m_y});
+            } else {
+                place(*band, s, columnX(), m_y);
+            }
+            m_y += height;
+        }
+    }
+    m_columnTop = m_y;
 }
 
 void LayoutRun::buildStream() {
@@ -569,12 +675,12 @@ void LayoutRun::buildStream() {
                 }
             for (int l = levels; l >= changed; --l) {
                 addBands(Band::Kind::GroupFooter, l, r - 1);
-                m_building->groups[open.at(l)].end = int(m_building->entries.size());
+                closeGroup(open.at(l));
             }
         }
         for (int l = changed; l <= levels; ++l) {
             open[l] = int(m_building->groups.size());
-            m_building->groups.append({l, int(m_building->entries.size()), 0});
+            m_building->groups.append({l, int(m_building->entries.size()), 0, r});
             m_building->groupsAt.insert(int(m_building->entries.size()), open.at(l));
             addBands(Band::Kind::GroupHeader, l, r);
         }
@@ -583,7 +689,7 @@ void LayoutRun::buildStream() {
     if (rows > 0)
         for (int l = levels; l >= 1; --l) {
             addBands(Band::Kind::GroupFooter, l, rows - 1);
-            m_building->groups[open.at(l)].end = int(m_building->entries.size());
+            closeGroup(open.at(l));
         }
     addBands(Band::Kind::ReportFooter, 0, rows > 0 ? rows - 1 : -1);
 }
@@ -606,9 +712,7 @@ void LayoutRun::place(const Band& band, const Scope& scope, int x, int y) {
         case Item::Kind::Text: {
             d.kind = DisplayItem::Kind::Text;
             d.text = a.texts.at(i);
-            int h = item.h;
-            if (item.wrap)
-                h = std::max(h, Layout::wrappedHeight(d.text, item.font, item.w));
+            const int h = item.wrap ? std::max(item.h, a.heights.at(i)) : item.h;
             d.rect = QRect(x + item.x, top, item.w, h);
             d.font = item.font;
             d.align = item.align;
@@ -678,7 +782,8 @@ const DisplayList& LayoutRun::page(int index) {
     const qsizetype end = index + 1 < m_pageStart.size() ? m_pageStart.at(index + 1) : m_placements.size();
     for (qsizetype k = m_pageStart.at(index); k < end; ++k) {
         const Placement& at = m_placements.at(k);
-        place(*entries.at(at.entry).band, scope(entries.at(at.entry)), at.x, at.y);
+        const Entry& e = at.entry >= 0 ? entries.at(at.entry) : m_repeats.at(-1 - at.entry);
+        place(*e.band, scope(e), at.x, at.y);
     }
     placePageFooter(bands.footerRow);
     m_forcedPage = -1;
@@ -690,7 +795,7 @@ void LayoutRun::startPage(int row) {
     m_items.clear();
     m_column = 0;
     const int y = placePageHeader(row);
-    m_bodyTop = m_y = y;
+    m_bodyTop = m_columnTop = m_y = y;
     m_pageBands.append({row, int(m_items.size()), -1, 0});
     m_pageStart.append(int(m_placements.size()));
     int footer = 0;
@@ -726,7 +831,7 @@ void LayoutRun::finishPage() {
 void LayoutRun::nextColumn(int row) {
     if (m_column + 1 < m_page.columns) {
         ++m_column;
-        m_y = m_bodyTop;
+        m_y = m_columnTop = m_bodyTop;
         m_headersOnlyRow = -2;
         return;
     }
@@ -750,6 +855,10 @@ Document LayoutRun::run(const std::shared_ptr<const Stream>& stream) {
     const QMultiHash<int, int>& groupsAt = m_streamData->groupsAt;
     startPage(entries.isEmpty() ? (m_data.rowCount() > 0 ? 0 : -1) : entries.first().row);
     bool breakPending = false;
+    bool repeats = false;
+    for (const Band& b : m_tpl.bands)
+        repeats = repeats || b.repeat != Band::Repeat::No;
+    QList<int> open(repeats ? m_tpl.groups.size() + 1 : 0, -1); // per level: the group begun last
     for (int i = 0; i < entries.size(); ++i) {
         const Entry& e = entries.at(i);
         const bool isHeader = e.band->kind == Band::Kind::GroupHeader;
@@ -799,9 +908,15 @@ Document LayoutRun::run(const std::shared_ptr<const Stream>& stream) {
         } else if (breakHere) {
             nextColumn(e.row);
         }
-        for (auto it = groupsAt.constFind(i); it != groupsAt.constEnd() && it.key() == i; ++it)
-            if (m_tpl.groups.at(groups.at(it.value()).level - 1).restartPageNumbers)
+        if (breakHere && repeats)
+            repeatHeaders(i, open);
+        for (auto it = groupsAt.constFind(i); it != groupsAt.constEnd() && it.key() == i; ++it) {
+            const GroupSpan& g = groups.at(it.value());
+            if (m_tpl.groups.at(g.level - 1).restartPageNumbers)
                 m_restartPages.insert(int(m_doc.pages.size()) - 1);
+            if (repeats)
+                open[g.level] = it.value();
+        }
 
         if (m_deferred)
             m_placements.append({i, columnX(), m_y});
@@ -809,7 +924,7 @@ Document LayoutRun::run(const std::shared_ptr<const Stream>& stream) {
             place(*e.band, scope(e), columnX(), m_y);
         m_y += e.height;
         m_lastRow = e.row;
-        if (isHeader && (m_headersOnlyRow == e.row || m_y - e.height == m_bodyTop))
+        if (isHeader && (m_headersOnlyRow == e.row || m_y - e.height == m_columnTop))
             m_headersOnlyRow = e.row;
         else
             m_headersOnlyRow = -2;
@@ -867,8 +982,8 @@ bool pageBandsAloneUsePages(const Template& tpl) {
             if (b.showIf || b.suppressIfEmpty || b.collapseLines)
                 return false;
             for (const Item& item : b.items)
-                if (item.wrap)
-                    return false;
+                if (item.wrap && usesPage(item.text))
+                    return false; // its height could change with the number
             continue;
         }
         for (const Item& item : b.items)

@@ -182,7 +182,7 @@ public:
     static QList<Overflow> measure(const Document& doc);
 };
 
-// The Qt font of a font of a template.
+// The Qt font of a font of a template, for measuring and painting in twips: its pixel is a twip.
 QFont toQFont(const FontSpec& spec);
 
 } // namespace kvr::report

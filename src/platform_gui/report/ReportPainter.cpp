@@ -61,9 +61,9 @@ private:
     // drawText is left to paint it.
     struct Shaped {
         bool simple = false;
-        qreal width = 0;   // its natural width, in device pixels
+        qreal width = 0;   // its natural width, in twips
         qreal advance = 0; // where the next text would start, which aligns it
-        qreal height = 0; // its line's height, in device pixels
+        qreal height = 0; // its line's height, in twips
         QList<QGlyphRun> glyphRuns; // as laid out, blanks included (only while checking marks)
         QList<Run> runs;
     };
@@ -94,7 +94,6 @@ private:
     bool inked(int font, quint32 glyph);
     void drawText(const DisplayList::ItemView& d);
     void flush();
-    QRectF rect(const QRect& r) const { return QRectF(r.x() * m_sx, r.y() * m_sy, r.width() * m_sx, r.height() * m_sy); }
 
     QPainter& m_painter;
     const double m_sx, m_sy;
@@ -319,7 +318,7 @@ void PagePainter::drawText(const DisplayList::ItemView& d) {
     // A text of blanks alone prints nothing (unless underlined).
     if (!m_specs.at(d.font).underline && std::all_of(d.text.begin(), d.text.end(), isBlank))
         return;
-    const QRectF r = rect(d.rect);
+    const QRectF r(d.rect);
     int flags = int(d.align) | Qt::AlignTop;
     if (d.wrap)
         flags |= Qt::TextWordWrap;
@@ -362,6 +361,8 @@ void PagePainter::drawText(const DisplayList::ItemView& d) {
 
 void PagePainter::paint(const DisplayList& items) {
     m_painter.save();
+    // Painted in twips, as the page was laid out: texts break and align the same on every device.
+    m_painter.scale(m_sx, m_sy);
     m_painter.setRenderHint(QPainter::Antialiasing, true);
     m_painter.setRenderHint(QPainter::TextAntialiasing, true);
     m_font = -1;
@@ -384,27 +385,27 @@ void PagePainter::paint(const DisplayList& items) {
         case DisplayItem::Kind::Text: break;
         case DisplayItem::Kind::Line: {
             QPen pen(Qt::black);
-            pen.setWidthF(std::max(d.penWidth * m_sx, 0.5));
+            pen.setWidthF(std::max(double(d.penWidth), 0.5 / m_sx)); // at least half a device pixel
             m_painter.setPen(pen);
-            m_painter.drawLine(QPointF(d.line.x1() * m_sx, d.line.y1() * m_sy), QPointF(d.line.x2() * m_sx, d.line.y2() * m_sy));
+            m_painter.drawLine(QPointF(d.line.p1()), QPointF(d.line.p2()));
             break;
         }
         case DisplayItem::Kind::Picture: {
             const QImage image(d.text.toString());
             if (!image.isNull())
-                m_painter.drawImage(rect(d.rect), image);
+                m_painter.drawImage(QRectF(d.rect), image);
             break;
         }
         case DisplayItem::Kind::Box: {
             const QString& fill = fills.at(d.fill);
             if (!fill.isEmpty())
-                m_painter.fillRect(rect(d.rect), QColor(fill));
+                m_painter.fillRect(QRectF(d.rect), QColor(fill));
             if (d.penWidth > 0) {
                 QPen pen(Qt::black);
-                pen.setWidthF(d.penWidth * m_sx);
+                pen.setWidthF(d.penWidth);
                 m_painter.setPen(pen);
                 m_painter.setBrush(Qt::NoBrush);
-                m_painter.drawRect(rect(d.rect));
+                m_painter.drawRect(QRectF(d.rect));
             }
             break;
         }

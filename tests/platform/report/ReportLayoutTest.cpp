@@ -61,6 +61,15 @@ height = 200
 text x=0 y=0 w=4000 h=200 value="F {RMEETI.FIRST}"
 )TPL");
 
+// A tall page of one column for the texts of a table RMEETI.
+const QString kMeetPage = QStringLiteral(R"TPL([report]
+paper = 8000 30000
+margins = 0
+font = DejaVu Sans 10
+[table RMEETI]
+location = PROG/r.mdb
+)TPL");
+
 Template smallTemplate(bool grouped, bool keepTogether = false) {
     QString group = grouped ? kGroup : QString();
     group.replace(QStringLiteral("%KEEP%"), keepTogether ? QStringLiteral("keep-together = yes") : QString());
@@ -313,13 +322,7 @@ text x=0 w=1500 h=240 field=RMEETI.MEET wrap=yes
 // A word longer than its wrapping box (a comment typed without blanks) is broken onto the next lines:
 // every character is printed, each line fits the box, and the words around it stay whole.
 TEST(ReportLayout, AWordLongerThanItsWrappingBoxIsBrokenOntoTheNextLines) {
-    const Template t = Template::parse(QStringLiteral(R"TPL([report]
-paper = 8000 30000
-margins = 0
-font = DejaVu Sans 10
-[table RMEETI]
-location = PROG/r.mdb
-[detail]
+    const Template t = Template::parse(kMeetPage + QStringLiteral(R"TPL([detail]
 height = 240
 text x=0 w=3000 h=240 field=RMEETI.MEET wrap=yes
 )TPL"));
@@ -356,13 +359,7 @@ text x=0 w=3000 h=240 field=RMEETI.MEET wrap=yes
 }
 
 TEST(ReportLayout, MeasuringReportsCutWrappedAndTouchingTexts) {
-    const Template t = Template::parse(QStringLiteral(R"TPL([report]
-paper = 8000 30000
-margins = 0
-font = DejaVu Sans 10
-[table RMEETI]
-location = PROG/r.mdb
-[detail]
+    const Template t = Template::parse(kMeetPage + QStringLiteral(R"TPL([detail]
 height = 240
 text x=0 w=1500 h=240 field=RMEETI.MEET
 text x=1600 w=1200 h=240 field=RMEETI.LAST wrap=yes
@@ -415,4 +412,108 @@ text x=0 w=1000 h=200 field=RMEETI.FIRST
     ASSERT_EQ(doc.pageCount(), 2);
     EXPECT_EQ(doc.texts(0), QStringList({"A", "a", "a"}));
     EXPECT_EQ(doc.texts(1), QStringList({"B", "b", "b"}));
+}
+
+// A group's headers marked to repeat print again at the top of each page or column where the group
+// goes on, reading the group's first row; "only" headers print there alone. A group that starts at
+// the top, or of which only footers are left, repeats nothing. Laid out on demand, the pages are
+// the same.
+TEST(ReportLayout, RepeatingGroupHeadersHeadEveryPageTheirGroupGoesOnTo) {
+    const QString text = QStringLiteral(R"TPL([report]
+paper = 4000 3000
+margins = 0
+columns = %1
+[table RMEETI]
+location = PROG/r.mdb
+[group 1]
+field = RMEETI.LAST
+order = original
+[group 2]
+field = RMEETI.FIRST
+order = original
+[page-header]
+height = 200
+text w=1000 h=200 value="P"
+[group-header 1]
+height = 200
+repeat = yes
+text w=1000 h=200 value="H1 {RMEETI.LAST} {RMEETI.FIRST}"
+[group-header 1]
+height = 200
+repeat = only
+text w=1000 h=200 value="C1 {RMEETI.LAST}"
+[group-header 2]
+height = 200
+repeat = yes
+text w=1000 h=200 value="H2 {RMEETI.FIRST}"
+[detail]
+height = 200
+text w=1000 h=200 value="D {RMEETI.FIRST}"
+[group-footer 1]
+height = 200
+text w=1000 h=200 value="F1"
+)TPL");
+    // The body holds fourteen bands a page (or a column).
+    struct Case {
+        const char* name;
+        QList<QPair<const char*, int>> rows; // first names of swimmer A and their rows, in order
+        QStringList next;                    // what the second page (or column) prints
+    } cases[] = {
+        {"both levels go on", {{"a", 13}}, {"H1 A a", "C1 A", "H2 a", "D a", "F1"}},
+        {"only the footer is left", {{"a", 12}}, {"F1"}},
+        {"the inner group starts there", {{"a", 11}, {"b", 1}}, {"H1 A a", "C1 A", "H2 b", "D b", "F1"}},
+    };
+    for (const Case& c : cases) {
+        for (int columns : {1, 2}) {
+            SCOPED_TRACE(std::string(c.name) + (columns == 2 ? ", in columns" : ""));
+            auto data = reporttest::swims();
+            for (const auto& [first, count] : c.rows)
+                addSwims(*data, QStringLiteral("A"), QString::fromUtf8(first), count);
+            auto bound =
+                std::make_shared<const ReportData>(Template::parse(text.arg(columns)), reporttest::resolver(data));
+            const Document doc = Layout::run(*bound);
+            const Document onDemand = Layout::runOnDemand(bound);
+            EXPECT_EQ(onDemand.dump(), doc.dump());
+            ASSERT_EQ(doc.pageCount(), columns == 2 ? 1 : 2);
+            EXPECT_EQ(doc.texts(0).mid(0, 3), QStringList({"P", "H1 A a", "H2 a"}));
+            // The second page's body, or the second column's, from its top.
+            QStringList next;
+            int top = 200;
+            for (const DisplayItem& d : doc.pageItems(columns == 2 ? 0 : 1)) {
+                if (d.rect.x() != (columns == 2 ? 2000 : 0) || d.text == QLatin1String("P"))
+                    continue;
+                EXPECT_EQ(d.rect.y(), top) << d.text.toStdString();
+                top += 200;
+                next << d.text;
+            }
+            EXPECT_EQ(next, c.next);
+        }
+    }
+}
+
+// A wrapping text that grows pushes what lies below its box down with it, and the band grows by as
+// much; what lies beside it stays.
+TEST(ReportLayout, AGrowingTextPushesTheItemsBelowItDown) {
+    const Template t = Template::parse(kMeetPage + QStringLiteral(R"TPL([detail]
+height = 900
+text x=0 y=0 w=1500 h=240 field=RMEETI.MEET wrap=yes
+text x=1600 y=0 w=1000 h=240 value="beside"
+text x=0 y=300 w=1500 h=240 value="below"
+line x1=0 y1=600 x2=4000 y2=600
+)TPL"));
+    auto data = std::make_shared<MemoryDataSource>();
+    data->addTable(QStringLiteral("RMEETI"), {QStringLiteral("MEET")},
+                   {{QStringLiteral("Short")}, {QStringLiteral("A long meet name that takes three lines here")}});
+    const Document doc = layout(t, data);
+    const int grown = Layout::wrappedHeight(QStringLiteral("A long meet name that takes three lines here"),
+                                            t.bands.last().items.first().font, 1500) - 240;
+    ASSERT_GT(grown, 240);
+    const QString dump = doc.dumpPage(0);
+    EXPECT_TRUE(dump.contains(QStringLiteral("text 0,300 1500x240 left [DejaVu Sans 10] \"below\"")))
+        << dump.toStdString();
+    EXPECT_TRUE(dump.contains(QStringLiteral("line 0,600-4000,600")));
+    EXPECT_TRUE(dump.contains(QStringLiteral("text 1600,900 1000x240 left [DejaVu Sans 10] \"beside\"")));
+    EXPECT_TRUE(dump.contains(QStringLiteral("text 0,%1 1500x240 left [DejaVu Sans 10] \"below\"").arg(1200 + grown)));
+    EXPECT_TRUE(dump.contains(QStringLiteral("line 0,%1-4000,%1").arg(1500 + grown)));
+    EXPECT_EQ(doc.pageCount(), 1);
 }

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QLabel>
 #include <QScreen>
@@ -293,14 +294,13 @@ TEST_F(ReportOutput, PaintedPagesMatchTextsDrawnOneByOne) {
     after.rect = QRect(1400, 300, 3000, 240);
     doc.pages[0].items.append(after);
 
-    // One by one, as a page was painted before.
+    // One by one through drawText, in twips as the page was laid out.
     auto byHand = [&](QPainter& painter) {
-        const double sx = painter.device()->logicalDpiX() / 1440.0;
-        const double sy = painter.device()->logicalDpiY() / 1440.0;
+        painter.scale(painter.device()->logicalDpiX() / 1440.0, painter.device()->logicalDpiY() / 1440.0);
         painter.setRenderHint(QPainter::Antialiasing, true);
         painter.setRenderHint(QPainter::TextAntialiasing, true);
         for (const DisplayItem& d : doc.pages.at(0).items) {
-            const QRectF r(d.rect.x() * sx, d.rect.y() * sy, d.rect.width() * sx, d.rect.height() * sy);
+            const QRectF r(d.rect);
             if (d.kind == DisplayItem::Kind::Box) {
                 painter.fillRect(r, QColor(d.fill));
                 continue;
@@ -334,6 +334,88 @@ TEST_F(ReportOutput, PaintedPagesMatchTextsDrawnOneByOne) {
     const QString text = kvrtest::pdfText(pdf);
     EXPECT_EQ(text, kvrtest::pdfText(reference));
     EXPECT_TRUE(text.contains(QStringLiteral("Swims by Swimmer")));
+}
+
+// Records the lines of text a painter hands its device: their text and where they start, in twips.
+class LineRecorder : public QPaintDevice, public QPaintEngine {
+public:
+    struct Line {
+        QString text;
+        QPointF at;
+    };
+    explicit LineRecorder(int dpi) : QPaintEngine(QPaintEngine::AllFeatures), m_dpi(dpi) {}
+    QList<Line> lines;
+
+    QPaintEngine* paintEngine() const override { return const_cast<LineRecorder*>(this); }
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    Type type() const override { return QPaintEngine::User; }
+    void updateState(const QPaintEngineState& state) override {
+        if (state.state() & QPaintEngine::DirtyTransform)
+            m_transform = state.transform();
+    }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawTextItem(const QPointF& p, const QTextItem& item) override {
+        const QPointF device = m_transform.map(p);
+        lines.append({item.text(), device * (1440.0 / m_dpi)});
+    }
+
+protected:
+    int metric(PaintDeviceMetric m) const override {
+        switch (m) {
+        case PdmWidth: return m_dpi * 17 / 2;
+        case PdmHeight: return m_dpi * 11;
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return m_dpi;
+        case PdmDepth: return 32;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        default: return QPaintDevice::metric(m);
+        }
+    }
+
+private:
+    int m_dpi;
+    QTransform m_transform;
+};
+
+// A wrapped comment breaks into the lines the page was laid out with on every device it is painted
+// on: the preview at any zoom of a small screen prints the same words on each line as the PDF, and
+// each line starts where the layout put it (within a device pixel).
+TEST_F(ReportOutput, WrappedTextsBreakIntoTheSameLinesAtEveryResolution) {
+    Document doc = reporttest::letterDocument();
+    const QString words = QStringLiteral("Practice moved to the outdoor pool; bring two caps and a kickboard, "
+                                         "and the long fins for the set after the warm-up");
+    int y = 100;
+    for (int i = 0; i < 24; ++i) {
+        DisplayItem d;
+        d.text = words.left(30 + i * 3);
+        d.font = FontSpec{QStringLiteral("Arial"), 9, i % 3 == 0, false, false};
+        d.align = i % 2 ? Qt::AlignLeft : Qt::AlignRight;
+        d.wrap = true;
+        d.rect = QRect(1000 + i * 13, y, 1800 + i * 37, Layout::wrappedHeight(d.text, d.font, 1800 + i * 37));
+        doc.pages[0].items.append(d);
+        y += d.rect.height() + 60;
+    }
+    auto linesAt = [&](double dpi) {
+        LineRecorder device(dpi);
+        QPainter painter(&device);
+        paintPage(painter, doc, 0);
+        painter.end();
+        return device.lines;
+    };
+    const QList<LineRecorder::Line> laidOut = linesAt(1440);
+    ASSERT_GT(laidOut.size(), 48);
+    // Small screens show the page at zooms of 96 dpi such as these; the PDF is written at 600.
+    for (const int dpi : {58, 60, 64, 67, 72, 77, 81, 85, 96, 120, 600}) {
+        SCOPED_TRACE("at " + std::to_string(dpi) + " dpi");
+        const QList<LineRecorder::Line> lines = linesAt(dpi);
+        ASSERT_EQ(lines.size(), laidOut.size());
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(lines.at(i).text, laidOut.at(i).text);
+            EXPECT_NEAR(lines.at(i).at.x(), laidOut.at(i).at.x(), 1440.0 / dpi) << lines.at(i).text.toStdString();
+            EXPECT_NEAR(lines.at(i).at.y(), laidOut.at(i).at.y(), 1440.0 / dpi) << lines.at(i).text.toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -108,12 +108,10 @@ TEST_F(ReportPdfGlyphs, BlanksAreNotWrittenAndTheOtherGlyphsStayWhereDrawTextPut
 
     auto byHand = [&](QPainter& painter) {
         painter.setPen(Qt::black);
-        const double sx = painter.device()->logicalDpiX() / 1440.0;
-        const double sy = painter.device()->logicalDpiY() / 1440.0;
+        painter.scale(painter.device()->logicalDpiX() / 1440.0, painter.device()->logicalDpiY() / 1440.0);
         for (const DisplayItem& d : doc.pages.at(0).items) {
             painter.setFont(toQFont(d.font));
-            const QRectF r(d.rect.x() * sx, d.rect.y() * sy, d.rect.width() * sx, d.rect.height() * sy);
-            painter.drawText(r, int(d.align) | Qt::AlignTop, d.text);
+            painter.drawText(QRectF(d.rect), int(d.align) | Qt::AlignTop, d.text);
         }
     };
     QImage expectedImage(1275, 1650, QImage::Format_RGB32);

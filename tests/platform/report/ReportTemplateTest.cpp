@@ -66,6 +66,9 @@ TEST(ReportTemplate, ParseErrorsGiveTheLineAndTheProblem) {
         {kHead + QStringLiteral("[table A]\n"), 4, QStringLiteral("listed twice")},
         {kHead + QStringLiteral("[footer]\n"), 4, QStringLiteral("unknown section [footer]")},
         {kHead + QStringLiteral("[detail]\nheight = 1\nheight = 2\n"), 6, QStringLiteral("'height' is given twice")},
+        {kHead + QStringLiteral("[detail]\nrepeat = yes\n"), 4, QStringLiteral("only a [group-header] band repeats")},
+        {kHead + QStringLiteral("[group 1]\n[group-header 1]\nrepeat = often\n"), 6,
+         QStringLiteral("repeat is yes, no or only")},
         {QStringLiteral("[report]\nmargins = 8in\n"), 0, QStringLiteral("margins leave no room")},
     };
     for (const Case& c : cases) {

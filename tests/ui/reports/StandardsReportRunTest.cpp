@@ -162,12 +162,14 @@ TEST_F(StandardsRunTest, PagesCarryTheHeaderTheSectionsAndEveryRowInOrder) {
         EXPECT_EQ(texts.mid(0, kPageHeader.size()), kPageHeader) << "page " << p + 1;
         EXPECT_EQ(texts.last(), QStringLiteral("Page %1 of %2").arg(p + 1).arg(doc.pageCount()));
         EXPECT_TRUE(texts.at(texts.size() - 2).startsWith(QStringLiteral("Printed ")));
-        const QStringList pageBody = texts.mid(kPageHeader.size(), texts.size() - kPageHeader.size() - 2);
-        // A page starts with a sex section or an event: the events are kept together.
+        QStringList pageBody = texts.mid(kPageHeader.size(), texts.size() - kPageHeader.size() - 2);
+        // A page starts with a sex section, or with its heading again where the section goes on
+        // (the events are kept together).
         ASSERT_FALSE(pageBody.isEmpty());
-        EXPECT_TRUE(pageBody.first().startsWith(QStringLiteral("Sex: ")) ||
-                    pageBody.first().contains(QLatin1Char(' ')))
+        EXPECT_TRUE(pageBody.first().startsWith(QStringLiteral("Sex: ")))
             << "page " << p + 1 << " starts with " << pageBody.first().toStdString();
+        if (p > 0 && pageBody.first() == body.filter(QStringLiteral("Sex: ")).last() + QStringLiteral(" (continued)"))
+            pageBody.removeFirst();
         body << pageBody;
     }
 
