@@ -30,6 +30,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <utility>
 
 namespace kvr {
 
@@ -82,11 +83,16 @@ frmAthlete::frmAthlete(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
     m_helper->onActivate([this] { Form_Activate(); })
         .onChange([this](Follow what) {
             if (what == Follow::Swimmer) {
-                // A swimmer chosen elsewhere (Login) is shown current and highlighted here.
-                m_model->setCurrent(m_ws.currentSwimmer());
-                if (m_ws.currentSwimmer() > 0) positionOn(m_ws.currentSwimmer());
+                // A swimmer chosen elsewhere (Login) is shown current and highlighted here; one chosen
+                // on the Active column keeps the cursor where it is.
+                const qint32 current = m_ws.currentSwimmer();
+                const bool another = current != m_model->current();
+                m_model->setCurrent(current);
+                if (another && current > 0 && m_model->rowOf(current) != selectedRow()) positionOn(current);
                 TDBGAthlete->viewport()->update();
             } else {
+                // Another database is read: bringing the list forward may offer its add window again.
+                m_databaseRead = m_databaseRead || what == Follow::Database;
                 GetAthletes();
             }
         })
@@ -189,10 +195,13 @@ int frmAthlete::selectedRow() const {
 }
 
 void frmAthlete::Form_Activate() {
+    m_databaseRead = false;
     if (rows().isEmpty() && !m_adding && m_ws.isOpen()) Add();
 }
 
 void frmAthlete::activatedAgain() {
+    // Once per database read while the list was open (the start asks for the list more than once).
+    if (!std::exchange(m_databaseRead, false)) return;
     QTimer::singleShot(0, this, [this] {
         if (!m_helper->isClosing()) Form_Activate();
     });
@@ -244,21 +253,18 @@ void frmAthlete::Edit() {
     const int row = selectedRow();
     if (row < 0) return;
     const qint32 key = rows()[row].key;
-    bool saved = false;
     qint32 record = key;
     {
         frmAthMt window(m_ws, this);
         window.ForEdit = true;
         window.setAthlete(key);
-        saved = window.exec() == QDialog::Accepted;
+        window.exec();
         record = window.athlete();
     }
     // A merge in the record window may have removed the row: the list stands on the swimmer kept.
+    // (The current swimmer's values follow an edit of its names through the workspace.)
     swimmersChanged();
     positionOn(m_model->rowOf(record) >= 0 ? record : key);
-    // The current swimmer's values follow an edit of its names.
-    if (saved && m_ws.currentSwimmer() != 0 && !m_ws.setCurrentSwimmer(m_ws.currentSwimmer()))
-        m_ws.clearCurrentSwimmer();
 }
 
 void frmAthlete::DeleteOneAthlete() {

@@ -39,8 +39,8 @@ public:
     // Wide enough for every column of the grid.
     QSize sizeHint() const override;
 
-    // Brought forward while it was the active window already (another database opened through it):
-    // an empty list opens the add window, as an activation does.
+    // Brought forward while it was the active window already, after another database was opened
+    // under it: an empty list opens the add window, as an activation does.
     void activatedAgain();
 
 protected:
@@ -87,6 +87,7 @@ private:
     QMenuBar* m_menu = nullptr;
     ChildWindow* m_helper = nullptr;
     bool m_adding = false;
+    bool m_databaseRead = false; // another database read since the last activation
     // Drag state: the dragged swimmer's key, description and sex.
     qint32 m_dragKey = 0;
     QString m_dragDescription, m_dragSex;

@@ -1218,6 +1218,7 @@ TEST_F(AthleteListFollowTest, TheArrowsMoveTheHighlightOnlyAndTheActiveColumnCho
     EXPECT_EQ(workspace().currentSwimmer(), bea);
     clickCell(grid(list), 2, AthleteListModel::Active);
     EXPECT_EQ(workspace().currentSwimmer(), cal);
+    EXPECT_EQ(cursor(list), std::make_pair(cal, int(AthleteListModel::Active)));
 }
 
 // With the list active, a database without swimmers (Login says to add one) and the deletion of the
