@@ -18,6 +18,10 @@ QList<QPair<int, qint32>> ReadSplits(db::Database& database, qint32 resultId) {
     return rows;
 }
 
+bool ResultStored(db::Database& database, qint32 resultId) {
+    return database.scalar(QStringLiteral("SELECT COUNT(*) FROM RESULT WHERE Result = ?"), {resultId}).toInt() > 0;
+}
+
 void WriteSplits(db::Database& database, qint32 resultId, const QList<qint32>& times) {
     db::Transaction transaction(database);
     database.execute(QStringLiteral("DELETE FROM SPLITS WHERE SplitID = ?"), {resultId});

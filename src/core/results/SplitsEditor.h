@@ -24,6 +24,9 @@ struct SplitsSource {
 // The stored splits of a result by slot (SplitIndex -> Split), read in slot order.
 QList<QPair<int, qint32>> ReadSplits(db::Database& database, qint32 resultId);
 
+// Whether the result is still stored (the splits editor of a deleted result has nothing to save).
+bool ResultStored(db::Database& database, qint32 resultId);
+
 // Replaces the splits of a result with the times 1..n holding a time above 0 (times[i - 1] is slot
 // i), in one transaction. Engine errors are thrown; nothing is changed then.
 void WriteSplits(db::Database& database, qint32 resultId, const QList<qint32>& times);

@@ -284,7 +284,13 @@ void frmMDI::closeChildWindows() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void frmMDI::showAthleteList() { openChild<frmAthlete>(); }
+void frmMDI::showAthleteList() {
+    frmAthlete* open = findChildWindow<frmAthlete>();
+    const bool active = open && m_mdi->activeSubWindow() && m_mdi->activeSubWindow()->widget() == open;
+    openChild<frmAthlete>();
+    // A list that was the active window already is activated by nothing: it offers what it offers then.
+    if (active) open->activatedAgain();
+}
 
 void frmMDI::openBrowser() { InternetMenu::openBrowser(*this, m_browsers); }
 

@@ -23,6 +23,7 @@ public:
     // Replaces the rows; current is the key of the current swimmer (its "Active" cell is checked).
     void setRows(QList<athletes::AthleteRow> rows, qint32 current);
     void setCurrent(qint32 current);
+    qint32 current() const { return m_current; }
     // The row of the swimmer with that key, or -1.
     int rowOf(qint32 key) const;
 

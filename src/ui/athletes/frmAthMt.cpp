@@ -215,6 +215,8 @@ void frmAthMt::LoadFields() {
             SSOSex[0]->setChecked(true);
         else
             SSOSex[1]->setChecked(true);
+        SSDBirth->clear();
+        lblAge->clear();
         if (record->birth.isValid()) {
             SSDBirth->setDate(record->birth);
             lblAge->setText(QString::number(basUtil::AgeOnDate(record->birth, QDate::currentDate())));
@@ -317,6 +319,7 @@ bool frmAthMt::SaveAthlete() {
         box->selectAll();
         return false;
     }
+    m_merged = outcome == athletes::SaveOutcome::Merged;
     // A merge makes the kept swimmer current when either of the two was.
     if (outcome == athletes::SaveOutcome::Merged &&
         (m_ws.currentSwimmer() == m_athlete || m_ws.currentSwimmer() == record.key))
@@ -348,6 +351,12 @@ void frmAthMt::cmdRecruit_Click() {
         recruiting.exec();
     }
     ForEdit = true;
+    if (!m_merged) return;
+    // Merged into the swimmer on file: the window edits that swimmer now, and what was typed for the
+    // one merged away is gone with it. It shows the kept swimmer's stored record.
+    m_pendingPicture.clear();
+    LoadFields();
+    Form_Activate();
 }
 
 void frmAthMt::cmdGetPic_Click() {

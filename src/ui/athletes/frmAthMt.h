@@ -69,6 +69,7 @@ private:
     qint32 m_athlete = 0;
     DialogStart m_start{this}; // the set-up of the first show, once
     bool m_recruitOpen = false;
+    bool m_merged = false; // the last save merged the swimmer into the one on file
     QString m_pendingPicture; // a picture chosen here, stored with the swimmer on save
     QList<athletes::Sibling> m_siblings;
 

@@ -30,6 +30,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <utility>
 
 namespace kvr {
 
@@ -74,16 +75,24 @@ frmAthlete::frmAthlete(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
     // The merge: a row is dragged onto another by the model's drag data.
     connect(m_model, &AthleteListModel::dropped, this, &frmAthlete::dropped);
 
-    // The list follows the open database, the swimmers others add, change or merge, and the current
-    // swimmer; each activation with an empty list opens the add window; the helper gives Esc, Alt+C,
-    // Delete and F1.
-    m_helper = new ChildWindow(this, &m_ws, Follow::Database | Follow::Swimmers | Follow::Swimmer);
+    // The list follows the open database, the swimmers written anywhere and the current swimmer;
+    // each activation with an empty list opens the add window; the helper gives Esc, Alt+C, Delete
+    // and F1.
+    m_helper = new ChildWindow(this, &m_ws, Follow::Database | Follow::Swimmer);
+    m_helper->showsTables({QStringLiteral("ATHLETE")});
     m_helper->onActivate([this] { Form_Activate(); })
         .onChange([this](Follow what) {
             if (what == Follow::Swimmer) {
-                m_model->setCurrent(m_ws.currentSwimmer());
+                // A swimmer chosen elsewhere (Login) is shown current and highlighted here; one chosen
+                // on the Active column keeps the cursor where it is.
+                const qint32 current = m_ws.currentSwimmer();
+                const bool another = current != m_model->current();
+                m_model->setCurrent(current);
+                if (another && current > 0 && m_model->rowOf(current) != selectedRow()) positionOn(current);
                 TDBGAthlete->viewport()->update();
             } else {
+                // Another database is read: bringing the list forward may offer its add window again.
+                m_databaseRead = m_databaseRead || what == Follow::Database;
                 GetAthletes();
             }
         })
@@ -99,13 +108,7 @@ frmAthlete::frmAthlete(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
     ConfigureAthleteGrid();
     GetAthletes();
     resize(sizeHint());
-    // The keyboard starts in the list of swimmers, not on the tool bar: off the active column, so that
-    // taking the keyboard chooses no swimmer.
-    if (!TDBGAthlete->currentIndex().isValid() && !rows().isEmpty()) {
-        const QSignalBlocker block(TDBGAthlete->selectionModel());
-        TDBGAthlete->selectionModel()->setCurrentIndex(m_model->index(0, AthleteListModel::LastName),
-                                                       QItemSelectionModel::NoUpdate);
-    }
+    // The keyboard starts in the list of swimmers, not on the tool bar.
     startsAt(TDBGAthlete);
 }
 
@@ -164,17 +167,25 @@ void frmAthlete::GetAthletes() {
         return;
     }
     m_model->setRows(std::move(list), m_ws.currentSwimmer());
-    if (m_ws.currentSwimmer() > 0 && !rows().isEmpty()) positionOn(m_ws.currentSwimmer());
+    // The list read again stands on the current swimmer (or its first row) in the Last Name column:
+    // a grid without a current cell would take its first cell, the Active one, with the keyboard, and
+    // choose that swimmer.
+    if (!rows().isEmpty()) positionOn(m_ws.currentSwimmer(), AthleteListModel::LastName);
 }
 
-void frmAthlete::positionOn(qint32 key) {
+void frmAthlete::positionOn(qint32 key, int column) {
     const int row = std::max(0, m_model->rowOf(key));
     if (row >= rows().size()) return;
-    const int column = TDBGAthlete->currentIndex().isValid() ? TDBGAthlete->currentIndex().column() : 1;
-    // Positioning moves the selection only; the current swimmer stays.
-    const QSignalBlocker block(TDBGAthlete->selectionModel());
-    TDBGAthlete->setCurrentIndex(m_model->index(row, column == 0 ? 1 : column));
-    TDBGAthlete->selectRow(row);
+    if (column < 0) column = TDBGAthlete->currentIndex().isValid() ? TDBGAthlete->currentIndex().column() : 1;
+    // Positioning moves the selection only; the current swimmer stays. The row is selected through
+    // the selection itself: the grid's own row selection puts its cursor on the row's first cell.
+    const QModelIndex cell = m_model->index(row, column == AthleteListModel::Active ? 1 : column);
+    QItemSelectionModel* selection = TDBGAthlete->selectionModel();
+    {
+        const QSignalBlocker block(selection);
+        selection->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    TDBGAthlete->scrollTo(cell);
     TDBGAthlete->viewport()->update();
 }
 
@@ -184,7 +195,16 @@ int frmAthlete::selectedRow() const {
 }
 
 void frmAthlete::Form_Activate() {
+    m_databaseRead = false;
     if (rows().isEmpty() && !m_adding && m_ws.isOpen()) Add();
+}
+
+void frmAthlete::activatedAgain() {
+    // Once per database read while the list was open (the start asks for the list more than once).
+    if (!std::exchange(m_databaseRead, false)) return;
+    QTimer::singleShot(0, this, [this] {
+        if (!m_helper->isClosing()) Form_Activate();
+    });
 }
 
 bool frmAthlete::listEmptyMessage() {
@@ -233,19 +253,18 @@ void frmAthlete::Edit() {
     const int row = selectedRow();
     if (row < 0) return;
     const qint32 key = rows()[row].key;
-    bool saved = false;
+    qint32 record = key;
     {
-        frmAthMt record(m_ws, this);
-        record.ForEdit = true;
-        record.setAthlete(key);
-        saved = record.exec() == QDialog::Accepted;
+        frmAthMt window(m_ws, this);
+        window.ForEdit = true;
+        window.setAthlete(key);
+        window.exec();
+        record = window.athlete();
     }
-    // A merge in the record window may have removed the row; read the list again.
+    // A merge in the record window may have removed the row: the list stands on the swimmer kept.
+    // (The current swimmer's values follow an edit of its names through the workspace.)
     swimmersChanged();
-    positionOn(key);
-    // The current swimmer's values follow an edit of its names.
-    if (saved && m_ws.currentSwimmer() != 0 && !m_ws.setCurrentSwimmer(m_ws.currentSwimmer()))
-        m_ws.clearCurrentSwimmer();
+    positionOn(m_model->rowOf(record) >= 0 ? record : key);
 }
 
 void frmAthlete::DeleteOneAthlete() {
@@ -268,6 +287,8 @@ void frmAthlete::DeleteOneAthlete() {
         positionOn(nextKey);
     }
     swimmersChanged();
+    // The last swimmer gone: the list leads to the add window, as its activation does.
+    if (rows().isEmpty()) Form_Activate();
 }
 
 void frmAthlete::Recruit() {

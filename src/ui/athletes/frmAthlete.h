@@ -25,7 +25,8 @@ class Workspace;
 // column), adds (at most four) and edits swimmers in the athlete record window, deletes a swimmer
 // with all of its records, merges one swimmer into another by drag and drop or by the Merge command,
 // and opens the recruiting profile. A child window of the main window; it follows the workspace's
-// database and swimmers and tells it when it adds, changes, deletes or merges swimmers.
+// database, its current swimmer and the swimmers written anywhere, and never chooses a swimmer on
+// its own: only the Active column and its commands do.
 class frmAthlete : public QWidget {
     Q_OBJECT
 public:
@@ -37,6 +38,10 @@ public:
 
     // Wide enough for every column of the grid.
     QSize sizeHint() const override;
+
+    // Brought forward while it was the active window already, after another database was opened
+    // under it: an empty list opens the add window, as an activation does.
+    void activatedAgain();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -67,9 +72,11 @@ private:
     const QList<athletes::AthleteRow>& rows() const;
 
     void ConfigureAthleteGrid();
-    void positionOn(qint32 key);
+    // Selects the swimmer's row (the first row when it is not listed) in that column (-1: the column
+    // of the grid's cursor; never the Active column), without choosing a swimmer.
+    void positionOn(qint32 key, int column = -1);
     bool listEmptyMessage();
-    // Reads the list again and tells the workspace that the swimmers changed.
+    // Reads the list again after the window's own change (the notice of it reads nothing again).
     void swimmersChanged();
     // A drop reported by the model: the dragged key onto the target row.
     void dropped(qint32 key, int row);
@@ -80,6 +87,7 @@ private:
     QMenuBar* m_menu = nullptr;
     ChildWindow* m_helper = nullptr;
     bool m_adding = false;
+    bool m_databaseRead = false; // another database read since the last activation
     // Drag state: the dragged swimmer's key, description and sex.
     qint32 m_dragKey = 0;
     QString m_dragDescription, m_dragSex;

@@ -143,9 +143,11 @@ frmCalendar::frmCalendar(Workspace& ws, QWidget* parent)
     layout->setMenuBar(menu);
     layout->addWidget(toolbar);
     layout->addWidget(splitter, 1);
-    // Hosting, activation, Esc, Alt+C and F1; the swimmer, the database and the meets it shows.
-    m_child = new ChildWindow(this, &ws,
-                              Follow::Database | Follow::Swimmer | Follow::Swimmers | Follow::Meets | Follow::Events);
+    // Hosting, activation, Esc, Alt+C and F1; the swimmer and the database, and the events, health
+    // records, meets and swimmers' times it shows, whoever writes them.
+    m_child = new ChildWindow(this, &ws, Follow::Database | Follow::Swimmer);
+    m_child->showsTables({QStringLiteral("tblEvents"), QStringLiteral("tblHealth"), QStringLiteral("MEET"),
+                          QStringLiteral("ATHLETE")});
     m_child->onActivate([this] { activated(); }).onChange([this](Follow what) { reload(what); });
 
     connect(SSMonth1, &MonthView::selectionChanged, this, &frmCalendar::monthDateChanged);
@@ -212,10 +214,10 @@ void frmCalendar::takeOptions() {
 }
 
 void frmCalendar::reload(Follow what) {
-    if (what == Follow::Meets || what == Follow::Events || what == Follow::Swimmers) {
+    if (what == Follow::Rows) {
         if (m_ownChange) return;
         // The swimmer's default times may have changed with the swimmers.
-        if (what == Follow::Swimmers) GetOptions();
+        if (m_child->changedTables().contains(QStringLiteral("ATHLETE"))) GetOptions();
         followChange();
         return;
     }

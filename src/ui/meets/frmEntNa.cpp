@@ -10,6 +10,7 @@
 #include "platform_gui/help/HelpWindow.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/GridFit.h"
+#include "ui/widgets/GridPlace.h"
 #include "ui/widgets/ControlRoom.h"
 #include "ui/widgets/MediumDate.h"
 #include "ui/widgets/ProgramIcon.h"
@@ -151,8 +152,11 @@ frmEntNa::frmEntNa(Workspace& ws, qint32 meet, QWidget* parent)
     setWindowIcon(ProgramIcon());
     setAttribute(Qt::WA_DeleteOnClose);
     // Hosting, the common keys, a pending time stored before the window closes; the window follows
-    // the swimmers and the meets, and closes with the database.
-    m_child = new ChildWindow(this, &m_ws, Follow::Swimmers | Follow::Swimmer | Follow::Meets);
+    // the rows it shows whoever writes them (swimmers, its meet, its events, entries and the results
+    // of the best times) and the current swimmer, and closes with the database.
+    m_child = new ChildWindow(this, &m_ws, Follow::Swimmer);
+    m_child->showsTables({QStringLiteral("ATHLETE"), QStringLiteral("MEET"), QStringLiteral("MTEVENTE"),
+                          QStringLiteral("ENTRY"), QStringLiteral("RESULT")});
     m_child->onCommit([this] { return commitEdit(); }).onChange([this](Follow what) { changed(int(what)); });
     // The meet is pinned now: its course, since and age-up dates and the rows stored are its own.
     if (m_ws.isOpen()) {
@@ -266,6 +270,8 @@ void frmEntNa::GetEntries() {
 void frmEntNa::refresh() {
     if (!m_ws.isOpen() || mAthlete == 0) return;
     m_entries->refreshRows(meets::entryGridRows(m_ws.database(), m_ws.session(), m_meet, mAthlete, mAge, mSex));
+    // What this window wrote is shown: the notice of it reads nothing again.
+    m_child->upToDate();
 }
 
 void frmEntNa::toCustomTime(int row, bool edit) {
@@ -391,9 +397,9 @@ void frmEntNa::changed(int what) {
     }
     commitEdit();
     if (!m_ws.isOpen()) return;
-    if (what == int(Follow::Meets)) {
+    if (m_child->changedTables().contains(QStringLiteral("MEET"))) {
         // The meet may have been changed (course, dates) or removed.
-        const meets::EntryMeet meet = m_ws.isOpen() ? meets::loadEntryMeet(m_ws.database(), m_meet.Meet) : meets::EntryMeet{};
+        const meets::EntryMeet meet = meets::loadEntryMeet(m_ws.database(), m_meet.Meet);
         if (meet.Meet == 0) {
             close();
             return;
@@ -401,17 +407,48 @@ void frmEntNa::changed(int what) {
         m_meet = meet;
         lblCaption->setText(mediumDate(m_meet.Start) + QStringLiteral("  ") + m_meet.MName);
     }
-    // The swimmers again, on the swimmer shown when there still is that one.
+    // The swimmers and the events again, the user kept on the swimmer and the event shown (by key)
+    // and in the same column, or on their neighbours where they are gone.
+    const GridPlace swimmerPlace = GridPlace::of(TDBGAthlete);
+    const GridPlace eventPlace = GridPlace::of(TDBGEntry);
+    const qint32 event = eventPlace.row >= 0 && eventPlace.row < m_entries->rows().size()
+                             ? m_entries->rows()[eventPlace.row].event.MtEvent
+                             : 0;
     const qint32 shown = mAthlete;
     m_athletes->setRows(meets::GetAthletes(m_ws.database(), m_meet), m_ws.currentSwimmer());
-    int row = -1;
-    for (int r = 0; r < m_athletes->rows().size(); ++r)
-        if (m_athletes->rows()[r].Athlete == shown) row = r;
-    if (row < 0) return GetAthletes();
-    mAthlete = 0; // read the swimmer's age and events again
-    m_entries->setRows({});
-    TDBGAthlete->setCurrentIndex(m_athletes->index(row, 0));
-    selectAthlete(row);
+    const QList<meets::SwimmerRow>& swimmers = m_athletes->rows();
+    const int row = swimmerPlace.rowAfter(
+        int(std::find_if(swimmers.cbegin(), swimmers.cend(), [shown](const auto& a) { return a.Athlete == shown; }) -
+            swimmers.cbegin()),
+        int(swimmers.size()));
+    if (row < 0) {
+        mAthlete = 0;
+        mAge = 0;
+        mSex.clear();
+        m_entries->setRows({});
+        return;
+    }
+    {
+        const QSignalBlocker block(TDBGAthlete->selectionModel());
+        TDBGAthlete->setCurrentIndex(m_athletes->index(row, swimmerPlace.columnOr(0)));
+    }
+    TDBGAthlete->viewport()->update();
+    const meets::SwimmerRow& a = swimmers[row];
+    mAthlete = a.Athlete;
+    mAge = a.age;
+    mSex = a.Sex;
+    m_entries->setRows(meets::entryGridRows(m_ws.database(), m_ws.session(), m_meet, mAthlete, mAge, mSex));
+    const QList<meets::EntryGridRow>& events = m_entries->rows();
+    const int at = (a.Athlete == shown ? eventPlace : GridPlace{})
+                       .rowAfter(int(std::find_if(events.cbegin(), events.cend(),
+                                                  [event](const auto& e) { return e.event.MtEvent == event; }) -
+                                     events.cbegin()),
+                                 int(events.size()));
+    if (at < 0) return;
+    // Putting the cursor back acts on nothing (no entry, no mark).
+    mSkipCursorMove = true;
+    TDBGEntry->setCurrentIndex(m_entries->index(at, a.Athlete == shown ? eventPlace.columnOr(0) : 0));
+    mSkipCursorMove = false;
 }
 
 void frmEntNa::ExitToMainForm() {

@@ -14,6 +14,7 @@
 #include "ui/meets/frmCopyEvents.h"
 #include "ui/meets/frmEvntAdd.h"
 #include "ui/widgets/ChildWindow.h"
+#include "ui/widgets/GridPlace.h"
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/ControlRoom.h"
 #include "ui/widgets/ProgramIcon.h"
@@ -33,6 +34,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace kvr {
 
@@ -154,8 +156,10 @@ frmEvent::frmEvent(Workspace& ws, qint32 meet, bool forResults, QWidget* parent)
     connect(TDBGEvents, &QTableView::doubleClicked, this, &frmEvent::Edit);
 
     // Hosting, activation, the common keys; the window follows the current meet (the meets list's
-    // selection) and closes with the database or when its meet is gone.
-    m_child = new ChildWindow(this, &m_ws, Follow::Meet | Follow::Meets);
+    // selection) and the meets and events written anywhere, and closes with the database or when its
+    // meet is gone.
+    m_child = new ChildWindow(this, &m_ws, Follow::Meet);
+    m_child->showsTables({QStringLiteral("MEET"), QStringLiteral("MTEVENT"), QStringLiteral("MTEVENTE")});
     m_child->onActivate([this] { Form_Activate(); })
         .onChange([this](Follow what) { changed(what == Follow::Meet); })
         .onDelete([this] {
@@ -251,6 +255,7 @@ void frmEvent::DeleteOneEvent() {
     }
     GetEvents();
     selectRow(std::min(row, int(rows().size()) - 1));
+    m_child->upToDate();
 }
 
 template <class F> void frmEvent::modal(F&& run) {
@@ -259,7 +264,7 @@ template <class F> void frmEvent::modal(F&& run) {
     --m_modal;
     if (m_modal == 0 && m_changedMeanwhile) {
         m_changedMeanwhile = false;
-        changed(true);
+        changed(std::exchange(m_meetChangedMeanwhile, false));
     }
 }
 
@@ -345,16 +350,35 @@ void frmEvent::changed(bool meetChanged) {
     // takes the change once it is closed.
     if (m_modal > 0) {
         m_changedMeanwhile = true;
+        m_meetChangedMeanwhile = m_meetChangedMeanwhile || meetChanged;
         return;
     }
+    const qint32 shownMeet = m_meet.Meet;
     const qint32 target = meetChanged && m_ws.currentMeet() != 0 ? m_ws.currentMeet() : m_meet.Meet;
     if (!loadMeet(target) && !loadMeet(m_meet.Meet)) {
         // The meet shown is gone.
         close();
         return;
     }
-    GetEvents();
+    if (m_meet.Meet != shownMeet) {
+        GetEvents();
+        LoadAgeGroups();
+        return;
+    }
+    // The same meet's events written anywhere: the age group chosen stays while it is listed, and the
+    // user stays on the event shown, else on its neighbour.
+    const QVariant age = cboAgeGroup->currentData();
     LoadAgeGroups();
+    if (const int again = age.isValid() ? cboAgeGroup->findData(age) : -1; again > 0) {
+        m_loading = true;
+        cboAgeGroup->setCurrentIndex(again);
+        m_loading = false;
+    }
+    const GridPlace place = GridPlace::of(TDBGEvents);
+    const qint32 shown = selectedRow() >= 0 ? rows()[selectedRow()].MtEvent : 0;
+    GetEvents();
+    if (std::none_of(rows().cbegin(), rows().cend(), [shown](const auto& e) { return e.MtEvent == shown; }))
+        selectRow(place.rowAfter(-1, int(rows().size())));
 }
 
 void frmEvent::Form_Activate() {

@@ -116,6 +116,7 @@ private:
     bool m_loading = true;
     int m_modal = 0;
     bool m_changedMeanwhile = false;
+    bool m_meetChangedMeanwhile = false;
 };
 
 } // namespace kvr

@@ -18,6 +18,7 @@
 #include "ui/meets/frmMeetMaint.h"
 #include "ui/results/frmResNa.h"
 #include "ui/widgets/ChildWindow.h"
+#include "ui/widgets/GridPlace.h"
 #include "ui/widgets/WindowFit.h"
 #include "ui/widgets/ComboLoaders.h"
 #include "ui/widgets/ControlArray.h"
@@ -155,7 +156,8 @@ frmMeets::frmMeets(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws), 
     // Hosting, activation (the offer of an empty list) and the keys: Esc and Alt+C close, F1 help,
     // Delete deletes the selected meet. The list follows the open database, the meets others change
     // and the current meet.
-    m_child = new ChildWindow(this, &m_ws, Follow::Database | Follow::Meets | Follow::Meet);
+    m_child = new ChildWindow(this, &m_ws, Follow::Database | Follow::Meet);
+    m_child->showsTables({QStringLiteral("MEET"), QStringLiteral("CODE")});
     m_child->onActivate([this] { Form_Activate(); })
         .onChange([this](Follow what) { changed(int(what)); })
         .onDelete([this] {
@@ -163,12 +165,8 @@ frmMeets::frmMeets(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws), 
         });
 
     // Opening: the filters (with the default favourite), then newest first.
-    Session& s = m_ws.session();
-    for (const QString& c : sessions::LoadCourseCombo(m_ws.session())) m_ui->cboCourse->addItem(c);
-    LoadMeetTypes();
-    kvr::SelectFavourite(m_ui->cboCourse, s.gFavCourse, false);
+    loadFilters();
     ConfigureMeetGrid();
-    kvr::SelectFavourite(m_ui->cboMeetType, s.gFavMeetType.trimmed(), true);
     m_sort = meets::MeetSort::opening();
     m_model->setSortedColumn(m_sort.mSortedColumn);
     GetMeets();
@@ -243,19 +241,38 @@ void frmMeets::LoadMeetTypes() {
     kvr::LoadMeetTypes(m_ui->cboMeetType, types, true);
 }
 
+void frmMeets::loadFilters() {
+    // The database's own favourites choose the course and the meet type; no since date.
+    const Session& s = m_ws.session();
+    const QSignalBlocker course(m_ui->cboCourse), type(m_ui->cboMeetType), since(m_ui->chkSince);
+    m_ui->cboCourse->clear();
+    for (const QString& c : sessions::LoadCourseCombo(s)) m_ui->cboCourse->addItem(c);
+    LoadMeetTypes();
+    kvr::SelectFavourite(m_ui->cboCourse, s.gFavCourse, false);
+    kvr::SelectFavourite(m_ui->cboMeetType, s.gFavMeetType.trimmed(), true);
+    m_ui->chkSince->setChecked(false);
+}
+
 void frmMeets::changed(int what) {
     switch (Follow(what)) {
     case Follow::Database:
-        // Another database: its meet types, its meets from the newest, no meet current yet.
-        LoadMeetTypes();
+        // Another database: its filters, its meet types, its meets from the newest, no meet current yet.
+        loadFilters();
         GetMeets();
         FindCurrentMeet();
         break;
-    case Follow::Meets:
-        LoadMeetTypes();
+    case Follow::Rows: {
+        // Meets or meet types written anywhere: the list stands on the meet it stood on (in its column),
+        // else on its neighbour, and makes no other meet current.
+        const GridPlace place = GridPlace::of(TDBGMeets);
+        const qint32 shown = selectedRow() >= 0 ? rows()[selectedRow()].Meet : 0;
+        if (m_child->changedTables().contains(QStringLiteral("CODE"))) LoadMeetTypes();
         GetMeets();
-        showCurrentMeet();
+        m_positioning = true;
+        selectRow(place.rowAfter(m_model->rowOf(shown), int(rows().size())));
+        m_positioning = false;
         break;
+    }
     case Follow::Meet:
         if (!m_positioning) showCurrentMeet();
         break;

@@ -96,6 +96,8 @@ private:
     void filterChanged();
     // Fills the meet-type list again, keeping the chosen type (or the new code of a renamed one).
     void LoadMeetTypes();
+    // The filters as the window opens them on the open database.
+    void loadFilters();
     // The workspace changed the current meet: its row is selected when the list holds it.
     void showCurrentMeet();
     void changed(int what);

@@ -13,6 +13,7 @@
 #include "ui/widgets/frmCalc.h"
 #include "ui/results/ResultEditors.h"
 #include "ui/widgets/ChildWindow.h"
+#include "ui/widgets/GridPlace.h"
 #include "ui/widgets/KeyboardFocus.h"
 #include "ui/widgets/ToolButtons.h"
 #include "ui_frmGoals.h"
@@ -146,7 +147,11 @@ frmGoals::frmGoals(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws), 
         QMetaObject::invokeMethod(this, [this] { flushPending(); }, Qt::QueuedConnection);
     });
 
+    // The window follows the database, the current swimmer, and the goals, their events, comments and
+    // meet written anywhere.
     m_child = new ChildWindow(this, &m_ws, Follow::Database | Follow::Swimmer);
+    m_child->showsTables({QStringLiteral("RESULT"), QStringLiteral("MTEVENT"), QStringLiteral("MEET"),
+                          QStringLiteral("tblComments")});
     m_child->onActivate([this] { Form_Activate(); })
         .onChange([this](Follow what) { followed(int(what)); })
         .onCommit([this] { return commitPending(); });
@@ -193,6 +198,12 @@ void frmGoals::followed(int what) {
         Form_Activate();
         return;
     }
+    if (Follow(what) == Follow::Rows) {
+        // Written anywhere (what was typed here is stored already): the goals meet, found again or
+        // made anew when it is gone, and its goals read again.
+        Form_Activate();
+        return;
+    }
     // Another swimmer: what was typed for the one shown is stored for that one first.
     commitPending();
     m_swimmer = results::shownSwimmer(m_ws.swimmer());
@@ -205,13 +216,20 @@ void frmGoals::followed(int what) {
 void frmGoals::GetEvents() {
     if (!m_ws.isOpen() || m_goalsMeet == 0) return;
     meets::loadGoalEvents(m_ws.database(), prompt(), m_goalsMeet, m_course);
-    const int row = currentRow();
+    const GridPlace place = GridPlace::of(TDBGMtEvents);
+    const qint32 event =
+        place.row >= 0 && place.row < m_model->rows().size() ? m_model->rows()[place.row].event.MtEvent : 0;
     const bool refilled = !(m_model->target() == target());
     m_model->setRows(target(), meets::goalRows(m_ws.database(), m_goalsMeet, m_swimmer.athlete, m_swimmer.sex));
-    if (refilled && !m_model->rows().isEmpty()) {
-        QSignalBlocker block(TDBGMtEvents->selectionModel());
-        TDBGMtEvents->setCurrentIndex(m_model->index(qBound(0, row, int(m_model->rows().size()) - 1), GoalsModel::Distance));
-    }
+    const int count = int(m_model->rows().size());
+    if (count == 0 || (!refilled && TDBGMtEvents->currentIndex().isValid())) return;
+    // Another swimmer or course starts in the same row; the same goals read again (their events
+    // changed) keep the user on the event shown, else on its neighbour, in the same column.
+    const QModelIndex at = refilled ? m_model->index(qBound(0, place.row, count - 1), GoalsModel::Distance)
+                                    : m_model->index(place.rowAfter(m_model->rowOf(event), count),
+                                                     place.columnOr(GoalsModel::Distance));
+    QSignalBlocker block(TDBGMtEvents->selectionModel());
+    TDBGMtEvents->setCurrentIndex(at);
 }
 
 int frmGoals::currentRow() const { return TDBGMtEvents->currentIndex().row(); }

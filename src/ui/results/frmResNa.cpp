@@ -8,6 +8,7 @@
 #include "platform_gui/help/HelpWindow.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/GridFit.h"
+#include "ui/widgets/GridPlace.h"
 #include "ui/widgets/ControlRoom.h"
 #include "ui/widgets/MediumDate.h"
 #include "ui/widgets/ProgramIcon.h"
@@ -161,9 +162,11 @@ frmResNa::frmResNa(Workspace& ws, qint32 meet, QWidget* parent) : QWidget(parent
     shortcut(QKeySequence(Qt::Key_F4), [this] { previousSwimmer(); });
     shortcut(QKeySequence(Qt::Key_F5), [this] { nextSwimmer(); });
 
-    // The window keeps to its meet: another database closes it; the swimmer list and the meet's
-    // record are read again when they change.
-    m_child = new ChildWindow(this, &m_ws, Follow::Swimmer | Follow::Swimmers | Follow::Meets);
+    // The window keeps to its meet: another database closes it; the swimmers, the meet's record, its
+    // events and the results are read again when anyone changes them.
+    m_child = new ChildWindow(this, &m_ws, Follow::Swimmer);
+    m_child->showsTables({QStringLiteral("ATHLETE"), QStringLiteral("MEET"), QStringLiteral("MTEVENT"),
+                          QStringLiteral("RESULT")});
     // Closing stores what was typed; a refused entry is said, and the window closes all the same.
     m_child->onChange([this](Follow what) { followed(int(what)); }).onCommit([this] {
         commitPending();
@@ -265,13 +268,14 @@ void frmResNa::nextSwimmer() {
 }
 
 void frmResNa::followed(int what) {
-    switch (Follow(what)) {
-    case Follow::Swimmer: // the current swimmer's names are marked; the selection stays
+    if (Follow(what) == Follow::Swimmer) {
+        // The current swimmer's names are marked; the selection stays.
         m_athletes->setCurrent(m_ws.currentSwimmer());
-        break;
-    case Follow::Meets: {
-        const meets::ResultMeet meet = m_ws.isOpen() ? meets::loadResultMeet(m_ws.database(), m_meet.Meet)
-                                                       : meets::ResultMeet();
+        return;
+    }
+    if (!m_ws.isOpen()) return;
+    if (m_child->changedTables().contains(QStringLiteral("MEET"))) {
+        const meets::ResultMeet meet = meets::loadResultMeet(m_ws.database(), m_meet.Meet);
         if (meet.Meet == 0) {
             // The meet is gone: nothing typed is written for it.
             m_pending.clear();
@@ -279,22 +283,56 @@ void frmResNa::followed(int what) {
             close();
             return;
         }
-        commitPending();
         m_meet = meet;
         lblCaption->setText(mediumDate(m_meet.Start) + QStringLiteral("  ") + m_meet.MName);
-        GetAthletes();
-        break;
     }
-    default: // the swimmer list
-        commitPending();
-        GetAthletes();
-        break;
+    reloadKeepingPlace();
+}
+
+void frmResNa::reloadKeepingPlace() {
+    // The user stays on the swimmer and the event shown (by key), in the same column, or goes to
+    // their neighbours where they are gone.
+    const GridPlace swimmerPlace = GridPlace::of(TDBGAthlete);
+    const GridPlace eventPlace = GridPlace::of(TDBGMtEvents);
+    const qint32 event = eventPlace.row >= 0 && eventPlace.row < m_events->rows().size()
+                             ? m_events->rows()[eventPlace.row].MtEvent
+                             : 0;
+    const qint32 shown = mAthlete;
+    closeSplitsEditor();
+    m_athletes->setRows(meets::resultSwimmers(m_ws.database(), m_meet), m_ws.currentSwimmer());
+    const int row = swimmerPlace.rowAfter(rowOfSwimmer(shown), int(m_athletes->rows().size()));
+    if (row < 0) {
+        mAthlete = 0;
+        mAge = 0;
+        mSex.clear();
+        GetEvents();
+        return;
     }
+    {
+        QSignalBlocker block(TDBGAthlete->selectionModel());
+        TDBGAthlete->setCurrentIndex(m_athletes->index(row, swimmerPlace.columnOr(0)));
+    }
+    TDBGAthlete->viewport()->update();
+    selectAthlete(row);
+    if (mAthlete != shown || m_events->rows().isEmpty()) return;
+    const QList<meets::EventRow>& events = m_events->rows();
+    const int at = eventPlace.rowAfter(
+        int(std::find_if(events.cbegin(), events.cend(), [event](const auto& e) { return e.MtEvent == event; }) -
+            events.cbegin()),
+        int(events.size()));
+    {
+        QSignalBlocker block(TDBGMtEvents->selectionModel());
+        TDBGMtEvents->setCurrentIndex(m_events->index(at, eventPlace.columnOr(0)));
+    }
+    TDBGMtEvents->viewport()->update();
+    selectEvent(at);
 }
 
 void frmResNa::refreshResults() {
-    if (m_ws.isOpen())
-        m_events->setResults(meets::SwimmerResults(m_ws.database(), m_meet.Meet, m_events->swimmer().athlete));
+    if (!m_ws.isOpen()) return;
+    m_events->setResults(meets::SwimmerResults(m_ws.database(), m_meet.Meet, m_events->swimmer().athlete));
+    // What this window wrote is shown: the notice of it reads nothing again.
+    m_child->upToDate();
 }
 
 bool frmResNa::store(const ResultCellEdit& edit) {
@@ -353,6 +391,10 @@ void frmResNa::clickDQ(int row, int column) {
     const auto cell = meets::cellColumn(column);
     if (!cell || cell->kind != meets::CellKind::DQ || !m_ws.isOpen() || row < 0 || row >= m_events->rows().size())
         return;
+    // The click acts on the cell clicked, which is the grid's cursor from now on (a click on a tick
+    // box's mark leaves the cursor where it was).
+    const QModelIndex clicked = m_events->index(row, column);
+    if (TDBGMtEvents->currentIndex() != clicked) TDBGMtEvents->setCurrentIndex(clicked);
     // Cells typed before the click are stored first, in order.
     const meets::CellTarget target = m_events->target(row);
     flushPending();

@@ -64,6 +64,8 @@ private:
     void ExitToMainForm();
 
     void followed(int what);
+    // The swimmers and the events read again (others changed them), the user kept in place.
+    void reloadKeepingPlace();
     void refreshResults();
     // Writes one typed cell for the target it was typed for; false when refused (and said so).
     bool store(const ResultCellEdit& edit);

@@ -20,6 +20,7 @@
 #include "ui/results/frmSplits.h"
 #include "ui/standards/StandardsCombo.h"
 #include "ui/widgets/ChildWindow.h"
+#include "ui/widgets/GridPlace.h"
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/DateBox.h"
 #include "ui/widgets/GridHeader.h"
@@ -172,10 +173,9 @@ frmResults::frmResults(Workspace& ws, GraphWindows& graphs, QWidget* parent)
             [] { frmSplits::CloseOpen(); });
 
     // Hosting, activation, the workspace it follows and the common keys (Delete deletes the current result).
-    m_child = new ChildWindow(this, &m_ws,
-                              Follow::Database | Follow::Swimmer | Follow::Meets | Follow::Standard | Follow::Standards);
+    m_child = new ChildWindow(this, &m_ws, Follow::Database | Follow::Swimmer | Follow::Standard | Follow::Standards);
     m_child->showsTables({QStringLiteral("RESULT"), QStringLiteral("MTEVENT"), QStringLiteral("tblComments"),
-                          QStringLiteral("CODE")});
+                          QStringLiteral("CODE"), QStringLiteral("MEET")});
     m_child->onActivate([this] { Form_Activate(); })
         .onChange([this](Follow what) { followed(int(what)); })
         .onDelete([this] {
@@ -261,25 +261,37 @@ void frmResults::followed(int what) {
     case Follow::Swimmer:
         swimmerChanged();
         break;
-    case Follow::Meets: { // the meet chosen stays chosen while it is listed
-        const int entry = cboMeets->currentIndex();
-        const qint32 chosen = entry > 0 && entry < m_meetIds.size() ? m_meetIds.at(entry) : 0;
-        courseChanged();
-        const int again = chosen ? int(m_meetIds.indexOf(chosen)) : -1;
-        if (again > 0) cboMeets->setCurrentIndex(again);
-        m_held.reset();
-        GetResults();
-        break;
-    }
     case Follow::Standards:
         loadStandards();
         refreshDisplay();
         break;
-    case Follow::Rows: // swims, events, comments or meet types written anywhere
-        if (m_child->changedTables().contains(QStringLiteral("CODE"))) loadMeetTypes();
+    case Follow::Rows: { // swims, events, comments, meets or meet types written anywhere
+        const QSet<QString>& tables = m_child->changedTables();
+        if (tables.contains(QStringLiteral("CODE"))) { // the meet type chosen stays chosen while it is listed
+            const QString type = CSCboMeetType->currentData().toString();
+            loadMeetTypes();
+            CSCboMeetType->setCurrentIndex(type.isEmpty() ? 0 : std::max(0, CSCboMeetType->findData(type)));
+        }
+        if (tables.contains(QStringLiteral("MEET"))) { // the meet chosen stays chosen while it is listed
+            const int entry = cboMeets->currentIndex();
+            const qint32 chosen = entry > 0 && entry < m_meetIds.size() ? m_meetIds.at(entry) : 0;
+            courseChanged();
+            const int again = chosen ? int(m_meetIds.indexOf(chosen)) : -1;
+            if (again > 0) cboMeets->setCurrentIndex(again);
+        }
+        // The user stays on the result shown, in its column, or goes to its neighbour where it is gone.
+        const GridPlace place = GridPlace::of(TDBGResults);
+        const qint32 shown =
+            place.row >= 0 && place.row < m_model->rowCount() ? m_model->list().record(place.row).Result : 0;
         m_held.reset();
         GetResults();
+        int keyRow = -1;
+        for (int i = 0; i < m_model->rowCount() && keyRow < 0; ++i)
+            if (m_model->list().record(i).Result == shown) keyRow = i;
+        if (const int row = place.rowAfter(keyRow, m_model->rowCount()); row >= 0)
+            TDBGResults->setCurrentIndex(m_model->index(row, place.columnOr(0)));
         break;
+    }
     default: // the current standard
         showCurrentStandard();
         refreshDisplay();
@@ -455,6 +467,7 @@ void frmResults::SSCTool_Click(int index) {
         ShowComments();
         GetResults();
         findResult(result);
+        m_child->upToDate();
         break;
     }
     case 2: DeleteOneResult(); break;
@@ -551,6 +564,7 @@ void frmResults::DeleteOneResult() {
     frmSplits::CloseOpen();
     m_model->removeRow(row);
     selectRow(std::min(row, m_model->rowCount() - 1));
+    m_child->upToDate();
 }
 
 frmResults::ReadFrom frmResults::readFrom() const {

@@ -72,8 +72,9 @@ frmSplits::frmSplits(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws)
     m_ui->setupUi(this);
     nameArrays(this);
     setAttribute(Qt::WA_DeleteOnClose);
-    // Kept above the other windows, without moving or resizing them.
-    setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
+    // Kept above the main window it belongs to, without moving or resizing its windows; not above
+    // the rest of the screen: the questions and windows the program opens later come over it.
+    setWindowFlags(Qt::Tool);
     m_model = new SplitsGridModel(
         m_editor,
         [this](int row, int column, const QString& text) {
@@ -93,8 +94,14 @@ frmSplits::frmSplits(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws)
     // Enter in a split (its cell left first, so the typed time counts) presses OK.
     acceptOnEnter(m_cmdSave[0]);
     // Esc and Alt+C close at once, discarding changes; F1 opens the help. The splits belong to a result
-    // of the open database: another database closes the editor without saving.
-    new ChildWindow(this, &m_ws, Follow::Nothing);
+    // of the open database: another database, or the result deleted, closes the editor without saving.
+    auto* child = new ChildWindow(this, &m_ws, Follow::Nothing);
+    child->showsTables({QStringLiteral("RESULT")}).onChange([this](Follow) {
+        if (m_ws.isOpen() && !results::ResultStored(m_ws.database(), m_editor.resultId())) {
+            if (g_open == this) g_open = nullptr;
+            close();
+        }
+    });
     // Tab goes on from the grid to the split distance and the buttons; the keyboard is framed.
     tabLeavesGrid(m_ui->TDBGSplits);
     showKeyboardFocus(this);
@@ -233,7 +240,7 @@ frmSplits* frmSplits::Open(Workspace& ws, const results::SplitsSource& source, c
         }
         CloseOpen();
     }
-    auto* window = new frmSplits(ws);
+    auto* window = new frmSplits(ws, owner ? owner->window() : nullptr);
     window->m_owner = owner;
     window->SplitSize = source.SplitSize;
     window->ResultID = source.ResultID;

@@ -372,13 +372,19 @@ void ChildWindow::rowsChanged(const QSet<QString>& tables) {
     }
     m_reloadedForNotice = true;
     m_changedTables = tables;
-    m_shownSerial = serial;
-    changed(Follow::Rows);
+    reloadForNotice(Follow::Rows);
     m_changedTables.clear();
 }
 
 void ChildWindow::kindChanged(Follow what) {
-    if (m_reloadedForNotice) return;
+    if (m_reloadedForNotice || m_closing || !m_window) return;
+    reloadForNotice(what);
+}
+
+void ChildWindow::reloadForNotice(Follow what) {
+    // A cell typed but not stored is stored (or refused, and said) for the row it was typed in before
+    // the rows are read again; the reload then shows every commit so far, that one too.
+    if (m_reload && m_commit) m_commit();
     changed(what);
     if (m_workspace) m_shownSerial = m_workspace->commitSerial();
 }

@@ -96,6 +96,7 @@ private:
     // A change of a kind of rows (swimmers, meets, ...) comes right after its tables' notice: a window
     // that reloaded for the notice does not reload again for it.
     void kindChanged(Follow what);
+    void reloadForNotice(Follow what);
     void escape();
     // Closes the frame once the window closed (or lets the window go on when it refused).
     void afterClose();

@@ -10,6 +10,7 @@
 #include "platform/grid/Twips.h"
 #include "platform_gui/help/HelpWindow.h"
 #include "ui/widgets/ControlArray.h"
+#include "ui/widgets/GridPlace.h"
 #include "ui/widgets/KeyHandling.h"
 #include "ui/widgets/ProgramIcon.h"
 #include "ui/widgets/ToolButtons.h"
@@ -148,8 +149,10 @@ frmWorkout::frmWorkout(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
     connect(TDBGridWorkouts, &QTableView::doubleClicked, this, [this] { Edit(); });
     connect(cboUser, &QComboBox::activated, this, [this](int) { userChosen(cboUser->currentText()); });
     TDBGridWorkouts->installEventFilter(this);
-    // Hosting, the first activation, Esc, Alt+C and F1; the database and the swimmers it shows.
-    m_child = new ChildWindow(this, &ws, Follow::Database | Follow::Swimmer | Follow::Swimmers);
+    // Hosting, the first activation, Esc, Alt+C and F1; the database, the current swimmer, and the
+    // swimmers, workouts and lines it shows, whoever writes them.
+    m_child = new ChildWindow(this, &ws, Follow::Database | Follow::Swimmer);
+    m_child->showsTables({QStringLiteral("ATHLETE"), QStringLiteral("WkParam"), QStringLiteral("Workout")});
     m_child->onActivate([this] { Form_Activate(); }).onChange([this](Follow what) { reload(what); });
     ResetWkLines();
     ConfigWkLinesGrid();
@@ -223,11 +226,29 @@ void frmWorkout::reload(Follow what) {
         m_linesCaption->clear();
         Form_Activate();
         break;
+    case Follow::Rows: {
+        if (m_firstActivation) break;
+        // Swimmers, workouts or lines written anywhere: the workout shown stays shown, on its line,
+        // while it is listed; else its neighbour is.
+        const qint32 shown = m_currentWkPtr;
+        const int listRow = TDBGridWorkouts->currentIndex().row();
+        const int line = currentLineRow();
+        if (m_child->changedTables().contains(QStringLiteral("ATHLETE"))) {
+            m_athlete = m_ws.currentSwimmer();
+            loadUsers(false);
+        }
+        SetWorkouts();
+        if (m_listModel->rowCount() == 0) break;
+        if (m_currentWkPtr == shown)
+            setCurrentLineRow(std::min(line, int(m_lines.count(XArray::Rows))));
+        else
+            selectWorkout(GridPlace{listRow, 0}.rowAfter(-1, m_listModel->rowCount()));
+        break;
+    }
     case Follow::Swimmer:
-    case Follow::Swimmers:
         m_athlete = m_ws.currentSwimmer();
         if (m_firstActivation) break;
-        if (what == Follow::Swimmer && m_swimmerPicksUser && m_athlete != 0) {
+        if (m_swimmerPicksUser && m_athlete != 0) {
             // The swimmer of a database opened meanwhile: listed as a fresh planner lists it.
             m_swimmerPicksUser = false;
             loadUsers(true);

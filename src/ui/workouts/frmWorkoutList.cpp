@@ -79,8 +79,10 @@ void frmWorkout::SetWorkouts() {
             return false;
         });
     if (m_listModel->rowCount() == 0) {
+        // No workout: neither heading nor lines of one shown before.
         m_currentWkPtr = 0;
         ResetWkLines();
+        m_linesCaption->clear();
         return;
     }
     // A listed workout is always the current one: the one that was, else the first.

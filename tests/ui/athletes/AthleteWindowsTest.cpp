@@ -11,6 +11,8 @@
 #include "ui/athletes/frmAthlete.h"
 #include "ui/reports/engine/ReportRunner.h"
 #include "ui/widgets/DateBox.h"
+#include "platform/prompt/ScriptedPrompt.h"
+#include "core/session/MenuItems.h"
 #include "support/BoxChecks.h"
 #include "support/PdfText.h"
 #include "support/WindowTest.h"
@@ -20,6 +22,7 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QItemSelectionModel>
 #include <QDir>
 #include <QImage>
 #include <QHeaderView>
@@ -390,8 +393,12 @@ TEST_F(AthleteWindowsTest, DeleteAsksAndLeavesAnExistingCurrentSwimmer) {
     EXPECT_EQ(workspace().currentSwimmer(), bea);
     EXPECT_EQ(caption(), "KVR-E for Bea Reed");
 
+    // The last one deleted, the list leads to the add window (left with Esc here).
+    bool offered = false;
+    inModal("frmAthMt", [&](QWidget*) { offered = true; });
     script().answer(MsgResult::Yes);
     click(tool(list, 2));
+    EXPECT_TRUE(offered);
     EXPECT_EQ(shown(list), 0);
     EXPECT_EQ(workspace().currentSwimmer(), 0);
     // The main window no longer names the deleted swimmer.
@@ -1102,6 +1109,199 @@ TEST_F(AthleteListOfAnEmptyDatabaseTest, TheFirstShowingOpensTheAddWindowOnce) {
     key(Qt::Key_Delete);
     EXPECT_TRUE(script().calls().isEmpty());
     EXPECT_EQ(opened, 1);
+}
+
+// The athlete list while the swimmers change under it: another database opened through File >
+// Open/New with a swimmer chosen in Login, keys in the list, the last swimmer deleted, and a merge
+// made through the record window's Recruiting button.
+class AthleteListFollowTest : public AthleteListTest {
+protected:
+    static const QList<athletes::AthleteRow>& rowsOf(QWidget* list) { return listed(list)->rows(); }
+    // The swimmers of the rows shown selected.
+    static QList<qint32> highlighted(QWidget* list) {
+        QList<qint32> keys;
+        for (const QModelIndex& row : grid(list)->selectionModel()->selectedRows())
+            keys << rowsOf(list).value(row.row()).key;
+        return keys;
+    }
+    // The swimmer and the column of the grid's keyboard cursor.
+    static std::pair<qint32, int> cursor(QWidget* list) {
+        const QModelIndex at = grid(list)->currentIndex();
+        return {at.isValid() ? rowsOf(list).value(at.row()).key : 0, at.column()};
+    }
+    // Another database with these first names, made through the workspace and closed again; its path.
+    QString otherDatabase(const QString& name, const QStringList& firsts) {
+        const QString file = path(name);
+        EXPECT_TRUE(workspace().createDatabase(file));
+        const std::shared_ptr<db::Database> other = db::Database::open(file);
+        for (const QString& first : firsts)
+            other->execute(QStringLiteral("INSERT INTO ATHLETE (Last, First, Sex, KVR2000) VALUES ('Moss', ?, 'F', 1)"),
+                           {first});
+        other->close();
+        return file;
+    }
+    // File > Open/New on that file; Login, when it shows, is answered with the swimmer of that first name.
+    void openThroughFileMenu(const QString& file, const QString& chosen = QString()) {
+        if (!chosen.isEmpty())
+            kvrtest::expectModal(
+                [chosen](QWidget* login) {
+                    for (QAbstractButton* option : login->findChildren<QAbstractButton*>())
+                        if (option->objectName().startsWith(QLatin1String("optAthlete")) && !option->isHidden() &&
+                            option->text().startsWith(chosen))
+                            click(option);
+                    click(find<QAbstractButton>(login, QStringLiteral("cmdSave(0)")));
+                },
+                QStringLiteral("frmLogin"));
+        script().answerText(file);
+        menu(QStringLiteral("mnuFile"), Menu::File::OpenNew);
+        settle();
+        backToMain();
+        settle();
+        ASSERT_EQ(session().gDBPath, file);
+    }
+    qint32 keyOf(const QString& first) {
+        return workspace()
+            .database()
+            .scalar(QStringLiteral("SELECT Athlete FROM ATHLETE WHERE First = ?"), {first})
+            .toInt();
+    }
+};
+
+// The swimmer chosen in Login after a database switch stays current while the list reads the new
+// swimmers and takes the keyboard back; the list shows that swimmer highlighted, its cursor off the
+// Active column.
+TEST_F(AthleteListFollowTest, TheSwimmerChosenInLoginStaysCurrentAndHighlighted) {
+    const QString away = otherDatabase(QStringLiteral("Away.mdb"), {"Hal", "Ivy", "Joy"});
+    openNewDatabase(QStringLiteral("Home.mdb"));
+    addSwimmer(QStringLiteral("Reed"), QStringLiteral("Ann"));
+    chooseSwimmer(addSwimmer(QStringLiteral("Reed"), QStringLiteral("Bea")));
+    frmAthlete* list = openList();
+    ASSERT_NE(list, nullptr);
+    grid(list)->setFocus();
+    openThroughFileMenu(away, QStringLiteral("Ivy"));
+    const qint32 ivy = keyOf(QStringLiteral("Ivy"));
+    EXPECT_EQ(workspace().currentSwimmer(), ivy);
+    EXPECT_EQ(workspace().swimmer().name, QStringLiteral("Ivy Moss"));
+    EXPECT_EQ(highlighted(list), QList<qint32>{ivy});
+    EXPECT_EQ(cursor(list), std::make_pair(ivy, int(AthleteListModel::LastName)));
+    // The keyboard back in the list chooses no one either.
+    activate(list);
+    grid(list)->setFocus();
+    settle();
+    EXPECT_EQ(workspace().currentSwimmer(), ivy);
+}
+
+// The list opens, and reads its rows again, with its cursor in the Last Name column: the arrows move
+// the highlight and leave the current swimmer; a click on the Active column chooses one.
+TEST_F(AthleteListFollowTest, TheArrowsMoveTheHighlightOnlyAndTheActiveColumnChooses) {
+    openNewDatabase();
+    const qint32 ann = addSwimmer(QStringLiteral("Reed"), QStringLiteral("Ann"));
+    const qint32 bea = addSwimmer(QStringLiteral("Reed"), QStringLiteral("Bea"));
+    const qint32 cal = addSwimmer(QStringLiteral("Reed"), QStringLiteral("Cal"));
+    chooseSwimmer(bea);
+    frmAthlete* list = openList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(cursor(list), std::make_pair(bea, int(AthleteListModel::LastName)));
+    EXPECT_EQ(highlighted(list), QList<qint32>{bea});
+    grid(list)->setFocus();
+    key(Qt::Key_Down);
+    EXPECT_EQ(highlighted(list), QList<qint32>{cal});
+    key(Qt::Key_Up);
+    key(Qt::Key_Up);
+    EXPECT_EQ(highlighted(list), QList<qint32>{ann});
+    EXPECT_EQ(workspace().currentSwimmer(), bea);
+    // Another window renames a swimmer: the list reads its rows again and stays as it was.
+    workspace().database().execute(QStringLiteral("UPDATE ATHLETE SET First = 'Cass' WHERE Athlete = ?"), {cal});
+    settle();
+    EXPECT_EQ(rowsOf(list).value(2).first, QStringLiteral("Cass"));
+    EXPECT_EQ(cursor(list).second, int(AthleteListModel::LastName));
+    key(Qt::Key_Down);
+    EXPECT_EQ(workspace().currentSwimmer(), bea);
+    clickCell(grid(list), 2, AthleteListModel::Active);
+    EXPECT_EQ(workspace().currentSwimmer(), cal);
+    EXPECT_EQ(cursor(list), std::make_pair(cal, int(AthleteListModel::Active)));
+}
+
+// With the list active, a database without swimmers (Login says to add one) and the deletion of the
+// last swimmer both lead to the add window.
+TEST_F(AthleteListFollowTest, AnEmptyListLeadsToTheAddWindowWhileTheListIsActive) {
+    const QString empty = otherDatabase(QStringLiteral("Empty.mdb"), {});
+    openNewDatabase(QStringLiteral("Home.mdb"));
+    chooseSwimmer(addSwimmer(QStringLiteral("Reed"), QStringLiteral("Ann")));
+    frmAthlete* list = openList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(activeChild(), list);
+    int added = 0;
+    kvrtest::expectModal([&added](QWidget* record) { ++added, record->close(); }, QStringLiteral("frmAthMt"));
+    openThroughFileMenu(empty);
+    settle();
+    EXPECT_TRUE(script().messages().value(0).startsWith(QStringLiteral("You must add at least one Swimmer")))
+        << script().messages().join('|').toStdString();
+    EXPECT_EQ(added, 1);
+    ASSERT_EQ(activeChild(), list);
+
+    chooseSwimmer(addSwimmer(QStringLiteral("Moss"), QStringLiteral("Ivy")));
+    settle();
+    ASSERT_EQ(rowsOf(list).size(), 1);
+    kvrtest::expectModal([&added](QWidget* record) { ++added, record->close(); }, QStringLiteral("frmAthMt"));
+    script().answer(MsgResult::Yes);
+    grid(list)->setFocus();
+    key(Qt::Key_Delete);
+    settle();
+    EXPECT_EQ(workspace().database().scalar(QStringLiteral("SELECT COUNT(*) FROM ATHLETE")).toInt(), 0);
+    EXPECT_EQ(added, 2);
+}
+
+// Edit Maya, give her Lily's first name and initial, Recruiting, Merge, Yes: Maya is merged into Lily
+// and the record window shows Lily's stored record, so that its OK writes nothing of Maya over Lily.
+TEST_F(AthleteListFollowTest, ARecordWindowMergedThroughRecruitingShowsTheKeptSwimmer) {
+    openNewDatabase();
+    const QString maya = QStringLiteral("Maya"), lily = QStringLiteral("Lily");
+    const qint32 mayaKey = addRow(QStringLiteral("ATHLETE"),
+                                  {{"Last", "Reed"}, {"First", maya}, {"Sex", "F"}, {"Birth", QDate(2012, 1, 1)},
+                                   {"ID_NO", "M-1"}, {"Pref", "May"}},
+                                  QStringLiteral("Athlete"));
+    const qint32 lilyKey = addRow(QStringLiteral("ATHLETE"),
+                                  {{"Last", "Reed"}, {"First", lily}, {"Initial", "A"}, {"Sex", "F"},
+                                   {"Birth", QDate(2010, 2, 2)}, {"ID_NO", "L-2"}, {"Pref", "Lil"}},
+                                  QStringLiteral("Athlete"));
+    chooseSwimmer(mayaKey);
+    frmAthlete* list = openList();
+    ASSERT_NE(list, nullptr);
+    int mayaRow = -1;
+    for (int r = 0; r < rowsOf(list).size(); ++r)
+        if (rowsOf(list)[r].key == mayaKey) mayaRow = r;
+    ASSERT_GE(mayaRow, 0);
+    clickCell(grid(list), mayaRow, AthleteListModel::FirstName);
+    QStringList shown;
+    kvrtest::expectModal(
+        [&](QWidget* record) {
+            typeOver(record, QStringLiteral("txtFirst"), lily);
+            typeOver(record, QStringLiteral("txtInit"), QStringLiteral("A"));
+            kvrtest::expectModal([](QWidget* dialog) { click(find<QAbstractButton>(dialog, "cmdMerge(0)")); },
+                                 QStringLiteral("frmMerge"));
+            kvrtest::expectModal([](QWidget* recruiting) { recruiting->close(); }, QStringLiteral("frmRecr"));
+            script().answer(MsgResult::Yes);
+            click(find<QAbstractButton>(record, QStringLiteral("cmdRecruit")));
+            settle();
+            for (const char* box : {"txtFirst", "txtInit", "txtPref", "txtID"})
+                shown << find<QLineEdit>(record, QString::fromLatin1(box))->text();
+            shown << find<DateBox>(record, QStringLiteral("SSDBirth"))->date().toString(Qt::ISODate);
+            click(find<QAbstractButton>(record, QStringLiteral("cmdSave(0)")));
+        },
+        QStringLiteral("frmAthMt"));
+    click(tool(list, 1));
+    settle();
+    EXPECT_EQ(shown, (QStringList{lily, "A", "Lil", "L-2", "2010-02-02"}));
+    db::Database& db = workspace().database();
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM ATHLETE WHERE Athlete = ?"), {mayaKey}).toInt(), 0);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT ID_NO || '|' || Pref || '|' || Birth FROM ATHLETE WHERE Athlete = ?"),
+                        {lilyKey})
+                  .toString()
+                  .left(19),
+              QStringLiteral("L-2|Lil|2010-02-02"));
+    EXPECT_EQ(workspace().currentSwimmer(), lilyKey);
+    EXPECT_EQ(rowsOf(list).size(), 1);
 }
 
 } // namespace

@@ -585,7 +585,9 @@ TEST_F(ResultsListWindowTest, SplitsEditorFromTheList) {
     ASSERT_FALSE(e.isNull());
     EXPECT_EQ(child<QLabel>(e, "lblTitle")->text(), "Event: 1 [13-14 100 Free] - Time:  1:02.34Y  Finals");
     EXPECT_EQ(e->windowTitle(), ResultsGridModel::startText(QDate(2024, 3, 2)) + "   Meet: Spring Open");
-    EXPECT_TRUE(e->windowFlags() & Qt::WindowStaysOnTopHint);
+    // Above the main window it belongs to, not above the windows opened later.
+    EXPECT_FALSE(e->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(e->parentWidget(), w->window());
     // No stored split distance, not long course: 50s.
     EXPECT_TRUE(child<QRadioButton>(e, "SSOSplit(1)")->isChecked());
     auto* splits = child<QTableView>(e, "TDBGSplits");

@@ -39,7 +39,11 @@ public:
         helper->onActivate([this] { ++activations; });
         helper->onDelete([this] { ++deletes; });
         helper->onCommit([this] { ++commits; return acceptCommit; });
-        if (reloads) helper->onChange([this](Follow what) { changes << int(what); });
+        if (reloads)
+            helper->onChange([this](Follow what) {
+                changes << int(what);
+                commitsAtChanges << commits;
+            });
     }
     QTableView* grid;
     QStandardItemModel* model;
@@ -47,6 +51,7 @@ public:
     int activations = 0, deletes = 0, commits = 0;
     bool acceptCommit = true;
     QList<int> changes;
+    QList<int> commitsAtChanges; // the commits made before each reload
 };
 
 class ChildWindowTest : public kvrtest::WindowTest {
@@ -107,6 +112,45 @@ TEST_F(ChildWindowTest, SwimmerChangeReloadsWhatFollowsTheSwimmer) {
     EXPECT_TRUE(ignores->changes.isEmpty());
     addMeet(QStringLiteral("Fall Open")); // written elsewhere: the database tells
     EXPECT_EQ(ignores->changes, QList<int>({int(Follow::Meets)}));
+}
+
+// A notice of the rows written reloads a window once for a table it shows (whatever the letter case
+// it names it in), with its pending edit stored first; never for another table, nor for a write the
+// window shows already; and the kinds of rows that come with the notice reload no window a second time.
+TEST_F(ChildWindowTest, ANoticeReloadsTheWindowsThatShowItsTablesOnce) {
+    openNewDatabase();
+    const int rows = int(Follow::Rows), meets = int(Follow::Meets);
+    struct Case {
+        const char* what;
+        Follows follows;
+        QStringList tables;
+        int writes;
+        bool upToDate; // the window read its rows again after the writes (its own)
+        QList<int> reloads;
+    };
+    const QList<Case> cases = {
+        {"a shown table", Follow::Database, {"MEET"}, 1, false, {rows}},
+        {"two commits, one notice", Follow::Database, {"Meet"}, 2, false, {rows}},
+        {"a shown table and its kind", Follow::Database | Follow::Meets, {"MEET"}, 1, false, {rows}},
+        {"another table", Follow::Database, {"RESULT"}, 1, false, {}},
+        {"another table but the kind", Follow::Database | Follow::Meets, {"RESULT"}, 1, false, {meets}},
+        {"its own write", Follow::Database | Follow::Meets, {"MEET"}, 1, true, {}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        QPointer<Probe> probe = open(c.follows, true);
+        probe->helper->showsTables(c.tables);
+        for (int w = 0; w < c.writes; ++w) // each its own commit, told in one notice
+            addRow(QStringLiteral("MEET"), {{"MName", QStringLiteral("Meet %1").arg(++n)}, {"Course", "Y"}});
+        if (c.upToDate) probe->helper->upToDate();
+        settle();
+        EXPECT_EQ(probe->changes, c.reloads) << c.what;
+        // The pending edit is stored before the reload.
+        for (int before : probe->commitsAtChanges) EXPECT_EQ(before, 1) << c.what;
+        EXPECT_EQ(probe->commits, int(c.reloads.size())) << c.what;
+        closeFrame(probe);
+        settle();
+    }
 }
 
 TEST_F(ChildWindowTest, EscCancelsACellEditFirstThenCloses) {

@@ -120,4 +120,31 @@ TEST_F(KeyboardFocusTest, TheKeyboardGoesBackToTheActiveChildWhenAMessageClosesA
     keyboardBackIn(before, "Import/Export Files");
 }
 
+// A child window closing leaves the keyboard with the child window the area makes active: the Meet
+// Browser under Entries by Name takes the keys at once, without a Tab.
+TEST_F(KeyboardFocusTest, TheChildWindowLeftActiveTakesTheKeyboard) {
+    openNewDatabase();
+    chooseSwimmer(addSwimmer(QStringLiteral("Reed"), QStringLiteral("Ann")));
+    const qint32 meet = addMeet(QStringLiteral("Spring"), QStringLiteral("2030-03-05"));
+    addRow(QStringLiteral("MTEVENTE"), {{"Meet", meet}, {"MtEv", 1}, {"Distance", 50}, {"Stroke", 1}, {"I_R", "I"},
+                                        {"Course", "Y"}, {"Sex", "F"}, {"Lo_Hi", 99}});
+    settle();
+    menu(QStringLiteral("mnuMeets"));
+    backToMain();
+    QWidget* browser = activeChild();
+    ASSERT_NE(browser, nullptr);
+    ASSERT_EQ(browser->objectName(), QStringLiteral("frmMeets"));
+    click(tool(browser, 4));
+    backToMain();
+    QWidget* entries = activeChild();
+    ASSERT_NE(entries, nullptr);
+    ASSERT_EQ(entries->objectName(), QStringLiteral("frmEntNa"));
+    ASSERT_TRUE(entries->isAncestorOf(QApplication::focusWidget()));
+    key(Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(activeChild(), browser);
+    QWidget* at = QApplication::focusWidget();
+    EXPECT_TRUE(at && browser->isAncestorOf(at)) << (at ? at->objectName().toStdString() : "none");
+}
+
 } // namespace
