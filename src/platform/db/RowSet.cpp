@@ -203,7 +203,6 @@ struct RowSet::Position {
     qint64 index = -1;
     bool bof = false;
     bool eof = false;
-    bool noMatch = false;
     Mode mode = Mode::None;
     QVector<QVariant> buffer; // stored form, by table field
     QVector<bool> dirty;
@@ -247,7 +246,6 @@ bool RowSet::bof() const {
 void RowSet::moveFirst() {
     Position& p = *m_pos;
     p.mode = Position::Mode::None;
-    p.noMatch = false;
     p.index = firstLive(m_data->rows, 0, 1);
     p.bof = p.eof = p.index < 0;
 }
@@ -255,7 +253,6 @@ void RowSet::moveFirst() {
 void RowSet::moveLast() {
     Position& p = *m_pos;
     p.mode = Position::Mode::None;
-    p.noMatch = false;
     p.index = firstLive(m_data->rows, static_cast<qint64>(m_data->rows.size()) - 1, -1);
     p.bof = p.eof = p.index < 0;
 }
@@ -272,28 +269,6 @@ void RowSet::moveNext() {
     } else {
         p.bof = false;
     }
-}
-
-void RowSet::movePrevious() {
-    Position& p = *m_pos;
-    if (p.bof) detail::failNoCurrentRecord();
-    p.mode = Position::Mode::None;
-    const qint64 from = p.index < 0 ? static_cast<qint64>(m_data->rows.size()) - 1 : p.index - 1;
-    p.index = firstLive(m_data->rows, from, -1);
-    if (p.index < 0) {
-        p.bof = true;
-        p.eof = m_data->live == 0;
-    } else {
-        p.eof = false;
-    }
-}
-
-RowSet::Bookmark RowSet::bookmark() const {
-    const Position& p = *m_pos;
-    if (p.index < 0 || p.index >= static_cast<qint64>(m_data->rows.size()) ||
-        m_data->rows[static_cast<size_t>(p.index)].deleted)
-        detail::failNoCurrentRecord();
-    return p.index;
 }
 
 void RowSet::setBookmark(Bookmark mark) {
@@ -342,13 +317,11 @@ bool findFrom(RowSet& rs, RowSet::Position& p, const std::vector<RowSet::Impl::R
             throw;
         }
         if (hit) {
-            p.noMatch = false;
             return true;
         }
     }
     p = saved;
     p.mode = RowSet::Position::Mode::None;
-    p.noMatch = true;
     return false;
 }
 
@@ -365,8 +338,6 @@ bool RowSet::findFirst(const QString& field, const QVariant& value) {
         return detail::sameValue(rows[static_cast<size_t>(i)].values[c], value);
     });
 }
-
-bool RowSet::noMatch() const { return m_pos->noMatch; }
 
 RowSet::Bookmark RowSet::lastModified() const {
     if (m_pos->lastModified < 0) detail::failNoCurrentRecord();
@@ -450,15 +421,6 @@ void RowSet::update() {
     p.dirty.clear();
     p.bof = p.eof = false;
     p.lastModified = p.index;
-}
-
-void RowSet::cancelUpdate() {
-    Position& p = *m_pos;
-    if (p.mode == Position::Mode::None)
-        fail(err::UpdateWithoutEdit, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
-    p.mode = Position::Mode::None;
-    p.buffer.clear();
-    p.dirty.clear();
 }
 
 void RowSet::deleteRow() {

@@ -30,20 +30,17 @@ public:
     void moveFirst();
     void moveLast();
     void moveNext();
-    void movePrevious();
 
-    Bookmark bookmark() const; // 3021 with no current row
     void setBookmark(Bookmark mark);
 
     QVariant value(const QString& field) const; // 3021 / 3265 as for table cursors
     QVariant value(int ordinal) const;
     QVariant operator[](const QString& field) const { return value(field); }
 
-    // Find from the first row; false and noMatch() when none.
+    // Find from the first row; false when none.
     bool findFirst(const std::function<bool(const RowSet&)>& match);
     // Field equal to value, text compared without regard to case.
     bool findFirst(const QString& field, const QVariant& value);
-    bool noMatch() const;
 
     // The row last added or changed through this row set (3021 when none).
     Bookmark lastModified() const;
@@ -52,7 +49,6 @@ public:
     void edit();
     void setValue(const QString& field, const QVariant& value);
     void update();
-    void cancelUpdate();
     void deleteRow();
 
 private:

@@ -27,9 +27,7 @@ struct TableCursor::Impl {
 
     bool onRow = false;
     bool deleted = false; // the current row was deleted by this cursor: place kept, no values
-    bool bof = true;
     bool eof = true;
-    bool noMatch = false;
     qint64 rowid = 0;
     QVector<QVariant> stored;
     QVector<QVariant> key; // stored values of the key columns of the current row
@@ -146,7 +144,7 @@ struct TableCursor::Impl {
         for (int k = 0; k < keyFields.size(); ++k) key[k] = keyFields[k] < 0 ? QVariant(rowid) : stored[keyFields[k]];
         onRow = true;
         deleted = false;
-        bof = eof = false;
+        eof = false;
         stamp = d().changeStamp();
     }
 
@@ -249,26 +247,14 @@ struct TableCursor::Impl {
         onRow = false;
         deleted = false;
         eof = atEof;
-        bof = !atEof;
     }
 
     void first() {
         endEdit();
-        noMatch = false;
         if (!query({}, {}, 0, true)) {
             lazy = false;
             onRow = deleted = false;
-            bof = eof = true;
-        }
-    }
-
-    void last() {
-        endEdit();
-        noMatch = false;
-        if (!query({}, {}, 0, false)) {
-            lazy = false;
-            onRow = deleted = false;
-            bof = eof = true;
+            eof = true;
         }
     }
 
@@ -322,12 +308,6 @@ TableCursor& TableCursor::operator=(TableCursor&&) noexcept = default;
 
 QString TableCursor::table() const { return m_impl->info->name; }
 
-QStringList TableCursor::fieldNames() const {
-    QStringList names;
-    for (const FieldDef& f : m_impl->info->fields) names << f.name;
-    return names;
-}
-
 void TableCursor::setIndex(const QString& index) {
     Impl& c = *m_impl;
     c.d();
@@ -338,7 +318,6 @@ void TableCursor::setIndex(const QString& index) {
     }
     c.endEdit();
     c.setOrder(info);
-    c.noMatch = false;
     if (c.onRow) {
         QVector<QVariant> values;
         if (c.d().readRow(*c.info, c.rowid, &values)) {
@@ -374,15 +353,11 @@ bool TableCursor::seek(const QString& op, const QVariantList& keys) {
         found = c.locate(values, false, false);
     else
         fail(3001, QStringLiteral("Invalid argument."));
-    c.noMatch = !found;
     if (!found) c.atEnd(true);
     return found;
 }
 
-bool TableCursor::noMatch() const { return m_impl->noMatch; }
-
 void TableCursor::moveFirst() { m_impl->first(); }
-void TableCursor::moveLast() { m_impl->last(); }
 
 void TableCursor::moveNext() {
     Impl& c = *m_impl;
@@ -397,21 +372,7 @@ void TableCursor::moveNext() {
     if (!c.locate(c.key, true, false)) c.atEnd(true);
 }
 
-void TableCursor::movePrevious() {
-    Impl& c = *m_impl;
-    c.d();
-    if (c.bof) detail::failNoCurrentRecord();
-    c.endEdit();
-    if (c.lazy) c.materialize();
-    if (!c.onRow && !c.deleted) {
-        c.last();
-        return;
-    }
-    if (!c.locate(c.key, false, false)) c.atEnd(false);
-}
-
 bool TableCursor::eof() const { return m_impl->eof; }
-bool TableCursor::bof() const { return m_impl->bof; }
 
 qint64 TableCursor::recordCount() const {
     Stmt s(m_impl->d(), QStringLiteral("SELECT COUNT(*) FROM ") + quoteId(m_impl->info->name));
@@ -497,8 +458,7 @@ void TableCursor::update() {
     c.rowid = id;
     c.onRow = true;
     c.deleted = false;
-    c.bof = c.eof = false;
-    c.noMatch = false;
+    c.eof = false;
     c.lazy = true;
 }
 
@@ -510,16 +470,5 @@ void TableCursor::cancelUpdate() {
 }
 
 bool TableCursor::editing() const { return m_impl->mode != Impl::Mode::None; }
-
-void TableCursor::deleteRow() {
-    Impl& c = *m_impl;
-    Database::Impl& d = c.d();
-    c.endEdit();
-    if (!c.onRow) detail::failNoCurrentRecord();
-    d.deleteRow(*c.info, c.rowid);
-    c.lazy = false;
-    c.onRow = false;
-    c.deleted = true;
-}
 
 } // namespace kvr::db

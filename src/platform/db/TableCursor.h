@@ -20,7 +20,6 @@ public:
     TableCursor& operator=(TableCursor&&) noexcept;
 
     QString table() const;
-    QStringList fieldNames() const;
 
     // Current index by name ("ZID", "LastName", ...); 3015 when the table has no such index.
     void setIndex(const QString& index);
@@ -29,17 +28,13 @@ public:
     // Seek with "=", ">=", ">", "<=" or "<" on the first keys.size() fields of the current index.
     // "=", ">=" and ">" land on the first matching row in index order, "<=" and "<" on the last.
     // The comparison follows the index order: on a descending field ">=" means "at or after in that
-    // order". Text compares without regard to case. Returns false (and noMatch() is true, no current
-    // row, eof()) when nothing matches; 3019 without a current index.
+    // order". Text compares without regard to case. Returns false (no current row, eof()) when
+    // nothing matches; 3019 without a current index.
     bool seek(const QString& op, const QVariantList& keys);
-    bool noMatch() const;
 
     void moveFirst();
-    void moveLast();
     void moveNext();     // past the last row: eof()
-    void movePrevious(); // before the first row: bof()
     bool eof() const;
-    bool bof() const;
     qint64 recordCount() const;
 
     // Values of the current row (3021 with no current row; 3265 for an unknown field).
@@ -57,7 +52,6 @@ public:
     void update();
     void cancelUpdate();
     bool editing() const;
-    void deleteRow(); // the current row; afterwards there is no current row until a move
 
 private:
     std::unique_ptr<Impl> m_impl;

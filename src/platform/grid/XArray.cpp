@@ -65,10 +65,6 @@ void XArray::redimPreserve(int rowLower, int rowUpper, int colLower, int colUppe
     m_colUpper = colUpper;
 }
 
-void XArray::clear() {
-    *this = XArray();
-}
-
 int XArray::lowerBound(int dimension) const {
     if (dimension == Rows) return m_rowLower;
     if (dimension == Columns) return m_colLower;

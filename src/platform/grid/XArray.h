@@ -27,8 +27,6 @@ public:
     // New bounds keeping every cell whose row and column lie within both the old and the new bounds;
     // the other new cells are Empty.
     void redimPreserve(int rowLower, int rowUpper, int colLower, int colUpper);
-    // Back to no cells (both dimensions 0 to -1).
-    void clear();
 
     // dimension is Rows (1) or Columns (2); anything else raises error 9.
     int lowerBound(int dimension) const;

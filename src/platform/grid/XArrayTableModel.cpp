@@ -22,11 +22,6 @@ int XArrayTableModel::arrayRow(int modelRow) const {
     return (m_array ? m_array->lowerBound(XArray::Rows) : 0) + modelRow;
 }
 
-int XArrayTableModel::modelRow(int arrayRow) const {
-    if (!m_array || arrayRow < m_array->lowerBound(XArray::Rows) || arrayRow > m_array->upperBound(XArray::Rows))
-        return -1;
-    return arrayRow - m_array->lowerBound(XArray::Rows);
-}
 
 int XArrayTableModel::rowCount(const QModelIndex& parent) const {
     if (parent.isValid() || !m_array) return 0;

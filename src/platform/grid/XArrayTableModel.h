@@ -26,9 +26,8 @@ public:
     const QList<GridColumn>& columns() const { return m_columns; }
     void reload();
 
-    // Model row <-> array row; modelRow gives -1 for a row outside the array.
+    // The array row of a model row.
     int arrayRow(int modelRow) const;
-    int modelRow(int arrayRow) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

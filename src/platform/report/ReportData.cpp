@@ -503,12 +503,6 @@ QString ReportData::text(const TextTemplate& text, const Scope& scope) const {
     return out;
 }
 
-bool ReportData::isBlank(const TextTemplate& text, int row) const {
-    Scope s;
-    s.row = row;
-    return isBlank(text, s);
-}
-
 bool ReportData::isBlank(const TextTemplate& text, const Scope& scope) const {
     bool hasData = false;
     for (const TextTemplate::Segment& s : text.segments()) {

@@ -55,7 +55,6 @@ public:
     // True without an expression, else when the expression's value is true.
     bool shows(const ExpressionPtr& condition, const Scope& scope) const;
     // True when the text has fields, formulas or expressions and all of them print as blanks.
-    bool isBlank(const TextTemplate& text, int row) const;
     bool isBlank(const TextTemplate& text, const Scope& scope) const;
     // True when rows a and b belong to the same group at this level (1 = outermost) and above.
     bool sameGroup(int level, int a, int b) const;

@@ -137,11 +137,6 @@ DisplayList DisplayList::copy() const {
     return out;
 }
 
-void DisplayList::squeeze() {
-    m_items.squeeze();
-    m_text.squeeze();
-}
-
 void DisplayList::append(const DisplayList& other, qsizetype pos, qsizetype len) {
     const qsizetype end = std::min(other.m_items.size(), pos + len);
     for (qsizetype i = std::max<qsizetype>(pos, 0); i < end; ++i) {

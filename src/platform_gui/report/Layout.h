@@ -66,7 +66,6 @@ public:
     void append(const DisplayList& other, qsizetype pos, qsizetype len); // len of its items from pos
     qsizetype textLength() const { return m_text.size(); }
     void reserve(qsizetype items, qsizetype textLength);
-    void squeeze(); // gives back the room reserved beyond the items
     void clear();   // no items, keeping the room
     DisplayList copy() const; // the items in no more room than they take
     // The items from pos on (len of them; all when negative).

@@ -29,9 +29,6 @@ public:
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
-    // The key a drag's data carries, 0 when none.
-    static qint32 draggedKey(const QMimeData* data) { return draggedRowKey(data, kMimeType); }
-
 signals:
     // A swimmer dropped on the row targetRow (-1 below the last row); the list decides about the merge.
     void dropped(qint32 draggedKey, int targetRow);

@@ -26,8 +26,6 @@ public:
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
-    static qint32 draggedKey(const QMimeData* data) { return draggedRowKey(data, kMimeType); }
-
 signals:
     // A meet dropped on the row targetRow (-1 below the last row); the list decides about the merge.
     void dropped(qint32 draggedMeet, int targetRow);

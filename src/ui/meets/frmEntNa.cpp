@@ -335,13 +335,6 @@ void frmEntNa::clickExhib(int row) {
     refresh();
 }
 
-void frmEntNa::typeTime(int row, const QString& text) {
-    if (row < 0 || row >= m_entries->rows().size()) return;
-    // The event is taken now: storing fills the grid's rows anew.
-    const meets::EventRow event = m_entries->rows()[row].event;
-    storeTime(mAthlete, event, text);
-}
-
 void frmEntNa::editStarted(const QModelIndex& index) {
     m_edit.reset();
     if (!index.isValid() || index.row() >= m_entries->rows().size()) return;

@@ -77,8 +77,6 @@ private:
     // A click on the "Entered" or "Exhib" cell of an event row.
     void clickEntered(int row);
     void clickExhib(int row);
-    // A time typed for the event of `row` of the selected swimmer.
-    void typeTime(int row, const QString& text);
     // Ends an open time edit and stores a time typed but not yet stored; false when it was refused.
     bool commitEdit();
     // The entry grid's current cell moved to `index` (by the mouse, or by an arrow or Tab key).

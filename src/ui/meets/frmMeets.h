@@ -75,7 +75,6 @@ private:
     // The Results command: its offers of events; the events window on result events after a No;
     // results entry by name on the selected meet once it has result events.
     void Results();
-    QWidget* resultsWindow() const { return m_results.data(); }
 
     // A drop of the meet dragged from row `from` onto row `to`: the merge.
     void dragDrop(int from, int to);

@@ -44,10 +44,6 @@ frmRptOneSwimmer::frmRptOneSwimmer(Workspace& ws, ResultsListSource source, QWid
 
 frmRptOneSwimmer::~frmRptOneSwimmer() = default;
 
-frmRptOneSwimmer* frmRptOneSwimmer::showFor(Workspace& ws, const ResultsListView& list, QWidget* resultsWindow) {
-    return showFor(ws, ResultsListSource([list] { return list; }), resultsWindow);
-}
-
 frmRptOneSwimmer* frmRptOneSwimmer::showFor(Workspace& ws, ResultsListSource list, QWidget* resultsWindow) {
     auto* window = new frmRptOneSwimmer(ws, std::move(list), resultsWindow);
     window->setAttribute(Qt::WA_DeleteOnClose);

@@ -45,7 +45,6 @@ public:
 
     // Opens the window without waiting, as a child of the results window, so that it closes with it.
     static frmRptOneSwimmer* showFor(Workspace& ws, ResultsListSource list, QWidget* resultsWindow);
-    static frmRptOneSwimmer* showFor(Workspace& ws, const ResultsListView& list, QWidget* resultsWindow);
 
 private:
     void SSCPrint_Click(int index);

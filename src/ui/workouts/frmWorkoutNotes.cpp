@@ -43,9 +43,6 @@ void frmWorkoutNotes::load() {
     txtBoxNotes->setPlainText(notes);
 }
 
-QString frmWorkoutNotes::text() const { return txtBoxNotes->toPlainText(); }
-void frmWorkoutNotes::setText(const QString& text) { txtBoxNotes->setPlainText(text); }
-
 void frmWorkoutNotes::deleteText() { txtBoxNotes->setPlainText(QStringLiteral(" ")); }
 
 void frmWorkoutNotes::ok() {

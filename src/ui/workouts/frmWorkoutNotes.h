@@ -30,8 +30,6 @@ private:
     void load();  // reads the latest block into the box (done when shown)
     void ok();
     void deleteText();
-    QString text() const;
-    void setText(const QString& text);
 
     Workspace& m_ws;
     std::unique_ptr<Ui::frmWorkoutNotes> m_ui;

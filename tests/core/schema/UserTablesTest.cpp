@@ -1,6 +1,7 @@
 #include "core/schema/UserTables.h"
 
 #include "SchemaTestSupport.h"
+#include "platform/db/RowSet.h"
 
 #include <QDate>
 
@@ -228,8 +229,7 @@ TEST_F(UserTablesTest, EventNumbersAreUniquePerMeetAndLetter) {
         EXPECT_EQ(errorOf([&] { addRow(userDb(), t, {{"Meet", 1}, {"MtEv", 5}, {"MtEvX", "a"}}); }), err::DuplicateKey);
         EXPECT_EQ(errorOf([&] { addRow(userDb(), t, {{"Meet", 2}, {"MtEv", 5}, {"MtEvX", ""}}); }), 0);
     }
-    db::TableCursor c = userDb().openTable(QStringLiteral("MTEVENT"));
-    c.moveLast();
+    db::RowSet c = userDb().openRowSet(QStringLiteral("SELECT Distance, Lo_Hi FROM MTEVENT WHERE Meet = 2"));
     EXPECT_EQ(c.value(QStringLiteral("Distance")).toInt(), 0);
     EXPECT_EQ(c.value(QStringLiteral("Lo_Hi")).toInt(), 0);
 }
@@ -304,8 +304,7 @@ TEST_F(UserTablesTest, OneCommentPerResultAndHealthKeyedByCalendarEntry) {
               err::DuplicateKey);
     EXPECT_NE(errorOf([&] { addRow(userDb(), QStringLiteral("tblHealth"), {{"DATE", day}}); }), 0);
     addRow(userDb(), QStringLiteral("tblHealth"), {{"ID", 10}, {"DATE", day}});
-    db::TableCursor h = userDb().openTable(QStringLiteral("tblHealth"));
-    h.moveLast();
+    db::RowSet h = userDb().openRowSet(QStringLiteral("SELECT WELLNESS, HR FROM tblHealth WHERE ID = 10"));
     EXPECT_EQ(h.value(QStringLiteral("WELLNESS")).toInt(), 0);
     EXPECT_TRUE(h.value(QStringLiteral("HR")).isNull());
 

@@ -67,7 +67,7 @@ protected:
     QStringList rows(const QString& table) {
         QStringList out;
         db::TableCursor cursor = db().openTable(table);
-        const int n = int(cursor.fieldNames().size());
+        const int n = int(db().fieldNames(table).size());
         for (cursor.moveFirst(); !cursor.eof(); cursor.moveNext()) {
             QStringList values;
             for (int i = 0; i < n; ++i)

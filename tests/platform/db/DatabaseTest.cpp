@@ -515,8 +515,6 @@ TEST_F(RelationTest, CascadeDeleteAndRelatedRecordRequired) {
 TEST_F(RelationTest, DeletingARowWithRelatedRowsNeedsCascade) {
     db->createRelation(relation(false));
     EXPECT_EQ(errorOf([&] { db->execute(QStringLiteral("DELETE FROM RESULT WHERE Name = 'a'")); }), 3200);
-    TableCursor c = db->openTable(QStringLiteral("RESULT"));
-    EXPECT_EQ(errorOf([&] { c.deleteRow(); }), 3200);
     EXPECT_EQ(count(QStringLiteral("RESULT")), 2);
     EXPECT_EQ(errorOf([&] { db->dropTable(QStringLiteral("RESULT")); }), 3303);
 }

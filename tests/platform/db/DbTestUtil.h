@@ -21,12 +21,12 @@ template <typename F> int errorOf(F&& f) {
     return 0;
 }
 
-// Whether the rows of rs can be edited, as an edit of its current row shows: begun and cancelled, or
-// refused with 3027 ("cannot update") when the query is not over one table.
+// Whether the rows of rs can be edited, as an edit of its current row shows: begun and left by a move
+// to the first row, or refused with 3027 ("cannot update") when the query is not over one table.
 inline bool editable(RowSet& rs) {
     const int error = errorOf([&] { rs.edit(); });
     EXPECT_TRUE(error == 0 || error == 3027) << error;
-    if (error == 0) rs.cancelUpdate();
+    if (error == 0) rs.moveFirst();
     return error == 0;
 }
 

@@ -67,9 +67,6 @@ TEST(XArrayTableModel, ShowsTheColumnTableOverTheArray) {
     }
     EXPECT_EQ(m.headerData(0, Qt::Vertical).toInt(), 1); // rows carry the array's row numbers
     EXPECT_EQ(m.arrayRow(2), 3);
-    EXPECT_EQ(m.modelRow(1), 0);
-    EXPECT_EQ(m.modelRow(0), -1);
-    EXPECT_EQ(m.modelRow(4), -1);
 }
 
 TEST(XArrayTableModel, OnlyEditableColumnsAcceptEditsWhichGoToTheArray) {

@@ -51,7 +51,7 @@ TEST(XArray, RedimSetsBoundsAndCountsWithEmptyCells) {
     a.setValue(-3, 6, 42);
     EXPECT_EQ(a.value(-3, 6), QVariant(42));
 
-    a.clear();
+    a = XArray();
     EXPECT_TRUE(a.isEmpty());
     EXPECT_EQ(a.upperBound(XArray::Rows), -1);
 }

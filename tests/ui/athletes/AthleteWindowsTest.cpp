@@ -788,7 +788,7 @@ TEST_F(AthleteWindowsTest, DragDataCarriesTheSwimmerAndADropAsksForTheMerge) {
     const int anne = rowOf(list, "Anne");
     std::unique_ptr<QMimeData> data(model->mimeData({model->index(anne, 1)}));
     ASSERT_NE(data, nullptr);
-    EXPECT_EQ(AthleteListModel::draggedKey(data.get()), listed(list)->rows()[anne].key);
+    EXPECT_EQ(draggedRowKey(data.get(), AthleteListModel::kMimeType), listed(list)->rows()[anne].key);
     EXPECT_TRUE(model->flags(model->index(anne, 1)) & Qt::ItemIsDragEnabled);
     // Dropped on Ann's row: the merge question comes once the drag has ended; No keeps both.
     script().answer(MsgResult::No);

@@ -106,7 +106,7 @@ TEST_F(MiscReportWindowsTest, OneSwimmerPrintsTheListedSwims) {
     list.fastestCount = 1;
     // The results list stands in as the window the report is opened from; it closes with it.
     auto* results = new QWidget(&main());
-    QPointer<frmRptOneSwimmer> w = frmRptOneSwimmer::showFor(workspace(), list, results);
+    QPointer<frmRptOneSwimmer> w = frmRptOneSwimmer::showFor(workspace(), [list] { return list; }, results);
     ASSERT_FALSE(w.isNull());
     settle();
     EXPECT_FALSE(w->isModal());
@@ -128,7 +128,7 @@ TEST_F(MiscReportWindowsTest, OneSwimmerPrintsTheListedSwims) {
     // Not offered without conversion.
     list.showConversion = false;
     auto* other = new QWidget(&main());
-    QPointer<frmRptOneSwimmer> plain = frmRptOneSwimmer::showFor(workspace(), list, other);
+    QPointer<frmRptOneSwimmer> plain = frmRptOneSwimmer::showFor(workspace(), [list] { return list; }, other);
     settle();
     EXPECT_FALSE(find<QCheckBox>(plain, "chkFastest")->isVisible());
     delete other;

@@ -18,12 +18,12 @@ void checkKeyDrag(Model& model, QList<Row> rows, qint32 secondKey, const QString
     const QModelIndex second = model.index(1, 1);
     std::unique_ptr<QMimeData> data(model.mimeData({QModelIndex(), second}));
     ASSERT_NE(data, nullptr);
-    EXPECT_EQ(Model::draggedKey(data.get()), secondKey);
+    EXPECT_EQ(draggedRowKey(data.get(), Model::kMimeType), secondKey);
     EXPECT_TRUE(model.canDropMimeData(data.get(), Qt::MoveAction, -1, -1, model.index(0, 0)));
 
     QMimeData foreign;
     foreign.setData(otherType, QByteArray::number(secondKey));
-    EXPECT_EQ(Model::draggedKey(&foreign), 0);
+    EXPECT_EQ(draggedRowKey(&foreign, Model::kMimeType), 0);
     EXPECT_FALSE(model.canDropMimeData(&foreign, Qt::MoveAction, -1, -1, model.index(0, 0)));
 
     QSignalSpy dropped(&model, &Model::dropped);
