@@ -123,6 +123,8 @@ bool Workspace::openFile(const QString& path, bool again) {
 
 void Workspace::releaseDatabase() {
     Session& s = m_session;
+    // What the windows hold typed but not stored goes into the database it was typed in, or nowhere.
+    if (isOpen()) emit databaseLeaving();
     m_meetLists.forget();
     m_heldSwimmers.forget();
     // Changes of the database let go are no news of the next one.
