@@ -6,7 +6,6 @@
 #include "core/app/Session.h"
 #include "core/app/basErrors.h"
 #include "core/app/basUtil.h"
-#include "core/schema/RowLinks.h"
 #include "core/schema/Upgrade.h"
 #include "core/schema/UserTables.h"
 #include "platform/db/Database.h"
@@ -135,11 +134,7 @@ Completion CompleteDatabase(db::Database& database, const QString& path, const D
     int lastNumber = -1;
     for (;;) {
         try {
-            if (basSetup::CheckUserTables(database)) {
-                // From now on no row is written whose meet, event, swimmer or result is gone.
-                schema::guardRowLinks(database);
-                return Completion::Done;
-            }
+            if (basSetup::CheckUserTables(database)) return Completion::Done;
             // The failing step has reported the problem once already.
             setMainCaption(hooks, kProductCaption + QStringLiteral(" - Database:") + path);
             return Completion::Failed;
