@@ -1,5 +1,6 @@
 #include "DataCheck.h"
 
+#include "core/schema/RowLinks.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowSet.h"
 
@@ -70,6 +71,25 @@ QStringList dataProblems(kvr::db::Database& database) {
         }
     }
     return problems;
+}
+
+QStringList orphanRows(kvr::db::Database& database) {
+    QStringList out;
+    for (const kvr::schema::RowLink& link : kvr::schema::userRowLinks()) {
+        if (!database.tableExists(link.table) || !database.tableExists(link.parent)) continue;
+        QStringList shown;
+        // The row's key, then the linking columns not in it: "Entry=4 MtEvent=1 Meet=1".
+        QStringList named = link.keys;
+        for (const QString& column : link.columns)
+            if (!named.contains(column, Qt::CaseInsensitive)) named << column;
+        for (const QString& column : named) shown << QStringLiteral("'%1=' || COALESCE(c.\"%1\", 'Null')").arg(column);
+        const QString sql = QStringLiteral("SELECT %1 FROM \"%2\" AS c WHERE %3")
+                                .arg(shown.join(QStringLiteral(" || ' ' || ")), link.table,
+                                     kvr::schema::missingRowCondition(link, QStringLiteral("c")));
+        for (const QString& row : rowsOf(database, sql))
+            out << QStringLiteral("%1 row %2: its %3 is missing from %4").arg(link.table, row, link.named, link.parent);
+    }
+    return out;
 }
 
 void expectSoundData(kvr::db::Database& database) {

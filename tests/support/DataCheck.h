@@ -17,4 +17,9 @@ QStringList dataProblems(kvr::db::Database& database);
 // Fails the running test with the faults dataProblems finds; for the end of store tests.
 void expectSoundData(kvr::db::Database& database);
 
+// The rows of a user database that name a row that is missing (an entry, result, split, comment,
+// calendar, health or workout row whose meet, event, swimmer, result, calendar entry or workout is
+// gone), one line each naming the table, the row's key and the missing row (empty when none).
+QStringList orphanRows(kvr::db::Database& database);
+
 } // namespace kvrtest

@@ -1,5 +1,6 @@
 #include "support/WindowTest.h"
 #include "support/SessionDatabase.h"
+#include "support/DataCheck.h"
 
 #include "core/app/AppPaths.h"
 #include "core/app/Session.h"
@@ -140,6 +141,11 @@ void WindowTest::TearDown() {
     }
     settle();
     kvr::Session& s = session();
+    // No window leaves a row behind that names a meet, event, swimmer or result that is gone.
+    if (endsWithoutOrphanRows() && s.gDB && s.gDB->isOpen()) {
+        const QStringList orphans = orphanRows(*s.gDB);
+        EXPECT_TRUE(orphans.isEmpty()) << orphans.join(QLatin1Char('\n')).toStdString();
+    }
     kvrtest::closeUserDatabase(s);
     kvr::sessions::CloseReportsDB(s);
     if (s.gSysDB) s.gSysDB->close();

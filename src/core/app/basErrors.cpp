@@ -97,7 +97,21 @@ QString errorDetail(const Error& error) {
 
 } // namespace
 
+namespace {
+
+// A row refused because a row it names is gone is no fault of the program: the user reads which
+// row is gone, and the work is left.
+bool tellsMissingRow(const Error& error) { return error.number() == err::IntegrityViolation; }
+
+void showMissingRow(const Error& error) { MsgBox(error.description(), mb::OKOnly + mb::Exclamation, kAppTitle); }
+
+} // namespace
+
 int ErrorHandler(bool showBox, const Error& error, bool repeated) {
+    if (tellsMissingRow(error)) {
+        if (showBox) showMissingRow(error);
+        return Leave;
+    }
     const int n = error.number();
     const BoxChoice box = chooseBox(n);
     const QString message = box.message + CRLF + CRLF;
@@ -151,6 +165,7 @@ void ShowProgramError(const QString& problem, const Error* pending) {
 
 void ReportUncaughtError(const QString& source, const Error& error) {
     handlerSession().gErrSource = source;
+    if (tellsMissingRow(error)) return showMissingRow(error);
     const BoxChoice box = chooseBox(error.number());
     const QString detail = errorDetail(error);
     WriteErrorLog(detail);

@@ -5,7 +5,6 @@
 #include "core/meets/DefaultEvents.h"
 #include "core/meets/Events.h"
 #include "core/results/Ranking.h"
-#include "core/results/ResultStore.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowSet.h"
 #include "platform/prompt/Prompt.h"
@@ -116,7 +115,9 @@ MeetSaveResult SaveMeet(db::Database& database, const Session& session, Prompt& 
     if (input.useSince && (input.noDate[3] || !input.Since.isValid()))
         return refuseDate(QStringLiteral("Invalid Since Date"), MeetSaveResult::Since);
 
-    const bool firstMeet = !results::HasMeets(database);
+    // The goals meets are no meets of the user's: the first meet the user adds is offered the defaults.
+    const bool firstMeet =
+        !database.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM MEET WHERE COALESCE(Type, '') <> 'G')")).toBool();
     const QVariant same = database.scalar(QStringLiteral("SELECT Meet FROM MEET WHERE MName = ? AND Start = ?"),
                                           {name, input.Start});
     if (!same.isNull() && (!forEdit || same.toInt() != editMeet))

@@ -3,6 +3,7 @@
 #include "core/app/basErrors.h"
 #include "core/athletes/Athletes.h"
 #include "core/athletes/CurrentSwimmer.h"
+#include "core/schema/RowLinks.h"
 #include "core/session/DatabaseSession.h"
 #include "core/session/RecentDatabases.h"
 #include "core/services/Repair.h"
@@ -109,6 +110,14 @@ bool Workspace::openFile(const QString& path, bool again) {
     const sessions::Completion completion = sessions::CompleteDatabase(*s.gDB, path, hooks);
     if (completion == sessions::Completion::Done) {
         takeStandard(sessions::OpenStandards(*s.gDB, standard));
+        // From now on no row is written whose meet, event, swimmer or result is gone.
+        if (schema::refusesMissingRows()) {
+            try {
+                schema::guardRowLinks(*s.gDB);
+            } catch (const std::exception& e) {
+                basErrors::LogError(QStringLiteral("basUtil.OpenLocalDB"), basErrors::toError(e));
+            }
+        }
         // From now on every commit that changes rows tells the windows which tables it changed.
         s.gDB->setCommitListener([this](const QStringList& tables) { noteCommitted(tables); });
         return true;
@@ -123,6 +132,8 @@ bool Workspace::openFile(const QString& path, bool again) {
 
 void Workspace::releaseDatabase() {
     Session& s = m_session;
+    // What the windows hold typed but not stored goes into the database it was typed in, or nowhere.
+    if (isOpen()) emit databaseLeaving();
     m_meetLists.forget();
     m_heldSwimmers.forget();
     // Changes of the database let go are no news of the next one.

@@ -124,6 +124,9 @@ public:
     bool retakeAfterFileWork() override;
 
 signals:
+    // The open database is about to be closed or replaced (it is still open): the last moment to store
+    // an edit in it.
+    void databaseLeaving();
     // A database was opened, closed or replaced by another.
     void databaseChanged();
     // The current swimmer changed (0: none).

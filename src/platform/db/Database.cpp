@@ -363,6 +363,14 @@ void Database::Impl::raise(int rc, const QString& sql) {
                                   "records.")
                        .arg(relatedTable("ftbl", "tbl")));
     }
+    case SQLITE_CONSTRAINT_TRIGGER: {
+        // A trigger of ours refuses a row with "kvr<number>:<text>": that error and text.
+        static const QRegularExpression own(QStringLiteral(R"(^kvr(\d+):(.*)$)"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+        const QRegularExpressionMatch m = own.match(msg);
+        if (m.hasMatch()) fail(m.captured(1).toInt(), m.captured(2));
+        break;
+    }
     default:
         break;
     }

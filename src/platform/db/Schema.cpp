@@ -7,6 +7,7 @@
 #include "platform/db/FieldTools.h"
 #include "platform/db/IndexTools.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 
@@ -371,6 +372,26 @@ void Database::Impl::rebuildTable(const TableInfo& old, const QList<FieldDef>& f
                                   "another person or process.")
                        .arg(old.name));
     const QString tmp = QStringLiteral("_kvr_new");
+    // This connection's own triggers may name the table, which is missing for a moment: they are set
+    // aside and made again after.
+    QStringList ownTriggers, triggerNames;
+    {
+        Stmt s(*this, QStringLiteral("SELECT name, sql FROM sqlite_temp_master WHERE type = 'trigger'"));
+        while (s.step()) {
+            triggerNames << s.value(0).toString();
+            ownTriggers << s.value(1).toString();
+        }
+    }
+    for (const QString& name : triggerNames) exec(QStringLiteral("DROP TRIGGER temp.") + quoteId(name));
+    const auto restoreTriggers = [&] {
+        // The stored text has no TEMP: made again as this connection's own.
+        static const QRegularExpression create(QStringLiteral("^\\s*CREATE\\s+(TEMP\\s+|TEMPORARY\\s+)?TRIGGER\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        for (QString sql : ownTriggers) {
+            sql.replace(create, QStringLiteral("CREATE TEMP TRIGGER"));
+            sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+        }
+    };
     exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
     try {
         exec(QStringLiteral("BEGIN IMMEDIATE"));
@@ -402,10 +423,12 @@ void Database::Impl::rebuildTable(const TableInfo& old, const QList<FieldDef>& f
     } catch (...) {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+        restoreTriggers();
         invalidateInfo();
         throw;
     }
     exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+    restoreTriggers();
     invalidateInfo();
 }
 

@@ -173,6 +173,13 @@ GoalsTarget frmGoals::target() const { return {m_goalsMeet, m_course, m_swimmer}
 void frmGoals::Form_Activate() {
     if (!m_ws.isOpen() || m_child->isClosing()) return;
     const QString course = CurrCourse;
+    if (m_swimmer.athlete == 0) {
+        // No swimmer, no goals: nothing is written (a new database keeps its first meet for the user).
+        m_model->clear();
+        m_goalsMeet = 0;
+        m_course = course;
+        return;
+    }
     const qint32 meet = meets::GetGoalMeet(m_ws.database(), course);
     if (meet == 0) {
         MsgBox(QStringLiteral("Problem getting Goal Meet"));

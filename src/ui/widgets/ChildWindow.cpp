@@ -187,6 +187,10 @@ ChildWindow::ChildWindow(QWidget* window, Workspace* workspace, Follows follows)
         Workspace* ws = m_workspace;
         // What the window reads as it opens is what is committed now.
         m_shownSerial = ws->commitSerial();
+        // A cell typed but not stored is stored in the database it was typed in before that one goes.
+        connect(ws, &Workspace::databaseLeaving, this, [this] {
+            if (!m_closing && m_window && m_commit) m_commit();
+        });
         connect(ws, &Workspace::databaseChanged, this, [this] { changed(Follow::Database); });
         if (follows.testFlag(Follow::Swimmer))
             connect(ws, &Workspace::swimmerChanged, this, [this] { changed(Follow::Swimmer); });

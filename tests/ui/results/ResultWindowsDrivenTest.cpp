@@ -38,6 +38,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <functional>
+
 using namespace kvr;
 using kvrtest::script;
 
@@ -56,6 +58,7 @@ protected:
         script().clear();
     }
 
+    bool endsWithoutOrphanRows() const override { return true; }
     db::Database& db() const { return workspace().database(); }
     int count(const QString& sql, const QVariantList& params = {}) const {
         return db().scalar(QStringLiteral("SELECT COUNT(*) FROM ") + sql, params).toInt();
@@ -181,10 +184,122 @@ TEST_F(ResultWindowsDrivenTest, TheGoalsMenuOpensOneWindowThatTakesTheCourseChos
     ASSERT_TRUE(workspace().createDatabase(other));
     switchDatabase(other);
     ASSERT_EQ(openWindow<frmGoals>(), goals);
-    // No swimmer there, so no goals; the window made that database's yards goals meet.
+    // No swimmer there, so no goals, and nothing written there.
     EXPECT_EQ(view->model()->rowCount(), 0);
-    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM MEET WHERE Type = 'G'").toInt(), 1);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM MEET").toInt(), 0);
+    // Its first swimmer's goals: the window makes that database's yards goals meet.
+    chooseSwimmer(addSwimmer(QStringLiteral("Dunn"), QStringLiteral("Cole"), QStringLiteral("M")));
+    EXPECT_GT(view->model()->rowCount(), 0);
     EXPECT_NE(goalsMeet(QStringLiteral("Goals - Yard Pools")), 0);
+}
+
+// A goal typed and not yet left when another database is opened from the File menu is stored in the
+// database it was typed in, before the switch; the database opened gets none of it.
+TEST_F(ResultWindowsDrivenTest, AGoalTypedBeforeADatabaseSwitchStaysInItsOwnFile) {
+    const QString first = session().gDBPath;
+    const QString other = path(QStringLiteral("Other.mdb"));
+    ASSERT_TRUE(workspace().createDatabase(other));
+    switchDatabase(other);
+    ASSERT_NE(addSwimmer(QStringLiteral("Dunn"), QStringLiteral("Cole"), QStringLiteral("M")), 0);
+    const auto chooseFirstSwimmer = [](QWidget* login) {
+        click(find<QAbstractButton>(login, QStringLiteral("optAthlete(0)")));
+        click(find<QAbstractButton>(login, QStringLiteral("cmdSave(0)")));
+    };
+    // File > Open/New on a file, its swimmer choice answered.
+    const auto openByMenu = [&](const QString& file) {
+        onNextModal(chooseFirstSwimmer, QStringLiteral("frmLogin"));
+        script().answerText(file);
+        menu(QStringLiteral("mnuFile"), Menu::File::OpenNew);
+        cancelModalWaits();
+    };
+    struct Switch {
+        const char* how;
+        std::function<void()> run;
+        QString opened; // empty: the demo
+    };
+    const Switch switches[] = {
+        {"the recent list", [this] { menu(QStringLiteral("mnuLastFile"), Menu::RecentFiles::Second); }, other},
+        {"File > Open/New", [&] { openByMenu(other); }, other},
+        {"File > Open Demo", [this] { openDemo(); }, QString()},
+    };
+    int score = 3050;
+    for (const Switch& change : switches) {
+        SCOPED_TRACE(change.how);
+        // The recent list: the first file, then the other.
+        openByMenu(other);
+        openByMenu(first);
+        ASSERT_EQ(session().gDBPath, first);
+        chooseSwimmer(ann);
+        menu(QStringLiteral("mnuGoal"), Menu::Goals::Yards);
+        auto* goals = openWindow<frmGoals>();
+        ASSERT_NE(goals, nullptr);
+        const qint32 yards = goalsMeet(QStringLiteral("Goals - Yard Pools"));
+        QTableView* view = goalGrid(goals);
+        ASSERT_GT(view->model()->rowCount(), 0);
+        clickCell(view, 0, GoalsModel::GoalTime);
+        type(QStringLiteral("%1.%2").arg(score / 100).arg(score % 100, 2, 10, QLatin1Char('0')));
+        onNextModal(chooseFirstSwimmer, QStringLiteral("frmLogin"));
+        change.run();
+        cancelModalWaits();
+        ASSERT_NE(session().gDBPath, first);
+        // The file opened has no goal of that time, and no goal of a swimmer it lacks.
+        EXPECT_EQ(count(QStringLiteral("RESULT WHERE Score = ?"), {score}), 0);
+        EXPECT_EQ(count(QStringLiteral("RESULT r WHERE NOT EXISTS"
+                                       " (SELECT 1 FROM ATHLETE a WHERE a.Athlete = r.Athlete)")),
+                  0);
+        if (!change.opened.isEmpty()) {
+            EXPECT_EQ(session().gDBPath, change.opened);
+            EXPECT_EQ(count(QStringLiteral("RESULT")), 0);
+        }
+        // The file it was typed in holds it, for the swimmer and goals meet it was typed for.
+        for (QWidget* w : childWindows()) closeFrame(w);
+        switchDatabase(first);
+        EXPECT_EQ(stored("SELECT Athlete, Meet, I_R FROM RESULT WHERE Score = ?", {score}),
+                  QStringLiteral("%1 %2 G").arg(ann).arg(yards));
+        score += 100;
+    }
+}
+
+// A goals window open when a new database is made and opened writes nothing into it; once the first
+// swimmer has goals, the first meet the user adds is still offered its default events.
+TEST_F(ResultWindowsDrivenTest, AnOpenGoalsWindowLeavesANewDatabaseItsFirstMeetOffer) {
+    menu(QStringLiteral("mnuGoal"), Menu::Goals::Yards);
+    auto* goals = openWindow<frmGoals>();
+    ASSERT_NE(goals, nullptr);
+    const QString fresh = path(QStringLiteral("Fresh.mdb"));
+    script().answerText(fresh);
+    // The new database's system options and its first swimmer's window: closed unanswered.
+    onNextModal([](QWidget* w) { w->close(); }, QStringLiteral("frmSystem"));
+    onNextModal([](QWidget* w) { w->close(); }, QStringLiteral("frmAthMt"));
+    menu(QStringLiteral("mnuFile"), Menu::File::OpenNew);
+    cancelModalWaits();
+    ASSERT_EQ(session().gDBPath, fresh);
+    while (QWidget* modal = QApplication::activeModalWidget()) modal->close(), settle();
+    for (QWidget* w : childWindows())
+        if (w != goals) closeFrame(w);
+    ASSERT_EQ(openWindow<frmGoals>(), goals);
+    activate(goals);
+    EXPECT_EQ(count(QStringLiteral("MEET")), 0);
+    EXPECT_EQ(count(QStringLiteral("MTEVENT")), 0);
+
+    chooseSwimmer(addSwimmer(QStringLiteral("Dunn"), QStringLiteral("Cole"), QStringLiteral("M")));
+    EXPECT_GT(goalGrid(goals)->model()->rowCount(), 0);
+    script().clear();
+    script().answer(MsgResult::OK); // the Meet Browser takes the user to the Meet Add Form
+    kvrtest::expectModal(
+        [](QWidget* w) {
+            typeOver(find<QLineEdit>(w, QStringLiteral("txtName")), QStringLiteral("Spring Open"));
+            pick(find<QComboBox>(w, QStringLiteral("CSCboCourse")), 1);
+            typeDate(w, QStringLiteral("SSDateCbo(0)"), QDate(2024, 3, 3));
+            script().answer(MsgResult::No); // the default events offered to the first meet
+            click(find<QPushButton>(w, QStringLiteral("SSComSave(0)")));
+        },
+        QStringLiteral("frmMeetMaint"));
+    menu(QStringLiteral("mnuMeets"));
+    EXPECT_TRUE(script().messages().contains(QStringLiteral("No events have been setup for the selected Meet.\r\r"
+                                                            "Do you want KVR-E to automatically load the default "
+                                                            "events ?")))
+        << script().messages().join('|').toStdString();
 }
 
 // --- Results by Name -------------------------------------------------------------------------------

@@ -1,0 +1,122 @@
+#include "core/schema/RowLinks.h"
+
+#include "platform/db/Database.h"
+
+namespace kvr::schema {
+
+namespace {
+
+RowLink link(const char* table, QStringList columns, const char* when, const char* parent, const char* match,
+             const char* row, const char* named, QStringList keys) {
+    return {QString::fromLatin1(table), std::move(columns), QString::fromLatin1(when), QString::fromLatin1(parent),
+            QString::fromLatin1(match), QString::fromLatin1(row), QString::fromLatin1(named), std::move(keys)};
+}
+
+// A name or a text as SQL writes it, its quote marks doubled.
+QString enclosed(const QString& text, QChar mark) {
+    return mark + QString(text).replace(mark, QString(2, mark)) + mark;
+}
+QString quoted(const QString& name) { return enclosed(name, QLatin1Char('"')); }
+QString literal(const QString& text) { return enclosed(text, QLatin1Char('\'')); }
+
+} // namespace
+
+const QList<RowLink>& userRowLinks() {
+    static const QList<RowLink> links = [] {
+        const QStringList entry{QStringLiteral("Entry")};
+        const QStringList result{QStringLiteral("RESULT")};
+        const QStringList event{QStringLiteral("ID")};
+        const QStringList swimmer{QStringLiteral("Athlete")};
+        return QList<RowLink>{
+            link("ENTRY", {"Meet"}, "", "MEET", "p.Meet = $.Meet", "entry", "meet", entry),
+            link("ENTRY", {"MtEvent", "Meet"}, "", "MTEVENTE", "p.MtEvent = $.MtEvent AND p.Meet = $.Meet", "entry",
+                 "event", entry),
+            link("ENTRY", {"Athlete"}, "", "ATHLETE", "p.Athlete = $.Athlete", "entry", "swimmer", entry),
+            link("RESULT", {"MEET"}, "", "MEET", "p.Meet = $.MEET", "result", "meet", result),
+            link("RESULT", {"MTEVENT", "MEET"}, "", "MTEVENT", "p.MtEvent = $.MTEVENT AND p.Meet = $.MEET", "result",
+                 "event", result),
+            link("RESULT", {"ATHLETE"}, "", "ATHLETE", "p.Athlete = $.ATHLETE", "result", "swimmer", result),
+            link("SPLITS", {"SplitID"}, "", "RESULT", "p.RESULT = $.SplitID", "split", "result",
+                 {QStringLiteral("SplitID"), QStringLiteral("SplitIndex")}),
+            link("tblComments", {"ResultID"}, "", "RESULT", "p.RESULT = $.ResultID", "comment", "result",
+                 {QStringLiteral("ResultID")}),
+            link("tblComments", {"Athlete"}, "", "ATHLETE", "p.Athlete = $.Athlete", "comment", "swimmer",
+                 {QStringLiteral("ResultID")}),
+            // A meet's calendar rows hold the meet's key where the others hold the swimmer's.
+            link("tblEvents", {"Athlete", "Type"}, "$.Type = 2", "MEET", "p.Meet = $.Athlete", "calendar entry",
+                 "meet", event),
+            link("tblEvents", {"Athlete", "Type"}, "COALESCE($.Type, 0) <> 2", "ATHLETE", "p.Athlete = $.Athlete",
+                 "calendar entry", "swimmer", event),
+            link("tblHealth", {"Athlete"}, "", "ATHLETE", "p.Athlete = $.Athlete", "health record", "swimmer", event),
+            link("tblHealth", {"ID"}, "", "tblEvents", "p.ID = $.ID", "health record", "calendar entry", event),
+            link("ATHINFO", {"Athlete"}, "", "ATHLETE", "p.Athlete = $.Athlete", "contact record", "swimmer", swimmer),
+            link("ATHRECR", {"Athlete"}, "", "ATHLETE", "p.Athlete = $.Athlete", "recruiting record", "swimmer",
+                 swimmer),
+            // A workout belongs to the swimmer whose key its group holds.
+            link("WkParam", {"group_abbr"}, "", "ATHLETE", "p.Athlete = CAST($.group_abbr AS INTEGER)", "workout",
+                 "swimmer", {QStringLiteral("wk_ptr")}),
+            link("Workout", {"wk_ptr"}, "", "WkParam", "p.wk_ptr = $.wk_ptr", "workout line", "workout",
+                 {QStringLiteral("wk_ptr"), QStringLiteral("wk_line")}),
+        };
+    }();
+    return links;
+}
+
+QString missingRowCondition(const RowLink& link, const QString& alias) {
+    const QString prefix = alias + QLatin1Char('.');
+    QString missing = QStringLiteral("NOT EXISTS (SELECT 1 FROM main.%1 AS p WHERE %2)")
+                          .arg(quoted(link.parent), QString(link.match).replace(QStringLiteral("$."), prefix));
+    if (link.when.isEmpty()) return missing;
+    return QStringLiteral("(%1) AND %2").arg(QString(link.when).replace(QStringLiteral("$."), prefix), missing);
+}
+
+QString missingRowText(const RowLink& link) {
+    return QStringLiteral("The %1 of this %2 no longer exists, so the %2 was not saved.").arg(link.named, link.row);
+}
+
+namespace {
+bool s_refuseMissingRows = false;
+}
+
+void refuseMissingRows(bool on) { s_refuseMissingRows = on; }
+
+bool refusesMissingRows() { return s_refuseMissingRows; }
+
+void guardRowLinks(db::Database& database) {
+    // One trigger for inserts and one for changes of the linked columns per table; their checks run
+    // in the order of the links, so the first missing row is the one told.
+    QStringList tables;
+    for (const RowLink& l : userRowLinks())
+        if (!tables.contains(l.table)) tables << l.table;
+    for (const QString& table : tables) {
+        QStringList checks, columns;
+        bool complete = database.tableExists(table);
+        for (const RowLink& l : userRowLinks()) {
+            if (l.table != table) continue;
+            complete = complete && database.tableExists(l.parent);
+            for (const QString& column : l.columns) {
+                complete = complete && database.fieldExists(table, column);
+                if (!columns.contains(column, Qt::CaseInsensitive)) columns << column;
+            }
+            checks << QStringLiteral("SELECT RAISE(ABORT, %1) WHERE %2;")
+                          .arg(literal(QStringLiteral("kvr3201:") + missingRowText(l)),
+                               missingRowCondition(l, QStringLiteral("NEW")));
+        }
+        if (!complete) continue;
+        QStringList quotedColumns;
+        for (const QString& column : columns) quotedColumns << quoted(column);
+        const QString body =
+            QStringLiteral(" FOR EACH ROW BEGIN ") + checks.join(QLatin1Char(' ')) + QStringLiteral(" END");
+        const QString insert = QStringLiteral("_kvr_links_add_") + table;
+        const QString change = QStringLiteral("_kvr_links_change_") + table;
+        database.execute(QStringLiteral("DROP TRIGGER IF EXISTS temp.") + quoted(insert));
+        database.execute(QStringLiteral("CREATE TEMP TRIGGER %1 BEFORE INSERT ON main.%2")
+                             .arg(quoted(insert), quoted(table)) + body);
+        database.execute(QStringLiteral("DROP TRIGGER IF EXISTS temp.") + quoted(change));
+        database.execute(QStringLiteral("CREATE TEMP TRIGGER %1 BEFORE UPDATE OF %2 ON main.%3")
+                             .arg(quoted(change), quotedColumns.join(QStringLiteral(", ")), quoted(table)) +
+                         body);
+    }
+}
+
+} // namespace kvr::schema
