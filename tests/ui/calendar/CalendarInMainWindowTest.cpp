@@ -324,4 +324,52 @@ TEST_F(CalendarInMainWindowTest, AHealthRecordWithATimeThatIsNoTimeIsRefusedAndN
     EXPECT_EQ(workspace().database().scalar("SELECT COUNT(*) FROM tblEvents").toInt(), before);
 }
 
+// An entry edited from the day view stays selected and in view when its editor closes, so that the
+// next Delete or Return acts on an entry the user sees.
+TEST_F(CalendarInMainWindowTest, TheEditedEntryStaysSelectedInView) {
+    const QDate day = daysThisMonth(1).first();
+    event(ann, day, calendar::Meeting, "05:30", "06:00", "Early swim");
+    event(ann, day, calendar::Meeting, "20:00", "20:30", "Evening meeting");
+    chooseSwimmer(ann);
+    frmCalendar* cal = openCalendar();
+    ASSERT_NE(cal, nullptr);
+    keyToDay(cal, day);
+    for (int i = 0; i < 30 && focused()->objectName() != QLatin1String("SSDay1"); ++i) key(Qt::Key_Tab);
+    ASSERT_EQ(focused()->objectName(), QStringLiteral("SSDay1"));
+    auto* dayView = find<DayView>(cal, QStringLiteral("SSDay1"));
+    auto* scroll = cal->findChild<QScrollArea*>(QStringLiteral("dayScroll"));
+    const auto inView = [&](int index) {
+        const QRect entry = dayView->entryRect(index);
+        const QRect shown(dayView->mapTo(scroll->viewport(), entry.topLeft()), entry.size());
+        return scroll->viewport()->rect().contains(shown);
+    };
+    key(Qt::Key_Up);
+    key(Qt::Key_Down);
+    ASSERT_EQ(dayView->selectedIndex(), 1);
+    ASSERT_FALSE(inView(0) && inView(1)) << "the day's hours all show: nothing to scroll";
+    inModalWindow(QStringLiteral("frmKVREVENT"), [] { key(Qt::Key_Return); },
+                  [](QWidget* editor) { click(find<QPushButton>(editor, QStringLiteral("SSCommSave"))); });
+    EXPECT_EQ(dayView->selectedIndex(), 1);
+    EXPECT_EQ(dayView->entries().value(dayView->selectedIndex()).text, QStringLiteral("Evening meeting"));
+    EXPECT_TRUE(inView(1));
+}
+
+// With the calendar active Alt+H opens the main menu's Health; the calendar's own help has a key of
+// its own.
+TEST_F(CalendarInMainWindowTest, AltHIsTheMainMenusHealthInTheCalendar) {
+    chooseSwimmer(ann);
+    frmCalendar* cal = openCalendar();
+    ASSERT_NE(cal, nullptr);
+    click(find<DayView>(cal, "SSDay1"));
+    QString shown;
+    onNextModal([&shown](QWidget* modal) {
+        shown = modal->objectName();
+        modal->close();
+    });
+    key(Qt::Key_H, Qt::AltModifier);
+    cancelModalWaits();
+    EXPECT_EQ(shown, QStringLiteral("frmHealth"));
+    EXPECT_EQ(QKeySequence::mnemonic(find<QAction>(cal, "mnuHelp")->text()), QKeySequence(Qt::ALT | Qt::Key_L));
+}
+
 } // namespace
