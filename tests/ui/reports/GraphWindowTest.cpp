@@ -691,10 +691,14 @@ TEST_F(GraphWindowTest, TheLegendOfBarsMovesAndResizesWithTheMouse) {
     }));
 }
 
-// F1 in the graph, a modal window, opens the help above it with the keyboard, where Esc closes the
-// help and leaves the graph; the help stays open after the graph closes.
+// F1 in the graph, a modal window, opens the help above it where the window system's keys reach it
+// (Esc closes the help and leaves the graph), also when the help was first opened over the main
+// window; the help stays open after the graph closes.
 TEST_F(GraphWindowTest, F1OpensTheHelpWhereItCanBeUsedOverTheGraph) {
     addThreeSwims();
+    key(Qt::Key_F1); // the help opened over the main window first
+    ASSERT_NE(kvrtest::shownHelp(), nullptr);
+    kvrtest::shownHelp()->close();
     QPointer<QWidget> help;
     ASSERT_TRUE(inResultsGraph([&](frmGraph* w) {
         tabToChart(w);
@@ -703,8 +707,9 @@ TEST_F(GraphWindowTest, F1OpensTheHelpWhereItCanBeUsedOverTheGraph) {
         ASSERT_NE(help, nullptr);
         EXPECT_TRUE(kvrtest::helpPage().endsWith("help/frmGraph.html")) << kvrtest::helpPage().toStdString();
         EXPECT_EQ(QApplication::activeWindow(), help.data());
-        ASSERT_TRUE(help->isAncestorOf(focused()));
-        key(Qt::Key_Escape);
+        // Esc as the window system delivers it: a window the graph blocks would not see it.
+        QTest::keyClick(help->windowHandle(), Qt::Key_Escape);
+        settle();
         EXPECT_EQ(kvrtest::shownHelp(), nullptr);
         EXPECT_TRUE(w->isVisible());
         QApplication::setActiveWindow(w); // the window manager gives the graph the keyboard back
