@@ -8,7 +8,6 @@
 #include "platform_gui/help/HelpWindow.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/calendar/frmKVREVENT.h"
-#include "ui/widgets/KeyHandling.h"
 #include "ui/widgets/ControlRoom.h"
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/DateBox.h"
@@ -139,8 +138,7 @@ frmHealth::frmHealth(Workspace& ws, GraphWindows& graphs, QWidget* parent)
     TDBGHealth->setModel(m_model);
     connect(TDBGHealth, &QTableView::doubleClicked, this, [this] { toolAction(1); });
     // Return on a row edits it, as a double click does.
-    for (const int key : {Qt::Key_Return, Qt::Key_Enter})
-        keyRuns(TDBGHealth, QKeySequence(key), [this] { toolAction(1); });
+    enterOnRow(TDBGHealth, [this] { toolAction(1); });
 
     installHelpKey(this);
 

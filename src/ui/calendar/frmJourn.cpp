@@ -90,8 +90,7 @@ frmJourn::frmJourn(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), 
     TDBGJournal->setModel(m_model);
     connect(TDBGJournal, &QTableView::doubleClicked, this, [this] { toolAction(1); });
     // Return on a row edits it, as a double click does.
-    for (const int key : {Qt::Key_Return, Qt::Key_Enter})
-        keyRuns(TDBGJournal, QKeySequence(key), [this] { toolAction(1); });
+    enterOnRow(TDBGJournal, [this] { toolAction(1); });
     connect(TDBGJournal->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmJourn::headerClicked);
     // The date and the subject headings sort; the comment's does not.
     sortsByKeys(TDBGJournal, 2);
