@@ -2,6 +2,7 @@
 
 #include "core/app/AppPaths.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QPointer>
 #include <QTextBrowser>
@@ -28,8 +29,41 @@ HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent), m_browser(new QTextBr
 
 HelpWindow* HelpWindow::instance(QWidget* owner) {
     static QPointer<HelpWindow> window;
-    if (!window) window = new HelpWindow(owner ? owner->window() : nullptr);
+    // The help belongs to the first window under the owner that is not modal (a modal one goes).
+    QWidget* home = owner ? owner->window() : nullptr;
+    if (window && home == window.data()) home = window->m_home;
+    while (home && home->isModal() && home->parentWidget()) home = home->parentWidget()->window();
+    if (!window) {
+        window = new HelpWindow(home);
+        window->m_home = home;
+    }
+    // A modal window blocks every window that is not its own: the help then goes over it.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != window && !window->isAncestorOf(modal)) window->moveOver(modal);
     return window;
+}
+
+void HelpWindow::moveOver(QWidget* host) {
+    QWidget* was = parentWidget();
+    if (host == was) return;
+    if (was && was != m_home) was->removeEventFilter(this);
+    const bool shown = isVisible();
+    const QRect place = geometry();
+    setParent(host, windowFlags());
+    if (host && host != m_home) host->installEventFilter(this);
+    if (shown) {
+        setGeometry(place);
+        show();
+    }
+}
+
+bool HelpWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The modal window closes: the help stays open over its own window.
+    if (watched == parentWidget() && event->type() == QEvent::Hide) {
+        QWidget* next = QApplication::activeModalWidget();
+        moveOver(next && next != parentWidget() ? next : m_home.data());
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace kvr

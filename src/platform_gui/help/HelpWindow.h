@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 
 class QTextBrowser;
@@ -14,11 +15,19 @@ public:
     explicit HelpWindow(QWidget* parent = nullptr);
     QTextBrowser* browser() const { return m_browser; }
 
-    // The one help window of the program, created on first use.
+    // The one help window of the program, created on first use. While a modal window is up the help
+    // lives over it, where it can be read and used; it goes back to its own window when that one hides.
     static HelpWindow* instance(QWidget* owner);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // Makes host the window the help is kept over, keeping its place and whether it shows.
+    void moveOver(QWidget* host);
+
     QTextBrowser* m_browser;
+    QPointer<QWidget> m_home; // the window the help belongs to when no modal window is up
 };
 
 } // namespace kvr

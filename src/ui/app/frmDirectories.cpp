@@ -9,6 +9,7 @@
 
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/DialogKeys.h"
+#include "ui/widgets/KeyHandling.h"
 #include "ui_frmDirectories.h"
 
 #include <QDir>
@@ -73,9 +74,11 @@ frmDirectories::frmDirectories(Workspace& ws, QWidget* parent)
         connect(m_cmdDirectory[i], &QPushButton::clicked, this, [this, i] { cmdDirectory_Click(i); });
     }
     connect(m_ui->cmdCalc__1, &QPushButton::clicked, this, &QDialog::reject);
-    // Each "Set Directory" stores its folder at once: Enter closes, the folder box is where typing starts.
-    acceptOnEnter(m_ui->cmdCalc__1);
+    // Each "Set Directory" stores its folder at once and Close has no default: Enter on a button presses
+    // it; the keyboard starts in the folder box, where Enter goes on to the first "Set Directory".
     startsAt(m_ui->Dir1);
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter})
+        keyRuns(m_ui->Dir1, QKeySequence(key), [this] { m_cmdDirectory[0]->setFocus(Qt::TabFocusReason); });
 
     // The chooser starts in the data folder, else in the process's current folder.
     const QString dataDir = m_ws.session().gDataDir;

@@ -69,7 +69,8 @@ frmCalendar::frmCalendar(Workspace& ws, QWidget* parent)
     QAction* print = menu->addAction(QStringLiteral("&Print"));
     print->setObjectName(QStringLiteral("mnuPrint"));
     connect(print, &QAction::triggered, this, &frmCalendar::PrintCalendar);
-    QAction* help = menu->addAction(QStringLiteral("&Help"));
+    // Alt+H stays the main menu's Health while the calendar is active.
+    QAction* help = menu->addAction(QStringLiteral("He&lp"));
     help->setObjectName(QStringLiteral("mnuHelp"));
     connect(help, &QAction::triggered, this, [this] { basErrors::ShowHelpTopic(this); });
 

@@ -136,7 +136,15 @@ void frmCalendar::ModifyTask() {
     LongEvent = row->id;
     openEditor();
     UpdateDayView();
-    SSDay1->setSelectedIndex(CurTask);
+    // The edited entry stays selected and in view, wherever its new times put it.
+    // Gone, the first entry stays selected in view as the day view shows it.
+    const QList<DayView::Entry> shown = SSDay1->entries();
+    for (int i = 0; i < shown.size(); ++i)
+        if (shown[i].id == id) {
+            CurTask = i;
+            SSDay1->setSelectedIndex(i);
+            scrollToEntry(i);
+        }
     m_slotPicked = false;
 }
 

@@ -137,6 +137,8 @@ frmHealth::frmHealth(Workspace& ws, GraphWindows& graphs, QWidget* parent)
     m_model = new HealthListModel(this);
     TDBGHealth->setModel(m_model);
     connect(TDBGHealth, &QTableView::doubleClicked, this, [this] { toolAction(1); });
+    // Return on a row edits it, as a double click does.
+    enterOnRow(TDBGHealth, [this] { toolAction(1); });
 
     installHelpKey(this);
 

@@ -89,6 +89,8 @@ frmJourn::frmJourn(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), 
     m_model = new JournalListModel(this);
     TDBGJournal->setModel(m_model);
     connect(TDBGJournal, &QTableView::doubleClicked, this, [this] { toolAction(1); });
+    // Return on a row edits it, as a double click does.
+    enterOnRow(TDBGJournal, [this] { toolAction(1); });
     connect(TDBGJournal->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmJourn::headerClicked);
     // The date and the subject headings sort; the comment's does not.
     sortsByKeys(TDBGJournal, 2);

@@ -107,6 +107,10 @@ frmGraph::frmGraph(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), 
     TextStroke = m_ui->TextStroke;
     RVChart = m_ui->RVChart;
     RVChart->setRenderHint(QPainter::Antialiasing);
+    // The chart takes the keyboard (the arrows step from point to point) and the Ctrl drags that turn it.
+    RVChart->setFocusPolicy(Qt::StrongFocus);
+    RVChart->installEventFilter(this);
+    RVChart->viewport()->installEventFilter(this);
     // The view starts with a chart of its own; replacing it would leave that one unowned.
     // The footnote's text is kept here and drawn inside the chart (see addFootnote).
     m_footnote = m_ui->Footnote;
@@ -184,6 +188,23 @@ void frmGraph::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+bool frmGraph::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == RVChart && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const auto plain = key->modifiers() & ~Qt::KeypadModifier;
+        if (plain == Qt::NoModifier && stepSelection(key->key())) return true;
+    } else if (watched == RVChart->viewport()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick: return rotateByMouse(event) || dragLegend(event);
+        default: break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmGraph::Load() {

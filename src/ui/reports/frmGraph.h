@@ -4,6 +4,8 @@
 #include "core/reports/graphs/ResultsGraph.h"
 
 #include <QDate>
+#include <QPoint>
+#include <QRectF>
 #include <QDialog>
 #include <QStringList>
 #include <memory>
@@ -66,6 +68,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void RefreshChart(int kind);
@@ -81,6 +84,19 @@ private:
     void selectPoint(int series, int point);
     // A click on a whole series (its legend entry): the details are emptied.
     void selectSeries();
+    // The value drawn for series s at row r (results in seconds); none where the point is missing.
+    std::optional<double> plotted(int series, int row) const;
+    // Marks the selected point or bar on the chart.
+    void showSelection();
+    // The arrow, Home and End keys on the chart step the selection from point to point.
+    bool stepSelection(int key);
+    // Ctrl and a drag of the mouse over a 3D chart turn it as the rotation buttons do.
+    bool rotateByMouse(QEvent* event);
+    // The legend of the bar layout sits in the right fifth of the chart until the user moves it.
+    void placeLegend();
+    // A drag on the legend moves it, a drag at one of its corners resizes it; a click without a drag
+    // reaches the legend's entries as before.
+    bool dragLegend(QEvent* event);
     void markStale();
     void GraphResults();
     void GraphHealth(bool hr, bool sleep, bool weight, bool wellness);
@@ -101,6 +117,20 @@ private:
     int m_rotation = 0;
     int m_elevation = 0;
     int m_fastestPoint = 0;
+    int m_selSeries = -1; // the selected point (0-based), as selectPoint takes it
+    int m_selPoint = -1;
+    bool m_rotating = false; // a Ctrl drag is turning the chart
+    QPoint m_rotateFrom;
+    int m_rotateBase = 0, m_elevateBase = 0;
+    QRectF m_legendShare; // where the user put the legend, in shares of the chart's size
+    bool m_placingLegend = false;
+    enum class LegendDrag { None, Pending, Move, Resize };
+    LegendDrag m_legendDrag = LegendDrag::None;
+    QPoint m_legendPress;        // where the press on the legend was, in the view
+    QPointF m_legendGrab;        // and in the chart
+    QRectF m_legendFrom;         // the legend's place when it was pressed
+    Qt::Corner m_legendCorner{}; // the corner a resize drags
+    bool m_replaying = false;    // a click on the legend is handed on to its entries
     QStringList m_meetNames; // position 1 = first point
     QString m_swimmerName;
     // The data on the chart.

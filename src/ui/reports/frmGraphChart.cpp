@@ -4,6 +4,8 @@
 #include "ui/widgets/DateBox.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -17,6 +19,7 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QScatterSeries>
 #include <QSet>
 #include <QValueAxis>
 #include <QtMath>
@@ -48,6 +51,9 @@ int labelStep(int rows) {
 }
 
 const QColor kSeriesColours[] = {QColor(0, 90, 200), QColor(200, 40, 40), QColor(20, 150, 60), QColor(180, 110, 0)};
+
+// The selected point or bar.
+const QColor kSelectedColour(255, 150, 0);
 
 QColor seriesColour(int s) {
     return kSeriesColours[s % int(std::size(kSeriesColours))];
@@ -133,11 +139,7 @@ void frmGraph::drawChart() {
     const int seriesCount = int(m_data.values.size());
     const int rows = int(m_data.rowLabels.size());
     const bool results = m_timeAxis;
-    auto valueOf = [&](int s, int r) -> std::optional<double> {
-        const auto& v = m_data.values[size_t(s)][size_t(r)];
-        if (!v) return std::nullopt;
-        return results ? *v / 100.0 : *v; // times in seconds
-    };
+    auto valueOf = [this](int s, int r) { return plotted(s, r); };
 
     QAbstractAxis* valueAxis = nullptr;
     if (results) {
@@ -172,6 +174,7 @@ void frmGraph::drawChart() {
             *set << valueOf(0, r).value_or(0);
             set->setColor(QColor::fromHsv((r * 37) % 360, 160, 220));
             set->setProperty("baseColour", set->color());
+            set->setSelectedColor(kSelectedColour);
             connect(set, &QBarSet::clicked, this, [this, r](int) { selectPoint(r, 0); });
             connect(set, &QBarSet::hovered, this, [this, r](bool on, int) { if (on) selectPoint(r, 0); });
             series->append(set);
@@ -189,6 +192,7 @@ void frmGraph::drawChart() {
             for (int r = 0; r < rows; ++r) *set << valueOf(s, r).value_or(0);
             set->setColor(seriesColour(s));
             set->setProperty("baseColour", set->color());
+            set->setSelectedColor(kSelectedColour);
             connect(set, &QBarSet::clicked, this, [this, s](int r) { selectPoint(s, r); });
             connect(set, &QBarSet::hovered, this, [this, s](bool on, int r) { if (on) selectPoint(s, r); });
             series->append(set);
@@ -235,6 +239,15 @@ void frmGraph::drawChart() {
             }
             flush();
         }
+        // The selected point is ringed by a marker of its own, drawn over the lines.
+        auto* mark = new QScatterSeries;
+        mark->setObjectName(QStringLiteral("SelectedPoint"));
+        mark->setMarkerSize(16);
+        mark->setColor(kSelectedColour);
+        mark->setBorderColor(Qt::black);
+        chart->addSeries(mark);
+        mark->attachAxis(x);
+        mark->attachAxis(valueAxis);
     }
 
     // Results in bars carry a legend at the right; lines and health graphs have none.
@@ -244,8 +257,10 @@ void frmGraph::drawChart() {
     QFont bold = legend->font();
     bold.setBold(true);
     legend->setFont(bold);
-    for (QLegendMarker* marker : legend->markers())
+    for (QLegendMarker* marker : legend->markers()) {
+        if (marker->series()->objectName() == QLatin1String("SelectedPoint")) marker->setVisible(false);
         connect(marker, &QLegendMarker::clicked, this, &frmGraph::selectSeries);
+    }
 
     chart->setTitle(m_title);
     chart->setTitleBrush(QBrush(QColor(255, 0, 0)));
@@ -253,7 +268,50 @@ void frmGraph::drawChart() {
     QChart* old = RVChart->chart();
     RVChart->setChart(chart);
     delete old;
+    if (legend->isVisible()) {
+        // The legend floats over the chart: the user moves it and resizes it by its corners (dragLegend).
+        legend->detachFromChart();
+        connect(chart, &QGraphicsWidget::geometryChanged, this, &frmGraph::placeLegend);
+        connect(legend, &QGraphicsWidget::geometryChanged, this, [this, chart, legend] {
+            const QSizeF size = chart->size();
+            if (m_placingLegend || legend->isAttachedToChart() || size.isEmpty()) return;
+            const QRectF r = legend->geometry();
+            m_legendShare = QRectF(r.x() / size.width(), r.y() / size.height(), r.width() / size.width(),
+                                   r.height() / size.height());
+        });
+        placeLegend();
+    }
+    if (m_selSeries >= 0 && !(m_barMode && results ? plotted(0, m_selSeries) : plotted(m_selSeries, m_selPoint))) {
+        m_selSeries = -1;
+        m_selPoint = -1;
+    }
     applyLook();
+    showSelection();
+}
+
+void frmGraph::placeLegend() {
+    QChart* chart = RVChart->chart();
+    if (!chart) return;
+    QLegend* legend = chart->legend();
+    const QSizeF size = chart->size();
+    QMargins margins = chart->margins();
+    margins.setRight(20);
+    if (!legend->isVisible() || legend->isAttachedToChart() || size.isEmpty()) {
+        chart->setMargins(margins);
+        return;
+    }
+    // The plot ends at 0.8 of the chart's width, the legend takes the rest, unless the user moved it.
+    const QRectF place = m_legendShare.isNull()
+                             ? QRectF(0.8 * size.width(), 0.1 * size.height(), 0.2 * size.width() - 4,
+                                      0.7 * size.height())
+                             : QRectF(m_legendShare.x() * size.width(), m_legendShare.y() * size.height(),
+                                      m_legendShare.width() * size.width(), m_legendShare.height() * size.height());
+    margins.setRight(qRound(0.2 * size.width()));
+    m_placingLegend = true;
+    chart->setMargins(margins);
+    legend->setGeometry(place);
+    legend->update();
+    m_placingLegend = false;
 }
 
 // The footnote (swimmer, event and period) is drawn inside the chart at its bottom right, so that
@@ -309,8 +367,75 @@ void frmGraph::applyLook() {
     }
 }
 
+std::optional<double> frmGraph::plotted(int series, int row) const {
+    if (series < 0 || row < 0 || size_t(series) >= m_data.values.size()) return std::nullopt;
+    const auto& values = m_data.values[size_t(series)];
+    if (size_t(row) >= values.size() || !values[size_t(row)]) return std::nullopt;
+    const double v = *values[size_t(row)];
+    return m_timeAxis ? v / 100.0 : v; // times in seconds
+}
+
+void frmGraph::showSelection() {
+    QChart* chart = RVChart->chart();
+    if (!chart) return;
+    for (QAbstractSeries* series : chart->series()) {
+        if (auto* mark = qobject_cast<QScatterSeries*>(series)) {
+            mark->clear();
+            if (const auto v = plotted(m_selSeries, m_selPoint)) mark->append(m_selPoint, *v);
+        } else if (auto* bars = qobject_cast<QBarSeries*>(series)) {
+            const QList<QBarSet*> sets = bars->barSets();
+            for (QBarSet* set : sets) set->deselectAllBars();
+            if (m_selSeries >= 0 && m_selSeries < sets.size()) sets.at(m_selSeries)->selectBar(m_selPoint);
+        }
+    }
+}
+
+bool frmGraph::stepSelection(int key) {
+    // Results in bars are one series per result; otherwise the points of a series run along the rows
+    // and the series lie across them.
+    const bool resultBars = m_barMode && m_timeAxis;
+    const int rows = int(m_data.rowLabels.size());
+    const int seriesCount = int(m_data.values.size());
+    int along = resultBars ? m_selSeries : m_selPoint;
+    int across = resultBars ? 0 : std::max(0, m_selSeries);
+    auto shown = [&](int a, int c) { return resultBars ? plotted(0, a).has_value() : plotted(c, a).has_value(); };
+    auto select = [&](int a, int c) {
+        if (resultBars) selectPoint(a, 0);
+        else selectPoint(c, a);
+    };
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End: {
+        const bool back = key == Qt::Key_Left || key == Qt::Key_End;
+        int a = key == Qt::Key_Home ? 0 : key == Qt::Key_End ? rows - 1 : along < 0 ? (back ? rows - 1 : 0)
+                                                                                    : along + (back ? -1 : 1);
+        while (a >= 0 && a < rows && !shown(a, across)) a += back ? -1 : 1;
+        if (a >= 0 && a < rows) select(a, across);
+        return true;
+    }
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        if (resultBars) return true;
+        if (along < 0) return stepSelection(Qt::Key_Home);
+        const int step = key == Qt::Key_Down ? 1 : -1;
+        for (int c = across + step; c >= 0 && c < seriesCount; c += step)
+            if (shown(along, c)) {
+                select(along, c);
+                break;
+            }
+        return true;
+    }
+    default: return false;
+    }
+}
+
 void frmGraph::selectPoint(int series, int point) {
     if (series < 0 || point < 0) return;
+    m_selSeries = series;
+    m_selPoint = point;
+    showSelection();
     if (!m_timeAxis) {
         if (series >= int(m_data.values.size()) || point >= m_data.rowLabels.size()) return;
         const auto& v = m_data.values[size_t(series)][size_t(point)];
@@ -330,8 +455,127 @@ void frmGraph::selectPoint(int series, int point) {
 }
 
 void frmGraph::selectSeries() {
+    m_selSeries = -1;
+    m_selPoint = -1;
+    showSelection();
     m_panel1->clear();
     m_panel2->clear();
+}
+
+bool frmGraph::rotateByMouse(QEvent* event) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (mouse->button() != Qt::LeftButton || !(mouse->modifiers() & Qt::ControlModifier) || !m_3d) return false;
+        m_rotating = true;
+        m_rotateFrom = mouse->position().toPoint();
+        m_rotateBase = m_rotation;
+        m_elevateBase = m_elevation;
+        return true;
+    case QEvent::MouseMove: {
+        if (!m_rotating) return false;
+        // A degree for every two pixels: across turns, down and up tilt, as the rotation buttons do.
+        const QPoint moved = mouse->position().toPoint() - m_rotateFrom;
+        m_rotation = m_rotateBase + moved.x() / 2;
+        m_elevation = m_elevateBase + moved.y() / 2;
+        applyLook();
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        if (!m_rotating) return false;
+        if (mouse->button() == Qt::LeftButton) m_rotating = false;
+        return true;
+    default: return false;
+    }
+}
+
+bool frmGraph::dragLegend(QEvent* event) {
+    QChart* chart = RVChart->chart();
+    QLegend* legend = chart ? chart->legend() : nullptr;
+    if (m_replaying || !legend) return false;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const QPoint at = mouse->position().toPoint();
+    const QPointF inChart = chart->mapFromScene(RVChart->mapToScene(at));
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        if (mouse->button() != Qt::LeftButton || mouse->modifiers() != Qt::NoModifier || !legend->isVisible() ||
+            legend->isAttachedToChart() || !legend->geometry().contains(inChart))
+            return false;
+        m_legendDrag = LegendDrag::Pending;
+        m_legendPress = at;
+        m_legendGrab = inChart;
+        m_legendFrom = legend->geometry();
+        return true;
+    }
+    case QEvent::MouseMove: {
+        if (m_legendDrag == LegendDrag::None) return false;
+        if (m_legendDrag == LegendDrag::Pending) {
+            if ((at - m_legendPress).manhattanLength() < QApplication::startDragDistance()) return true;
+            // Within a corner's reach the drag resizes from that corner, elsewhere it moves the legend.
+            const qreal reach = 10;
+            const QRectF r = m_legendFrom;
+            const bool left = m_legendGrab.x() < r.left() + reach, right = m_legendGrab.x() > r.right() - reach;
+            const bool top = m_legendGrab.y() < r.top() + reach, bottom = m_legendGrab.y() > r.bottom() - reach;
+            m_legendDrag = (left || right) && (top || bottom) ? LegendDrag::Resize : LegendDrag::Move;
+            m_legendCorner = top ? (left ? Qt::TopLeftCorner : Qt::TopRightCorner)
+                                 : (left ? Qt::BottomLeftCorner : Qt::BottomRightCorner);
+        }
+        const QRectF room(QPointF(0, 0), chart->size());
+        const QPointF moved = inChart - m_legendGrab;
+        QRectF r = m_legendFrom;
+        if (m_legendDrag == LegendDrag::Move) {
+            // The whole legend stays on the chart.
+            r.moveTopLeft(QPointF(std::clamp(r.left() + moved.x(), 0.0, std::max(0.0, room.width() - r.width())),
+                                  std::clamp(r.top() + moved.y(), 0.0, std::max(0.0, room.height() - r.height()))));
+        } else {
+            // The corner follows the pointer's movement, kept on the chart.
+            const QPointF corner = m_legendCorner == Qt::TopLeftCorner    ? r.topLeft()
+                                   : m_legendCorner == Qt::TopRightCorner ? r.topRight()
+                                   : m_legendCorner == Qt::BottomLeftCorner ? r.bottomLeft()
+                                                                            : r.bottomRight();
+            const QPointF to(std::clamp(corner.x() + moved.x(), 0.0, room.width()),
+                             std::clamp(corner.y() + moved.y(), 0.0, room.height()));
+            const qreal least = 30;
+            switch (m_legendCorner) {
+            case Qt::TopLeftCorner:
+                r.setTopLeft(QPointF(std::min(to.x(), r.right() - least), std::min(to.y(), r.bottom() - least)));
+                break;
+            case Qt::TopRightCorner:
+                r.setTopRight(QPointF(std::max(to.x(), r.left() + least), std::min(to.y(), r.bottom() - least)));
+                break;
+            case Qt::BottomLeftCorner:
+                r.setBottomLeft(QPointF(std::min(to.x(), r.right() - least), std::max(to.y(), r.top() + least)));
+                break;
+            case Qt::BottomRightCorner:
+                r.setBottomRight(QPointF(std::max(to.x(), r.left() + least), std::max(to.y(), r.top() + least)));
+                break;
+            }
+        }
+        legend->setGeometry(r);
+        legend->update();
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        if (m_legendDrag == LegendDrag::None || mouse->button() != Qt::LeftButton) return false;
+        const bool click = m_legendDrag == LegendDrag::Pending;
+        m_legendDrag = LegendDrag::None;
+        if (click) {
+            // No drag: the press and release go to the legend's entries, as a click on them.
+            m_replaying = true;
+            const QPointF global = RVChart->viewport()->mapToGlobal(QPointF(m_legendPress));
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(m_legendPress), global, Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier);
+            QMouseEvent release(QEvent::MouseButtonRelease, QPointF(m_legendPress), global, Qt::LeftButton,
+                                Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(RVChart->viewport(), &press);
+            QApplication::sendEvent(RVChart->viewport(), &release);
+            m_replaying = false;
+        }
+        return true;
+    }
+    default: return false;
+    }
 }
 
 void frmGraph::HighLightPoint(int index) {

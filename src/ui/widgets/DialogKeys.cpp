@@ -31,6 +31,24 @@ bool moveOn(QWidget* field) {
     return true;
 }
 
+// Enter on a row of a list runs what a double click on it runs.
+class EnterOnRow : public QObject {
+public:
+    EnterOnRow(QAbstractItemView* view, std::function<void()> run) : QObject(view), m_run(std::move(run)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* view = static_cast<QAbstractItemView*>(watched);
+        // A cell being edited has the keys itself: the view sees only those of its rows.
+        if (!isEnter(event) || !view->currentIndex().isValid()) return false;
+        m_run();
+        return true;
+    }
+
+private:
+    std::function<void()> m_run;
+};
+
 // Enter in a box moves on: the box is given Tab in its place.
 class EnterMovesOn : public QObject {
 public:
@@ -115,6 +133,10 @@ void startsAt(QWidget* control) {
     while (!form->isWindow() && form->parentWidget() && !form->parentWidget()->inherits("QMdiSubWindow"))
         form = form->parentWidget();
     if (!form->isVisible()) form->installEventFilter(new StartsAt(form, control));
+}
+
+void enterOnRow(QAbstractItemView* view, std::function<void()> run) {
+    if (view && run) view->installEventFilter(new EnterOnRow(view, std::move(run)));
 }
 
 void enterMovesOnIn(QWidget* form) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+
+class QAbstractItemView;
 class QPushButton;
 class QWidget;
 
@@ -23,5 +26,8 @@ void enterMovesOn(QWidget* box);
 // of it has the keyboard (a text, number or date box, a list box, an option) moves on as Tab does, once
 // the field has had the key, so that Enter never does nothing there.
 void enterMovesOnIn(QWidget* form);
+
+// Enter on a row of view (one is current) runs run: what a double click on the row does.
+void enterOnRow(QAbstractItemView* view, std::function<void()> run);
 
 } // namespace kvr

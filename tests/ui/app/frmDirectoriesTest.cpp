@@ -136,4 +136,30 @@ TEST_F(frmDirectoriesTest, TheChooserStartsInTheDataFolderElseTheCurrentFolder) 
     });
 }
 
+// Enter in the folder box, after a folder was chosen by keys: the window stays open with the keyboard on
+// the first "Set Directory", whose Enter asks to store the folder.
+TEST_F(frmDirectoriesTest, EnterInTheFolderBoxGoesOnToSetDirectory) {
+    const QString chosen = QStringLiteral("/chosen/folder");
+    bool open = false;
+    inDirectories([&](QWidget* w) {
+        ASSERT_EQ(focused()->objectName(), QStringLiteral("Dir1"));
+        key(Qt::Key_Tab);
+        ASSERT_EQ(focused()->objectName(), QStringLiteral("cmdBrowse"));
+        script().answerText(chosen);
+        key(Qt::Key_Return);
+        key(Qt::Key_Tab, Qt::ShiftModifier);
+        ASSERT_EQ(focused()->objectName(), QStringLiteral("Dir1"));
+        key(Qt::Key_Return);
+        open = w->isVisible();
+        EXPECT_EQ(focused()->objectName(), QStringLiteral("cmdDirectory(0)"));
+        script().answer(MsgResult::Yes);
+        key(Qt::Key_Return);
+        EXPECT_EQ(label(w, 0), chosen);
+        key(Qt::Key_Escape);
+    });
+    EXPECT_TRUE(open);
+    EXPECT_EQ(script().messages(), QStringList{QStringLiteral("Set Import Directory to: \r") + chosen});
+    EXPECT_EQ(option("ImportDir").toString(), chosen);
+}
+
 } // namespace

@@ -106,12 +106,20 @@ TEST_F(MainWindowTest, MainWindowHostsAnMdiAreaAndItsControls) {
     EXPECT_TRUE(pictureBox()->isVisible());
 }
 
-TEST_F(MainWindowTest, HelpOpensAtTheContentsPage) {
-    menu(QStringLiteral("mnuHelp"), Menu::Help::Contents);
-    ASSERT_NE(shownHelp(), nullptr);
-    EXPECT_TRUE(helpText().contains(QStringLiteral("Contents")));
-    EXPECT_TRUE(helpPage().endsWith(QStringLiteral("help/index.html"))) << helpPage().toStdString();
-    closeHelp();
+TEST_F(MainWindowTest, HelpOpensAtTheContentsPageAndTheReleaseNotes) {
+    const struct {
+        Menu::Help::Item item;
+        const char* page;
+        const char* heading;
+    } cases[] = {{Menu::Help::Contents, "help/index.html", "Contents"},
+                 {Menu::Help::ReleaseNotes, "help/releasenotes.html", "KVR-E Release Notes"}};
+    for (const auto& c : cases) {
+        menu(QStringLiteral("mnuHelp"), c.item);
+        ASSERT_NE(shownHelp(), nullptr) << c.page;
+        EXPECT_TRUE(helpText().contains(QLatin1String(c.heading))) << c.page;
+        EXPECT_TRUE(helpPage().endsWith(QLatin1String(c.page))) << helpPage().toStdString();
+        closeHelp();
+    }
 }
 
 TEST_F(MainWindowTest, HelpOfAChildWindowOpensItsOwnPage) {

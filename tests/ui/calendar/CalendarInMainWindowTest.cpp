@@ -44,6 +44,25 @@ protected:
         return out;
     }
 
+    // The calendar of a day with an early and an evening entry, chosen from the keyboard.
+    frmCalendar* openOnALongDay() {
+        const QDate day = daysThisMonth(1).first();
+        event(ann, day, calendar::Meeting, "05:30", "06:00", "Early swim");
+        event(ann, day, calendar::Meeting, "20:00", "20:30", "Evening meeting");
+        chooseSwimmer(ann);
+        frmCalendar* cal = openCalendar();
+        if (cal) keyToDay(cal, day);
+        return cal;
+    }
+    // Whether entry index of the day view shows whole in its scrolled area.
+    static bool entryInView(const frmCalendar* cal, int index) {
+        auto* dayView = find<DayView>(cal, QStringLiteral("SSDay1"));
+        auto* scroll = cal->findChild<QScrollArea*>(QStringLiteral("dayScroll"));
+        const QRect entry = dayView->entryRect(index);
+        const QRect shown(dayView->mapTo(scroll->viewport(), entry.topLeft()), entry.size());
+        return scroll->viewport()->rect().contains(shown);
+    }
+
     qint32 ann = 0, bob = 0;
 };
 
@@ -95,13 +114,8 @@ TEST_F(CalendarInMainWindowTest, TheDayViewScrollsToAnEventAfterTheHoursItShowed
 // The month, year and day views show the keyboard's frame when they have it, with room around it; Up
 // and Down in the day view bring the entry they select into view, where Delete or Enter would act on it.
 TEST_F(CalendarInMainWindowTest, TheViewsShowTheKeyboardFrameAndDownScrollsToTheSelectedEntry) {
-    const QDate day = daysThisMonth(1).first();
-    event(ann, day, calendar::Meeting, "05:30", "06:00", "Early swim");
-    event(ann, day, calendar::Meeting, "20:00", "20:30", "Evening meeting");
-    chooseSwimmer(ann);
-    frmCalendar* cal = openCalendar();
+    frmCalendar* cal = openOnALongDay();
     ASSERT_NE(cal, nullptr);
-    keyToDay(cal, day);
     ASSERT_EQ(entryTexts(cal), QStringList({"Early swim", "Evening meeting"}));
     // The frame is around the view or what holds it, and none of its ring is cut off.
     const auto framed = [&](const QString& view) {
@@ -128,13 +142,8 @@ TEST_F(CalendarInMainWindowTest, TheViewsShowTheKeyboardFrameAndDownScrollsToThe
     framed(QStringLiteral("day"));
 
     auto* dayView = find<DayView>(cal, QStringLiteral("SSDay1"));
-    auto* scroll = cal->findChild<QScrollArea*>(QStringLiteral("dayScroll"));
-    ASSERT_NE(scroll, nullptr);
-    const auto inView = [&](int index) {
-        const QRect entry = dayView->entryRect(index);
-        const QRect shown(dayView->mapTo(scroll->viewport(), entry.topLeft()), entry.size());
-        return scroll->viewport()->rect().contains(shown);
-    };
+    ASSERT_NE(cal->findChild<QScrollArea*>(QStringLiteral("dayScroll")), nullptr);
+    const auto inView = [cal](int index) { return entryInView(cal, index); };
     ASSERT_FALSE(inView(0) && inView(1)) << "the day's hours all show: nothing to scroll";
     key(Qt::Key_Up);
     ASSERT_EQ(dayView->selectedIndex(), 0);
@@ -322,6 +331,44 @@ TEST_F(CalendarInMainWindowTest, AHealthRecordWithATimeThatIsNoTimeIsRefusedAndN
     EXPECT_EQ(typed, (QStringList{"", ""}));
     EXPECT_TRUE(stayed);
     EXPECT_EQ(workspace().database().scalar("SELECT COUNT(*) FROM tblEvents").toInt(), before);
+}
+
+// An entry edited from the day view stays selected and in view when its editor closes, so that the
+// next Delete or Return acts on an entry the user sees.
+TEST_F(CalendarInMainWindowTest, TheEditedEntryStaysSelectedInView) {
+    frmCalendar* cal = openOnALongDay();
+    ASSERT_NE(cal, nullptr);
+    for (int i = 0; i < 30 && focused()->objectName() != QLatin1String("SSDay1"); ++i) key(Qt::Key_Tab);
+    ASSERT_EQ(focused()->objectName(), QStringLiteral("SSDay1"));
+    auto* dayView = find<DayView>(cal, QStringLiteral("SSDay1"));
+    const auto inView = [cal](int index) { return entryInView(cal, index); };
+    key(Qt::Key_Up);
+    key(Qt::Key_Down);
+    ASSERT_EQ(dayView->selectedIndex(), 1);
+    ASSERT_FALSE(inView(0) && inView(1)) << "the day's hours all show: nothing to scroll";
+    inModalWindow(QStringLiteral("frmKVREVENT"), [] { key(Qt::Key_Return); },
+                  [](QWidget* editor) { click(find<QPushButton>(editor, QStringLiteral("SSCommSave"))); });
+    EXPECT_EQ(dayView->selectedIndex(), 1);
+    EXPECT_EQ(dayView->entries().value(dayView->selectedIndex()).text, QStringLiteral("Evening meeting"));
+    EXPECT_TRUE(inView(1));
+}
+
+// With the calendar active Alt+H opens the main menu's Health; the calendar's own help has a key of
+// its own.
+TEST_F(CalendarInMainWindowTest, AltHIsTheMainMenusHealthInTheCalendar) {
+    chooseSwimmer(ann);
+    frmCalendar* cal = openCalendar();
+    ASSERT_NE(cal, nullptr);
+    click(find<DayView>(cal, "SSDay1"));
+    QString shown;
+    onNextModal([&shown](QWidget* modal) {
+        shown = modal->objectName();
+        modal->close();
+    });
+    key(Qt::Key_H, Qt::AltModifier);
+    cancelModalWaits();
+    EXPECT_EQ(shown, QStringLiteral("frmHealth"));
+    EXPECT_EQ(QKeySequence::mnemonic(find<QAction>(cal, "mnuHelp")->text()), QKeySequence(Qt::ALT | Qt::Key_L));
 }
 
 } // namespace

@@ -428,4 +428,25 @@ TEST_F(HealthJournalWindowsTest, TheAdjustedEndIsTheOneTheMessageGives) {
     EXPECT_EQ(script().messages(), QStringList());
 }
 
+// Return on a row of the health grid or of the journal list edits it, as a double click does.
+TEST_F(HealthJournalWindowsTest, ReturnOnTheHealthGridAndTheJournalListEditsTheRow) {
+    healthRecord(QDate(2026, 1, 5), QStringLiteral("06:00"));
+    inHealthLog([&](QWidget* log) {
+        ASSERT_EQ(focused(), find<QTableView>(log, QStringLiteral("TDBGHealth")));
+        QString date;
+        inModalWindow(QStringLiteral("frmKVREVENTHealth"), [] { key(Qt::Key_Return); },
+                      [&](QWidget* editor) { date = shownDate(editor, QStringLiteral("SSDateHealth")); });
+        EXPECT_TRUE(date.contains(QStringLiteral("2026"))) << date.toStdString();
+    });
+    addRow(QStringLiteral("JOURNAL"), {{"JDate", QDate(2026, 1, 5)}, {"Subject", "Taper"}, {"Comment", ""}});
+    inModalWindow(QStringLiteral("frmJourn"), [this] { menu(QStringLiteral("mnuFile"), Menu::File::Journal); },
+                  [](QWidget* journal) {
+                      ASSERT_EQ(focused(), find<QTableView>(journal, QStringLiteral("TDBGJournal")));
+                      key(Qt::Key_Return);
+                      auto* subject = find<QLineEdit>(journal, QStringLiteral("txtSubject"));
+                      EXPECT_TRUE(subject->isVisible());
+                      EXPECT_EQ(subject->text(), QStringLiteral("Taper"));
+                  });
+}
+
 } // namespace

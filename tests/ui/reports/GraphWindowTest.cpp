@@ -1,5 +1,6 @@
 #include "support/WindowTest.h"
 #include "support/PdfText.h"
+#include "support/HelpWindow.h"
 
 #include "core/services/Workspace.h"
 #include "platform/db/Database.h"
@@ -25,6 +26,8 @@
 #include <QLegendMarker>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QPointer>
+#include <QScatterSeries>
 #include <QSet>
 #include <QTableView>
 #include <QTest>
@@ -247,6 +250,39 @@ protected:
         };
         if (!QTest::qWaitFor(returned, 1000)) QApplication::setActiveWindow(box->window());
         EXPECT_TRUE(QTest::qWaitFor(returned, 2000));
+    }
+    // Tab round the window until the chart has the keyboard, as a user reaches it.
+    static void tabToChart(QWidget* w) {
+        auto* view = find<QChartView>(w, QStringLiteral("RVChart"));
+        for (int i = 0; i < 40 && focused() != view; ++i) key(Qt::Key_Tab);
+        ASSERT_EQ(focused(), view);
+    }
+    // Where the chart marks the selected point of a line (x = its position), or the selected bar.
+    static QList<QPointF> markedPoint(QWidget* w) {
+        for (QAbstractSeries* s : chart(w)->series())
+            if (auto* mark = qobject_cast<QScatterSeries*>(s)) return mark->points();
+        return {};
+    }
+    static QList<int> selectedBars(QWidget* w) {
+        QList<int> out;
+        if (auto* bars = qobject_cast<QBarSeries*>(chart(w)->series().value(0)))
+            for (int i = 0; i < bars->count(); ++i)
+                if (bars->barSets().at(i)->isBarSelected(0)) out << i;
+        return out;
+    }
+    // A left drag over the chart from one point of its view to another, with the keys held.
+    static void drag(QWidget* w, const QPoint& from, const QPoint& to, Qt::KeyboardModifiers keys) {
+        QWidget* surface = find<QChartView>(w, QStringLiteral("RVChart"))->viewport();
+        QTest::mouseMove(surface, from); // the pointer comes over the place first
+        QTest::mousePress(surface, Qt::LeftButton, keys, from);
+        for (int step = 1; step <= 4; ++step) QTest::mouseMove(surface, from + (to - from) * step / 4);
+        QTest::mouseRelease(surface, Qt::LeftButton, keys, to);
+        settle();
+    }
+    // A point of the chart (in its own coordinates) in the view's.
+    static QPoint inView(QWidget* w, const QPointF& at) {
+        auto* view = find<QChartView>(w, QStringLiteral("RVChart"));
+        return view->mapFromScene(view->chart()->mapToScene(at));
     }
     static QComboBox* combo(QWidget* w, const QString& name) { return find<QComboBox>(w, name); }
     // The next (or previous) entry of a list chosen with the arrow keys.
@@ -523,6 +559,167 @@ TEST_F(GraphWindowTest, FitsTheSmallestScreenWithoutScrolling) {
         EXPECT_LE(least.width(), 790) << least.width();
         EXPECT_LE(least.height(), 570) << least.height();
     }));
+}
+
+// From the keyboard the chart steps from point to point: each step shows the point's details as a
+// click does and marks it on the chart; in bars each result is a bar of its own.
+TEST_F(GraphWindowTest, TheArrowKeysStepFromPointToPointAsAClickDoes) {
+    addThreeSwims();
+    ASSERT_TRUE(inResultsGraph([](frmGraph* w) {
+        tabToChart(w);
+        ASSERT_EQ(markedPoint(w).size(), 1);
+        EXPECT_EQ(markedPoint(w).first(), QPointF(1, 58.31)); // the fastest, shown after drawing
+        const struct {
+            int key;
+            const char* date;
+            const char* details;
+        } steps[] = {{Qt::Key_Left, " 01/13/2024 ", " 1:02.47   Winter Open "},
+                     {Qt::Key_Left, " 01/13/2024 ", " 1:02.47   Winter Open "}, // the first stays
+                     {Qt::Key_End, " 06/22/2024 ", " 1:00.00   Summer Classic "},
+                     {Qt::Key_Right, " 06/22/2024 ", " 1:00.00   Summer Classic "},
+                     {Qt::Key_Home, " 01/13/2024 ", " 1:02.47   Winter Open "},
+                     {Qt::Key_Right, " 03/09/2024 ", "   58.31   Spring Champs "}};
+        for (const auto& step : steps) {
+            key(step.key);
+            EXPECT_EQ(panel(w, 1), step.date) << step.details;
+            EXPECT_EQ(panel(w, 2), step.details);
+            const int at = QString::fromLatin1(step.details).contains("Winter") ? 0
+                           : QString::fromLatin1(step.details).contains("Spring") ? 1 : 2;
+            EXPECT_EQ(markedPoint(w).value(0).x(), at) << step.details;
+        }
+        EXPECT_EQ(focused(), find<QChartView>(w, "RVChart")); // the keys stayed with the chart
+
+        click(tool(w, 1)); // bars
+        tabToChart(w);
+        EXPECT_EQ(selectedBars(w), QList<int>{1});
+        key(Qt::Key_Right);
+        EXPECT_EQ(panel(w, 2), " 1:00.00   Summer Classic ");
+        EXPECT_EQ(selectedBars(w), QList<int>{2});
+        key(Qt::Key_Down); // no other series: the bar stays
+        key(Qt::Key_Home);
+        EXPECT_EQ(panel(w, 1), " 01/13/2024 ");
+        EXPECT_EQ(panel(w, 2), " 1:02.47   Winter Open ");
+        EXPECT_EQ(selectedBars(w), QList<int>{0});
+    }));
+}
+
+// In a graph of two health values Up and Down go from one value to the other on the same day, and
+// Left and Right pass over a day without a value.
+TEST_F(GraphWindowTest, HealthKeysStepAcrossTheValuesAndOverMissingDays) {
+    addHealth(QDate(2024, 2, 1), 62, 7.5, 150, 80);
+    addHealth(QDate(2024, 2, 2), 0, 8, 151, 1); // no heart rate
+    addHealth(QDate(2024, 2, 3), 60, 7, 149, 70);
+    ASSERT_TRUE(inHealthGraph({0, 1}, [](frmGraph* w) {
+        tabToChart(w);
+        const struct {
+            int key;
+            const char* date;
+            const char* details;
+        } steps[] = {{Qt::Key_Right, " 02/01/2024 ", " Heart Rate  62  "},
+                     {Qt::Key_Right, " 02/03/2024 ", " Heart Rate  60  "},
+                     {Qt::Key_Down, " 02/03/2024 ", " Sleep  7 hours "},
+                     {Qt::Key_Left, " 02/02/2024 ", " Sleep  8 hours "},
+                     {Qt::Key_Up, " 02/02/2024 ", " Sleep  8 hours "}, // no heart rate that day
+                     {Qt::Key_Left, " 02/01/2024 ", " Sleep  7.5 hours "},
+                     {Qt::Key_Up, " 02/01/2024 ", " Heart Rate  62  "}};
+        for (const auto& step : steps) {
+            key(step.key);
+            EXPECT_EQ(panel(w, 1), step.date) << step.details;
+            EXPECT_EQ(panel(w, 2), step.details);
+        }
+    }));
+}
+
+// A 3D graph turns while Ctrl is held and the mouse dragged, as the rotation buttons turn it; a drag
+// without Ctrl, or in 2D, turns nothing.
+TEST_F(GraphWindowTest, ACtrlDragTurnsA3DGraph) {
+    addThreeSwims();
+    ASSERT_TRUE(inResultsGraph([](frmGraph* w) {
+        const Look before = look(w);
+        ASSERT_TRUE(before.shaded);
+        const QPoint from = find<QChartView>(w, "RVChart")->viewport()->rect().center();
+        drag(w, from, from + QPoint(40, 20), Qt::ControlModifier);
+        EXPECT_EQ(look(w).turn, turned(before.turn + 20));
+        EXPECT_EQ(look(w).tilt, before.tilt + 10);
+        drag(w, from, from + QPoint(-60, -30), Qt::NoModifier);
+        EXPECT_EQ(look(w).turn, turned(before.turn + 20));
+        EXPECT_EQ(look(w).tilt, before.tilt + 10);
+        click(tool(w, 5)); // the buttons go on from where the drag left it
+        EXPECT_EQ(look(w).turn, turned(before.turn + 30));
+        click(tool(w, 3));
+        drag(w, from, from + QPoint(40, 20), Qt::ControlModifier);
+        EXPECT_FALSE(look(w).shaded);
+        click(tool(w, 2));
+        EXPECT_EQ(look(w).turn, 100); // 3D again from its own view, not from a turn made in 2D
+    }));
+}
+
+// The legend of the bars sits in the right fifth of the chart beside the plot; the mouse moves it and
+// resizes it by a corner, and it keeps that place when the graph is drawn again.
+TEST_F(GraphWindowTest, TheLegendOfBarsMovesAndResizesWithTheMouse) {
+    addThreeSwims();
+    ASSERT_TRUE(inResultsGraph([](frmGraph* w) {
+        click(tool(w, 1));
+        QLegend* legend = chart(w)->legend();
+        ASSERT_TRUE(legend->isVisible());
+        const QSizeF size = chart(w)->size();
+        const QRectF first = legend->geometry();
+        EXPECT_NEAR(first.left(), 0.8 * size.width(), 1);
+        EXPECT_LE(first.right(), size.width());
+        EXPECT_LE(chart(w)->plotArea().right(), first.left());
+
+        const QPointF grip(first.center().x(), first.bottom() - 20); // below the entries
+        drag(w, inView(w, grip), inView(w, grip + QPointF(-200, -40)), Qt::NoModifier);
+        const QRectF moved = legend->geometry();
+        EXPECT_NEAR(moved.left(), first.left() - 200, 2);
+        EXPECT_NEAR(moved.top(), first.top() - 40, 2);
+        EXPECT_EQ(moved.size(), first.size());
+
+        const QPointF corner = moved.bottomRight() - QPointF(3, 3);
+        drag(w, inView(w, corner), inView(w, corner + QPointF(40, 30)), Qt::NoModifier);
+        const QRectF resized = legend->geometry();
+        EXPECT_NEAR(resized.width(), moved.width() + 40, 2);
+        EXPECT_NEAR(resized.height(), moved.height() + 30, 2);
+        EXPECT_NEAR(resized.top(), moved.top(), 2);
+
+        click(tool(w, 0));
+        click(tool(w, 1)); // drawn again
+        EXPECT_NEAR(chart(w)->legend()->geometry().left(), resized.left(), 2);
+        EXPECT_NEAR(chart(w)->legend()->geometry().height(), resized.height(), 2);
+        clickLegend(w); // its entries still answer a click
+        EXPECT_EQ(panel(w, 2), "");
+    }));
+}
+
+// F1 in the graph, a modal window, opens the help above it where the window system's keys reach it
+// (Esc closes the help and leaves the graph), also when the help was first opened over the main
+// window; the help stays open after the graph closes.
+TEST_F(GraphWindowTest, F1OpensTheHelpWhereItCanBeUsedOverTheGraph) {
+    addThreeSwims();
+    key(Qt::Key_F1); // the help opened over the main window first
+    ASSERT_NE(kvrtest::shownHelp(), nullptr);
+    kvrtest::shownHelp()->close();
+    QPointer<QWidget> help;
+    ASSERT_TRUE(inResultsGraph([&](frmGraph* w) {
+        tabToChart(w);
+        key(Qt::Key_F1);
+        help = kvrtest::shownHelp();
+        ASSERT_NE(help, nullptr);
+        EXPECT_TRUE(kvrtest::helpPage().endsWith("help/frmGraph.html")) << kvrtest::helpPage().toStdString();
+        EXPECT_EQ(QApplication::activeWindow(), help.data());
+        // Esc as the window system delivers it: a window the graph blocks would not see it.
+        QTest::keyClick(help->windowHandle(), Qt::Key_Escape);
+        settle();
+        EXPECT_EQ(kvrtest::shownHelp(), nullptr);
+        EXPECT_TRUE(w->isVisible());
+        QApplication::setActiveWindow(w); // the window manager gives the graph the keyboard back
+        tabToChart(w);
+        key(Qt::Key_F1);
+        ASSERT_EQ(kvrtest::shownHelp(), help.data());
+    }));
+    ASSERT_FALSE(help.isNull());
+    EXPECT_TRUE(help->isVisible());
+    help->close();
 }
 
 } // namespace
