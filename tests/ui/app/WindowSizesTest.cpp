@@ -30,6 +30,7 @@
 #include "ui/web/frmKVRBrowser.h"
 #include "ui/widgets/PathLabel.h"
 #include "ui/workouts/WorkoutLinesModel.h"
+#include "ui/workouts/WorkoutListModel.h"
 #include "platform/archive/ZipWriter.h"
 
 #include <QAction>
@@ -649,6 +650,29 @@ TEST_F(WindowSizesTest, AMeetOfALongNameShowsWholeInTheBrowserAndItsEvents) {
         << caption->text().toStdString();
     problems += problemsOf(events);
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+}
+
+// A workout added to a list longer than its window shows becomes the current row, scrolled into view.
+TEST_F(WindowSizesTest, AnAddedWorkoutIsScrolledIntoView) {
+    openDemo();
+    const QString owner = QString::number(workspace().currentSwimmer());
+    for (int i = 0; i < 80; ++i)
+        addRow(QStringLiteral("WkParam"),
+               {{"wk_num", 100 + i}, {"wk_date", QDate(2020, 1, 1).addDays(i)}, {"group_abbr", owner},
+                {"subgroup_abbr", " "}, {"start_time", 960}, {"rest_period", 0}, {"course_yls", "Y"}},
+               QStringLiteral("wk_ptr"));
+    menu(QStringLiteral("mnuWkmgr"));
+    QWidget* planner = activeChild();
+    ASSERT_NE(planner, nullptr);
+    auto* list = find<QTableView>(planner, QStringLiteral("TDBGridWorkouts"));
+    ASSERT_GT(list->verticalHeader()->length(), list->viewport()->height());
+    kvrtest::expectModal([](QWidget* d) { click(find<QWidget>(d, QStringLiteral("cmdSave(0)"))); },
+                         QStringLiteral("frmWorkoutAddEdit"));
+    click(find<QWidget>(planner, QStringLiteral("SSCTool(0)")));
+    settle();
+    ASSERT_EQ(list->model()->index(list->currentIndex().row(), WorkoutListModel::Num).data().toInt(), 180);
+    const QRect row = list->visualRect(list->currentIndex());
+    EXPECT_TRUE(list->viewport()->rect().contains(row)) << row.y() << " in " << list->viewport()->height();
 }
 
 // Top Times Report, arranged to fit, starts the report with Enter and reaches its fields and buttons

@@ -189,21 +189,6 @@ TEST_F(PlannerCommandsTest, SetupWindowsOpenAtTheirFractionsOfTheScreen) {
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 }
 
-// A workout added to a list longer than its window shows becomes the current row, scrolled into view.
-TEST_F(PlannerCommandsTest, AnAddedWorkoutIsScrolledIntoView) {
-    for (int i = 0; i < 80; ++i) addWorkout(100 + i, QDate(2020, 1, 1).addDays(i).toString(Qt::ISODate));
-    QWidget* w = openPlanner();
-    QTableView* list = workouts(w);
-    ASSERT_GT(list->verticalHeader()->length(), list->viewport()->height());
-    kvrtest::expectModal([](QWidget* d) { clickButton(d, "cmdSave(0)"); }, QStringLiteral("frmWorkoutAddEdit"));
-    click(tool(w, 0));
-    settle();
-    ASSERT_EQ(currentNumber(w), 180);
-    const QRect row = list->visualRect(list->currentIndex());
-    EXPECT_TRUE(list->viewport()->rect().contains(row))
-        << row.y() << " in " << list->viewport()->height();
-}
-
 TEST_F(PlannerCommandsTest, NotesAreReadAndAppended) {
     QWidget* w = openPlanner();
     const qint32 wk = currentWkPtr(w);
