@@ -87,10 +87,18 @@ inline void typeOver(QLineEdit* box, const QString& text) {
     QApplication::processEvents();
 }
 
+// The field length a box is made wide for: 0 where it takes any length or is a date box's (which
+// keeps room for its longest date itself, whatever it lets be typed).
+inline int shownLength(const QLineEdit* box) {
+    if (box->maxLength() >= 32767 || box->parentWidget()->inherits("kvr::DateBox")) return 0;
+    return std::min(box->maxLength(), kShownChars);
+}
+
 } // namespace boxchecks
 
-// Every text box of the window shows its field's length and its whole text (each up to forty
-// characters) without scrolling, unless the window already takes the whole width of its room.
+// Every text box of the window shows its field's widest value (wide letters, up to forty) and its whole
+// text (up to forty of them wide) without scrolling, unless the window already takes the whole width
+// of its room.
 inline QStringList narrowBoxes(QWidget* window) {
     using namespace boxchecks;
     QStringList out;
@@ -98,16 +106,14 @@ inline QStringList narrowBoxes(QWidget* window) {
     for (QLineEdit* box : fieldBoxes(window)) {
         const QFontMetrics fm = box->fontMetrics();
         const int room = textRoom(box);
-        // A date box keeps room for its longest date itself, whatever it lets be typed.
-        if (box->maxLength() < 32767 && !box->parentWidget()->inherits("kvr::DateBox")) {
-            const int chars = std::min(box->maxLength(), kShownChars);
-            if (room < chars * fm.averageCharWidth())
-                out << QStringLiteral("%1 shows %2 px, too narrow for its %3 characters")
-                           .arg(box->objectName())
-                           .arg(room)
-                           .arg(chars);
-        }
-        const int text = std::min(fm.horizontalAdvance(box->text()), kShownChars * fm.averageCharWidth());
+        if (const int chars = shownLength(box); chars > 0 && room < fm.horizontalAdvance(kvr::wideSample(chars)))
+            out << QStringLiteral("%1 shows %2 px, too narrow for its %3 wide characters of %4 px")
+                       .arg(box->objectName())
+                       .arg(room)
+                       .arg(chars)
+                       .arg(fm.horizontalAdvance(kvr::wideSample(chars)));
+        const int text =
+            std::min(fm.horizontalAdvance(box->text()), fm.horizontalAdvance(kvr::wideSample(kShownChars)));
         if (room < text)
             out << QStringLiteral("%1 shows %2 px of its text \"%3\" of %4 px")
                        .arg(box->objectName())
@@ -119,9 +125,10 @@ inline QStringList narrowBoxes(QWidget* window) {
 }
 
 // Typing into any field of the window moves no other control: each box that takes typing is typed
-// over with a long value and with short numbers (values a form may refuse), and the places of the
-// window's other shown controls are compared before and after each; then the box's text is typed
-// back. Nothing is saved: no Enter is pressed.
+// over with its field's longest value of wide letters and with short numbers (values a form may
+// refuse), and the places of the window's other shown controls are compared before and after each;
+// the wide value, as far as the box took it, shows whole unless the window takes the whole width of
+// its room. Then the box's text is typed back. Nothing is saved: no Enter is pressed.
 inline QStringList movesWhileTyping(QWidget* window) {
     using namespace boxchecks;
     QStringList out;
@@ -133,11 +140,17 @@ inline QStringList movesWhileTyping(QWidget* window) {
         box->setFocus(Qt::MouseFocusReason);
         QApplication::processEvents();
         const auto before = placesOf(window, box);
-        const QStringList values = {QString(chars, QLatin1Char('W')), QString(chars, QLatin1Char('9')),
+        const QStringList values = {kvr::wideSample(chars), QString(chars, QLatin1Char('9')),
                                     QStringLiteral("12"), QStringLiteral("0")};
         for (const QString& value : values) {
             if (!box || !box->isVisible()) break;
             typeOver(box, value);
+            if (value == values.front() && shownLength(box) > 0 && !atRoomWidth(window) &&
+                textRoom(box) < box->fontMetrics().horizontalAdvance(box->text()))
+                out << QStringLiteral("typing \"%1\" into %2 shows %3 px of its %4")
+                           .arg(box->text(), box->objectName())
+                           .arg(textRoom(box))
+                           .arg(box->fontMetrics().horizontalAdvance(box->text()));
             QStringList moved;
             for (const auto& [w, place] : before) {
                 if (!w || !w->isVisibleTo(window)) continue;

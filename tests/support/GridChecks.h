@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/widgets/GridFit.h"
+
 #include <QAbstractItemView>
 #include <QHeaderView>
 #include <QTableView>
@@ -19,9 +21,23 @@ inline QStringList sidewaysGrids(QWidget* window, const QRect& frame, const QRec
     for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
         if (!view->isVisibleTo(window) || view->window() != window->window()) continue;
         const QScrollBar* bar = view->horizontalScrollBar();
-        if (bar->maximum() <= 0 || view->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) continue;
-        // A grid names the width of its columns; a list the steps it scrolls by.
+        if (view->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) continue;
         const auto* grid = qobject_cast<const QTableView*>(view);
+        // A grid filled with rows enough to need a vertical bar keeps its columns whole beside that bar.
+        if (grid && bar->maximum() <= 0 && grid->horizontalHeader()->count() > 0) {
+            const int need = kvr::gridColumnsWidth(grid);
+            if (need > grid->width())
+                out << QStringLiteral("grid scrolls sideways once its rows need a vertical bar: %1 needs %2 in %3 "
+                                      "(window %4 in %5)")
+                           .arg(view->objectName())
+                           .arg(need)
+                           .arg(grid->width())
+                           .arg(frame.width())
+                           .arg(room.width());
+            continue;
+        }
+        if (bar->maximum() <= 0) continue;
+        // A grid names the width of its columns; a list the steps it scrolls by.
         out << QStringLiteral("grid scrolls sideways: %1 needs %2 in %3 (window %4 in %5)")
                    .arg(view->objectName())
                    .arg(grid ? QString::number(grid->horizontalHeader()->length())

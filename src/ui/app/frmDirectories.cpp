@@ -16,7 +16,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QStyle>
 
@@ -28,37 +27,6 @@ namespace {
 QString folderText(const QString& path) { return QDir::toNativeSeparators(QDir::cleanPath(path)); }
 
 } // namespace
-
-void FolderLabel::setFolder(const QString& path) {
-    setText(path);
-    setToolTip(path);
-}
-
-QRect FolderLabel::textArea() const {
-    return contentsRect().adjusted(margin(), margin(), -margin(), -margin());
-}
-
-QString FolderLabel::shownText() const {
-    return fontMetrics().elidedText(text(), Qt::ElideMiddle, textArea().width());
-}
-
-QSize FolderLabel::minimumSizeHint() const {
-    // Room for a path of about 20 characters; a longer one is cut in the middle when space is short.
-    const int frame = width() - contentsRect().width() + 2 * margin();
-    return {fontMetrics().averageCharWidth() * 20 + frame, QLabel::minimumSizeHint().height()};
-}
-
-void FolderLabel::paintEvent(QPaintEvent* event) {
-    const QString shown = shownText();
-    if (shown == text()) {
-        QLabel::paintEvent(event);
-        return;
-    }
-    QFrame::paintEvent(event); // the frame only
-    QPainter painter(this);
-    style()->drawItemText(&painter, textArea(), QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
-                          isEnabled(), shown, foregroundRole());
-}
 
 frmDirectories::frmDirectories(Workspace& ws, QWidget* parent)
     : QDialog(parent), m_ws(ws), m_ui(new Ui::frmDirectories) {
@@ -91,7 +59,7 @@ frmDirectories::~frmDirectories() = default;
 bool frmDirectories::LoadFields() {
     const std::optional<QStringList> folders = sessions::LoadFavoriteFolders(m_ws.session());
     if (!folders) return false;
-    for (int i = 0; i < sessions::kFavoriteFolderAreas; ++i) m_lblDirectory[i]->setFolder(folders->value(i));
+    for (int i = 0; i < sessions::kFavoriteFolderAreas; ++i) m_lblDirectory[i]->setPath(folders->value(i));
     return true;
 }
 
@@ -105,7 +73,7 @@ void frmDirectories::cmdBrowse_Click() {
 
 void frmDirectories::cmdDirectory_Click(int index) {
     const QString path = m_ui->Dir1->text();
-    if (sessions::SetFavoriteFolder(m_ws.session(), index, path)) m_lblDirectory[index]->setFolder(path);
+    if (sessions::SetFavoriteFolder(m_ws.session(), index, path)) m_lblDirectory[index]->setPath(path);
 }
 
 } // namespace kvr

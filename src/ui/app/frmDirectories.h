@@ -1,7 +1,8 @@
 #pragma once
 
+#include "ui/widgets/PathLabel.h"
+
 #include <QDialog>
-#include <QLabel>
 #include <array>
 #include <memory>
 
@@ -14,23 +15,6 @@ class frmDirectories;
 namespace kvr {
 
 class Workspace;
-
-// A folder path on one line: whole where the window leaves room for it, else cut in the middle with
-// an ellipsis, never in the middle of a letter. The whole path is also its tooltip.
-class FolderLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-    void setFolder(const QString& path);
-    // The text as drawn at the label's present width.
-    QString shownText() const;
-    QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QRect textArea() const;
-};
 
 // "Favorite Directories": the folder each file-handling area starts in. The user picks a folder,
 // then sets it for an area; each confirmed choice is stored at once. Modal; Close keeps what was
@@ -53,7 +37,7 @@ private:
     Workspace& m_ws;
     std::unique_ptr<Ui::frmDirectories> m_ui;
     std::array<QPushButton*, 4> m_cmdDirectory{};
-    std::array<FolderLabel*, 4> m_lblDirectory{};
+    std::array<PathLabel*, 4> m_lblDirectory{};
 };
 
 } // namespace kvr

@@ -93,11 +93,16 @@ void frmLogin::Show() {
     place(cmdSave[0], kOkLeft, okTopFor(n), kOkWidth, kOkHeight);
     setFixedSize(twipsToPixels(kDesignWidth, logicalDpiX()),
                  twipsToPixels(heightFor(n) - kFrameHeight, logicalDpiY()));
+    int widest = optAthlete[0]->width();
     for (int i = 0; i < n; ++i) {
         optAthlete[i]->setText(athletes::DisplayName(rows.at(i)));
         optAthlete[i]->setProperty("Tag", QString::number(rows.at(i).key));
         optAthlete[i]->setVisible(true);
+        widest = std::max(widest, optAthlete[i]->sizeHint().width());
     }
+    // Each name shows whole: the choices are as wide as the longest, the window as wide as they need.
+    for (int i = 0; i < n; ++i) optAthlete[i]->resize(widest, optAthlete[i]->height());
+    if (const int need = 2 * optAthlete[0]->x() + widest; need > width()) setFixedSize(need, height());
     exec();
 }
 

@@ -13,6 +13,7 @@
 #include "platform/prompt/Prompt.h"
 #include "ui/converter/frmConvertRestore.h"
 #include "ui/converter/frmSrch.h"
+#include "ui/widgets/BoxFit.h"
 #include "ui/widgets/ControlArray.h"
 
 #include <QApplication>
@@ -142,6 +143,7 @@ void frmConvt::showNotFound(const QString& helpText) {
     m_ui->cmdOpenNew->hide();
     m_ui->lblHelp->setText(helpText);
     m_ui->lblHelp->show();
+    if (isVisible()) closeUpOverHidden(this);
 }
 
 void frmConvt::ShowKVREInfo() {
@@ -225,7 +227,10 @@ void frmConvt::mnuSearch_Click() {
         }
         return m_searching;
     };
-    control.folderShown = [this](const QString& folder) { showPanel(2, folder); };
+    // Each folder shows shortened in the middle to the panel's width: the window does not widen for it.
+    control.folderShown = [this](const QString& folder) {
+        showPanel(2, m_panel2->fontMetrics().elidedText(folder, Qt::ElideMiddle, m_panel2->contentsRect().width()));
+    };
     QString last;
     const QString found = FindFileRecursive(m_currentDrive, QStringLiteral("KVR.EXE"), control, &last);
     m_searching = false;

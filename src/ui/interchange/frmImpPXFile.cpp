@@ -85,7 +85,7 @@ bool frmImpPX::OpenPXFile() {
         if (path.isEmpty()) return false;
     }
     m_path = path;
-    m_ui->lblClfile->setText(QDir::toNativeSeparators(path));
+    m_ui->lblClfile->setPath(QDir::toNativeSeparators(path));
     m_ext = upperExtension(path);
     letEventsThrough();
 

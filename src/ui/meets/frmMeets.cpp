@@ -18,6 +18,7 @@
 #include "ui/meets/frmMeetMaint.h"
 #include "ui/results/frmResNa.h"
 #include "ui/widgets/ChildWindow.h"
+#include "ui/widgets/GridFit.h"
 #include "ui/widgets/GridPlace.h"
 #include "ui/widgets/WindowFit.h"
 #include "ui/widgets/ComboLoaders.h"
@@ -212,8 +213,34 @@ void frmMeets::ConfigureMeetGrid() {
     }
     // The left part keeps its width: its columns can be neither resized nor moved.
     m_fixed->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    const auto fitFixedPart = [this] {
+    // Grown once shown (a long meet name), the window keeps inside the workspace: the scrolling part
+    // gives back width down to its least (it scrolls sideways), then the name column what is still
+    // too much. Looked at once the fitting of the window's first showing is done.
+    const auto keepInside = [this] {
+        auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+        if (!sub || !sub->mdiArea() || !isVisible() || sub->isMaximized()) return;
+        QHeaderView* header = m_fixed->horizontalHeader();
+        const int room = sub->mdiArea()->viewport()->width();
+        invalidateLayoutsUpTo(m_fixed, sub);
+        int excess = narrowWidenedGrids({TDBGMeets}, sub->minimumSizeHint().width() - room);
+        const int spare = TDBGMeets->minimumWidth() - TDBGMeets->minimumSizeHint().width();
+        if (const int cut = std::min(excess, spare); cut > 0) {
+            TDBGMeets->setMinimumWidth(TDBGMeets->minimumWidth() - cut);
+            invalidateLayoutsUpTo(TDBGMeets, sub);
+            excess -= cut;
+        }
+        if (excess > 0) {
+            header->resizeSection(0, std::max(gridHeadingSize(m_fixed, 0).width(), header->sectionSize(0) - excess));
+            invalidateLayoutsUpTo(m_fixed, sub);
+        }
+        if (const int need = std::min(room, sub->minimumSizeHint().width()); sub->width() < need) {
+            sub->resize(need, sub->height());
+            if (sub->geometry().right() >= room) sub->move(std::max(0, room - sub->width()), sub->y());
+        }
+    };
+    const auto fitFixedPart = [this, keepInside] {
         m_fixed->setFixedWidth(m_fixed->horizontalHeader()->length() + 2 * m_fixed->frameWidth());
+        QTimer::singleShot(0, this, keepInside);
     };
     fitFixedPart();
     // A column widened to its heading or cells once shown widens the fixed part with it.

@@ -29,12 +29,12 @@ int fieldLength(const QLineEdit* box) {
     return box->maxLength();
 }
 
-// The width the box wants at most chars characters: its field's length, and its whole text.
-int wantedWidth(const QLineEdit* box, int chars) {
+// The width the box wants: its field's widest value, and its whole text, each up to kBoxChars characters.
+int wantedWidth(const QLineEdit* box) {
     const int length = fieldLength(box);
-    const int field = length > 0 ? boxWidthForChars(box, std::min(length, chars)) : 0;
+    const int field = length > 0 ? boxWidthForWide(box, std::min(length, kBoxChars)) : 0;
     const QString text = box->text();
-    return std::max(field, text.isEmpty() ? 0 : std::min(boxWidthFor(box, text), boxWidthForChars(box, chars)));
+    return std::max(field, text.isEmpty() ? 0 : std::min(boxWidthFor(box, text), boxWidthForWide(box, kBoxChars)));
 }
 
 // The width the window needs; where its body scrolls, what the body's content needs beside it.
@@ -72,16 +72,21 @@ int boxWidthForChars(const QLineEdit* box, int chars) {
     return boxWidthFor(box, QString()) + chars * box->fontMetrics().averageCharWidth();
 }
 
+QString wideSample(int chars) { return QString(std::max(chars, 0), QLatin1Char('W')); }
+
+int boxWidthForWide(const QLineEdit* box, int chars) { return boxWidthFor(box, wideSample(chars)); }
+
 void fitTextBoxes(QWidget* window, int roomWidth) {
     const QList<QLineEdit*> boxes = fieldBoxes(window);
     if (boxes.isEmpty()) return;
     for (QLineEdit* box : boxes)
         if (!box->property(kOwnWidths).isValid())
             box->setProperty(kOwnWidths, QSize(box->minimumWidth(), box->maximumWidth()));
-    auto widen = [&](int chars) {
+    // Each box as wide as it wants, up to cap pixels (none narrower than its window made it).
+    auto widen = [&](int cap) {
         for (QLineEdit* box : boxes) {
             const QSize own = box->property(kOwnWidths).toSize();
-            const int width = chars > 0 ? wantedWidth(box, chars) : 0;
+            const int width = std::min(wantedWidth(box), cap);
             box->setMinimumWidth(std::max(own.width(), width));
             box->setMaximumWidth(std::max(own.height(), width));
         }
@@ -95,13 +100,20 @@ void fitTextBoxes(QWidget* window, int roomWidth) {
     window->setProperty(kBoxesFitted, true);
     // A window already too wide for its room is left to scroll as it is.
     widen(0);
-    const int own = neededWidth(window);
-    if (own > roomWidth) return;
-    for (int chars = kBoxChars; chars > 0; chars -= 10) {
-        widen(chars);
-        if (neededWidth(window) <= roomWidth) return;
+    if (neededWidth(window) > roomWidth) return;
+    int widest = 0;
+    for (const QLineEdit* box : boxes) widest = std::max(widest, wantedWidth(box));
+    widen(widest);
+    if (neededWidth(window) <= roomWidth) return;
+    // The room is short: the widest cap at which the window still fits, so that it takes the whole
+    // room before any box scrolls.
+    int fitting = 0, over = widest;
+    while (over - fitting > 1) {
+        const int cap = (fitting + over) / 2;
+        widen(cap);
+        (neededWidth(window) <= roomWidth ? fitting : over) = cap;
     }
-    widen(0);
+    widen(fitting);
     neededWidth(window);
 }
 

@@ -17,9 +17,14 @@ QList<QLineEdit*> fieldBoxes(const QWidget* window);
 // The width at which box shows chars average characters without scrolling.
 int boxWidthForChars(const QLineEdit* box, int chars);
 
-// Gives each text box of window room for its field's length and its whole text, up to kBoxChars
-// characters, as far as the window then still fits roomWidth: where it would not, the boxes take
-// fewer characters, and none more than the window's own layout gave them when even that is too wide.
+// A value of chars wide letters: what a box of that length is made wide enough to show whole.
+QString wideSample(int chars);
+// The width at which box shows chars wide letters (its field's widest value) without scrolling.
+int boxWidthForWide(const QLineEdit* box, int chars);
+
+// Gives each text box of window room for its field's widest value and its whole text, up to kBoxChars
+// characters, as far as the window then still fits roomWidth: where it would not, the window takes
+// the whole room and the boxes share what is left, none less than the window's own layout gave them.
 void fitTextBoxes(QWidget* window, int roomWidth);
 // Fits the boxes of window again from the start: its body has come to scroll since they were fitted.
 void refitTextBoxes(QWidget* window, int roomWidth);

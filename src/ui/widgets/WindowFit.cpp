@@ -44,6 +44,7 @@ const char* const kPendingProperty = "kvrWindowPending";
 const char* const kLookQueuedProperty = "kvrWindowLookQueued";
 const char* const kReportsProperty = "kvrWindowReports";
 const char* const kSettlingProperty = "kvrWindowSettling";
+const char* const kFractionsProperty = "kvrWindowFractions";
 // How long after its first activation a window manager's placing of a window is still followed.
 constexpr int kPlacingGrace = 500;
 // How long the window manager's reports of a window's place and size must be quiet before they are
@@ -140,9 +141,28 @@ QPoint insideRoom(const QRect& outside, const QRect& room) {
             std::max(room.top(), std::min(outside.top(), room.bottom() + 1 - outside.height()))};
 }
 
+// Puts a window's frame at the fractions it asked for of the screen's free width and height.
+void placeAtOwnFractions(QWidget* window) {
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QPointF at = window->property(kFractionsProperty).toPointF();
+    const QRect area = screen->geometry();
+    const QMargins frame = frameOf(window);
+    QRect outside(QPoint(), window->size().grownBy(frame));
+    outside.moveTopLeft({area.left() + int((area.width() - outside.width()) * at.x()),
+                         area.top() + int((area.height() - outside.height()) * at.y())});
+    outside.moveTopLeft(insideRoom(outside, screen->availableGeometry()));
+    placeFrame(window, outside, frame);
+}
+
 // Centres a dialog's frame on its parent window's frame, inside the screen's free area: where a dialog
 // places itself before the window manager's frame is known, and again after it was sized anew as it showed.
+// A window placed at fractions of the screen goes back to them instead.
 void centreOnParent(QWidget* window) {
+    if (window && window->property(kFractionsProperty).isValid()) {
+        placeAtOwnFractions(window);
+        return;
+    }
     QWidget* parent = window && window->parentWidget() ? window->parentWidget()->window() : nullptr;
     QScreen* screen = window ? window->screen() : nullptr;
     if (!qobject_cast<QDialog*>(window) || !parent || !parent->isVisible() || !screen) return;
@@ -228,7 +248,8 @@ private:
         if (qobject_cast<QMainWindow*>(w)) return;
         QScreen* screen = screenOf(w);
         if (!screen) return;
-        const bool moved = w->testAttribute(Qt::WA_Moved);
+        const bool fractions = w->property(kFractionsProperty).isValid();
+        const bool moved = w->testAttribute(Qt::WA_Moved) && !fractions;
         fitWindowIntoRoom(w, screen->availableGeometry(), frameOf(w), moved);
         if (moved) return;
         centreOnParent(w);
@@ -264,7 +285,11 @@ private:
         if (!what || !screen || !w->isVisible()) return;
         const QRect room = screen->availableGeometry();
         const QVariant centredAt = w->property(kCentredAtProperty);
-        if ((what & Recentre) && centredAt.isValid() && centredAt.toPoint() == w->pos()) {
+        // A window at its fractions that grew is placed at them again at its new size.
+        const bool atFractions = w->property(kFractionsProperty).isValid() && centredAt.isValid() &&
+                                 centredAt.toPoint() == w->pos();
+        if (((what & Recentre) && centredAt.isValid() && centredAt.toPoint() == w->pos()) ||
+            ((what & Refit) && atFractions)) {
             fitWindowIntoRoom(w, room, frameOf(w), false);
             centreOnParent(w);
             keepInside(w);
@@ -462,13 +487,34 @@ void fitWindowIntoRoom(QWidget* window, const QRect& room, const QMargins& frame
 
 void arrangeWindows(QMdiArea* area, bool tile) {
     if (!area) return;
-    if (tile)
-        area->tileSubWindows();
-    else
-        area->cascadeSubWindows();
+    const QRect room = area->viewport()->rect();
+    if (tile) {
+        // Tiles in rows and columns, each window fitted inside its own tile (its body scrolls where the
+        // tile is smaller than it needs), so that none covers another; the last row's share its width.
+        QList<QMdiSubWindow*> shown;
+        for (QMdiSubWindow* sub : area->subWindowList())
+            if (sub->isVisible() && !sub->isMinimized()) shown << sub;
+        const int count = int(shown.size());
+        if (count == 0) return;
+        int columns = 1;
+        while (columns * columns < count) ++columns;
+        const int rows = (count + columns - 1) / columns;
+        for (int i = 0; i < count; ++i) {
+            const int row = i / columns, inRow = row == rows - 1 ? count - row * columns : columns;
+            const int column = i % columns;
+            const int left = room.left() + room.width() * column / inRow, top = room.top() + room.height() * row / rows;
+            const QRect cell(QPoint(left, top), QPoint(room.left() + room.width() * (column + 1) / inRow - 1,
+                                                       room.top() + room.height() * (row + 1) / rows - 1));
+            QMdiSubWindow* sub = shown[i];
+            if (sub->isMaximized()) sub->showNormal();
+            sub->setGeometry(cell);
+            fitWindowIntoRoom(sub, cell);
+        }
+        return;
+    }
+    area->cascadeSubWindows();
     // The arrangement gives each window the size it asks for, which may run past the area: each is
     // fitted into the area from the place it was given, or into the whole area where that is too small.
-    const QRect room = area->viewport()->rect();
     for (QMdiSubWindow* sub : area->subWindowList()) {
         if (!sub->isVisible() || sub->isMinimized() || sub->isMaximized() || room.contains(sub->geometry())) continue;
         const QRect below(sub->pos(), room.bottomRight());
@@ -508,6 +554,14 @@ void widenWindowForGrid(QTableView* view) {
         else
             window->move(to);
     }
+}
+
+void placeAtFractions(QWidget* window, double across, double down) {
+    if (!window) return;
+    window->setProperty(kFractionsProperty, QPointF(across, down));
+    placeAtOwnFractions(window);
+    // Once fitted, this is the program's place for it: kept as the fitting sizes it anew.
+    if (window->property(kFittedProperty).toBool()) window->setProperty(kCentredAtProperty, window->pos());
 }
 
 QMargins windowFrame(const QWidget* window) { return window ? frameOf(window) : QMargins(); }

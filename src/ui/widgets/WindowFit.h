@@ -49,7 +49,12 @@ QMargins windowFrame(const QWidget* window);
 // Puts a top-level window's frame, as windowFrame gives it, with its top-left corner at topLeft.
 void moveWindowFrame(QWidget* window, const QPoint& topLeft);
 
-// Cascades (or tiles) the windows of area, each then fitted inside the area.
+// Puts a top-level window's frame at fractions of the screen's width and height it leaves free (0.5 and
+// 0.5 centre it), and keeps it there while the fitting sizes it anew as it shows, until it is moved.
+void placeAtFractions(QWidget* window, double across, double down);
+
+// Cascades the windows of area, each then fitted inside the area; or tiles them, each fitted inside a
+// tile of its own.
 void arrangeWindows(QMdiArea* area, bool tile = false);
 
 // Fits every top-level window of the program into the free area of its screen at its first showing

@@ -49,13 +49,7 @@ bool RangeDatesRead(DateBox* start, DateBox* end) {
 }
 
 void PositionForm(QWidget& window, float xFraction, float yFraction) {
-    QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QRect area = screen->geometry();
-    // The window's outer size: with the frame it wears, or is about to wear when it has not shown yet.
-    const QSize size = window.size().grownBy(windowFrame(&window));
-    moveWindowFrame(&window, {area.left() + int((area.width() - size.width()) * double(xFraction)),
-                              area.top() + int((area.height() - size.height()) * double(yFraction))});
+    placeAtFractions(&window, double(xFraction), double(yFraction));
 }
 
 void LayoutButtonBar(QWidget& window) {

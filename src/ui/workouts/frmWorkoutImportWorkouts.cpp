@@ -92,7 +92,7 @@ bool frmWorkoutImportWorkouts::OpenWorkoutFile() {
     } else {
         m_fileName = chosen;
     }
-    lblClfile->setText(m_fileName);
+    lblClfile->setPath(m_fileName);
     if (!ImportWorkouts(m_fileName)) {
         m_fileName.clear();
         return false;

@@ -2,6 +2,7 @@
 
 #include "core/workouts/memorised/WorkoutImport.h"
 #include "ui/widgets/DialogStart.h"
+#include "ui/widgets/PathLabel.h"
 
 #include <QDialog>
 #include <memory>
@@ -45,7 +46,7 @@ private:
     QString m_fileName;
     bool m_cancelled = false; // the first file choice was cancelled: the window closes without a word
     DialogStart m_start{this}; // the set-up of the first show, once
-    QLabel* lblClfile = nullptr;
+    PathLabel* lblClfile = nullptr;
     QLabel* lblInfo[4] = {};
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;

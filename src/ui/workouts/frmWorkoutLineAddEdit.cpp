@@ -6,6 +6,7 @@
 #include "core/workouts/engine/WorkoutEngine.h"
 #include "platform_gui/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
+#include "ui/widgets/BoxFit.h"
 #include "ui/widgets/ControlArray.h"
 #include "ui/workouts/WorkoutWindowHelpers.h"
 #include "ui/widgets/DialogKeys.h"
@@ -22,6 +23,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTimer>
+#include <algorithm>
 
 namespace kvr {
 
@@ -157,7 +159,8 @@ void frmWorkoutLineAddEdit::activate() {
     txtSet[3]->setVisible(note);
     txtSet[3]->setMaxLength(FromWhere == QLatin1String("C") ? workouts::kMemNoteLength : workouts::kNoteLength);
     // The note box shows a whole note: the dialog is as wide as the note can be long.
-    txtSet[3]->setMinimumWidth(txtSet[3]->fontMetrics().averageCharWidth() * txtSet[3]->maxLength() + 12);
+    txtSet[3]->setMinimumWidth(std::max(txtSet[3]->fontMetrics().averageCharWidth() * txtSet[3]->maxLength() + 12,
+                                        boxWidthForWide(txtSet[3], std::min(txtSet[3]->maxLength(), kBoxChars))));
     for (QWidget* w : {static_cast<QWidget*>(txtSet[0]), static_cast<QWidget*>(txtSet[1]),
                        static_cast<QWidget*>(txtSet[2]), static_cast<QWidget*>(lblSet[0]),
                        static_cast<QWidget*>(lblSet[1]), static_cast<QWidget*>(cboSetDesc)})

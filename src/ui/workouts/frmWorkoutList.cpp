@@ -98,11 +98,13 @@ bool frmWorkout::findWorkout(qint32 wkPtr) {
 
 void frmWorkout::selectWorkout(int listRow) {
     const QModelIndex index = m_listModel->index(listRow, 0);
-    if (TDBGridWorkouts->currentIndex().row() == listRow) {
+    // The list's rows may have just been read anew: laid out now, so that the row can be scrolled to.
+    TDBGridWorkouts->doItemsLayout();
+    if (TDBGridWorkouts->currentIndex().row() == listRow)
         workoutRowChanged();
-        return;
-    }
-    TDBGridWorkouts->setCurrentIndex(index);
+    else
+        TDBGridWorkouts->setCurrentIndex(index);
+    TDBGridWorkouts->scrollTo(index);
 }
 
 void frmWorkout::workoutRowChanged() {

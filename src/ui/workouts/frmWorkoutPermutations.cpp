@@ -51,6 +51,7 @@ frmWorkoutPermutations::frmWorkoutPermutations(Workspace& ws, QWidget* parent)
     const int choice = int(basDKUtil::SliceValue(m_params.value(11)));
     if (choice >= 0 && choice <= 2) optRounding[choice]->setChecked(true);
     resize(twipsToPixels(3600), twipsToPixels(4800));
+    basDKUtil::PositionForm(*this, 0.7f, 0.1f);
 }
 
 frmWorkoutPermutations::~frmWorkoutPermutations() = default;

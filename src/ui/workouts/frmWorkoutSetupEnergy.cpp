@@ -61,6 +61,7 @@ frmWorkoutSetupEnergy::frmWorkoutSetupEnergy(Workspace& ws, QWidget* parent) : Q
     SetEnergyLevels();
     setCurrentRow(1);
     resize(twipsToPixels(6600), std::max(twipsToPixels(3610), 9 * 20 + 150));
+    basDKUtil::PositionForm(*this, 0.5f, 0.15f);
     // The keyboard starts in the list, not on the tool bar.
     startsAt(TDBGridEnergy);
 }

@@ -90,6 +90,7 @@ frmWorkoutSetupStokeCat::frmWorkoutSetupStokeCat(Workspace& ws, const QString& c
     SetCategoryList();
     setCurrentRow(1);
     resize(twipsToPixels(5200), twipsToPixels(5000));
+    basDKUtil::PositionForm(*this, 0.2f, 0.15f);
     // The keyboard starts in the list, not on the tool bar.
     startsAt(TDBGridStroke);
 }

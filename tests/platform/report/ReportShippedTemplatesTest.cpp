@@ -3,8 +3,11 @@
 #include "ReportTestData.h"
 
 #include "platform_gui/report/Layout.h"
+#include "platform_gui/report/ReportPainter.h"
+#include "support/PdfText.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QFontMetricsF>
 #include <QImage>
 #include <cmath>
@@ -288,5 +291,47 @@ TEST(ShippedTemplates, TopTimesAndStatisticsHeadTheNextPageWithTheGroupGoingOn) 
             const QStringList& expected = page == 0 ? c.first : c.next;
             EXPECT_EQ(texts.mid(texts.size() - expected.size()), expected) << "page " << page + 1;
         }
+    }
+}
+
+// The health and calendar prints written to PDF hold what they lay out: the health headings apart
+// ("Heart Rate" not covered by "Start"), a title with both its dates whole, and a long comment of wide
+// capitals wrapped with none of its words lost.
+TEST(ShippedTemplates, HealthAndCalendarPdfsHoldTheirHeadingsTitlesAndCommentsWhole) {
+    const QString title = QStringLiteral("Health (by Dates Descending)  Since: Oct 12, 2026  Until: Dec 17, 2026");
+    QStringList words;
+    for (int i = 0; words.join(QLatin1Char(' ')).size() < 70; ++i)
+        words << QStringLiteral("WMW%1").arg(QChar(u'A' + i));
+    const QString comment = words.join(QLatin1Char(' '));
+    struct Case {
+        const char* file;
+        QStringList texts; // each must show whole
+    };
+    const Case cases[] = {{"KVRHealth.RPT", {QStringLiteral("Heart Rate"), QStringLiteral("Start"), title}},
+                          {"KVRCalendar.RPT", {}}};
+    QTemporaryDir folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const Template t = Template::load(kFolder + QLatin1String(c.file));
+        QMap<QString, QVariant> row{{QStringLiteral("RPTWINRV.TITLE"), title},
+                                    {QStringLiteral("CALENDAR.COMMENT"), comment},
+                                    {QStringLiteral("HEALTH.COMMENT"), comment}};
+        QMap<QString, QList<QMap<QString, QVariant>>> rows;
+        for (const TableSpec& table : t.tables)
+            if (table.join == TableSpec::Join::Main || table.join == TableSpec::Join::OneRow)
+                rows[table.name.toUpper()] = {row};
+        ReportData bound(t, reporttest::resolver(tablesFor(t, rows)));
+        LayoutOptions options;
+        options.measure = true;
+        const Document doc = Layout::run(bound, options);
+        const QString pdf = folder.filePath(QString::fromLatin1(c.file) + QStringLiteral(".pdf"));
+        ASSERT_TRUE(writePdf(doc, pdf));
+        const QString text = kvrtest::pdfText(pdf);
+        const QString flat = text.simplified();
+        for (const QString& whole : c.texts)
+            EXPECT_TRUE(flat.contains(whole.simplified())) << whole.toStdString() << "\n" << text.toStdString();
+        for (const QString& word : words)
+            EXPECT_TRUE(flat.contains(word)) << word.toStdString() << "\n" << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("Start Heart Rate"))) << text.toStdString();
     }
 }

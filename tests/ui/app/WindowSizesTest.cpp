@@ -28,7 +28,9 @@
 #include "ui/meets/MeetListModel.h"
 #include "ui/meets/frmMeets.h"
 #include "ui/web/frmKVRBrowser.h"
+#include "ui/widgets/PathLabel.h"
 #include "ui/workouts/WorkoutLinesModel.h"
+#include "ui/workouts/WorkoutListModel.h"
 #include "platform/archive/ZipWriter.h"
 
 #include <QAction>
@@ -50,6 +52,7 @@
 #include <QRegularExpression>
 #include <iostream>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -272,6 +275,7 @@ protected:
     }
     friend class FirstSizes;
     friend class ConverterSizesTest_WindowsOfTheConverterOpenAtAUsableSize_Test;
+    friend class ConverterSizesTest_ASearchKeepsTheConverterWholeAndClosesUpOverTheHiddenList_Test;
     // Triggers the item and checks the window it opens, modal or child; then closes it.
     // Chooses a menu item as a user does: a click on its menu in the menu bar, on each submenu on the
     // way, then on the item. path runs from the menu bar's item to the item.
@@ -556,6 +560,119 @@ TEST_F(WindowSizesTest, AGridFilledAfterItsWindowShowsWidensItsWindow) {
     EXPECT_GT(sub->width(), before);
     const QStringList sideways = kvrtest::sidewaysGrids(standards, sub->geometry(), room);
     EXPECT_TRUE(sideways.isEmpty()) << sideways.join(' ').toStdString();
+}
+
+// Window > Tile lays three windows side by side in the workspace: each inside it, none over another.
+TEST_F(WindowSizesTest, TileLaysThreeWindowsSideBySide) {
+    openDemo();
+    for (const char* item : {"mnuAthlete", "mnuResults", "mnuMeets"}) menu(QString::fromLatin1(item));
+    QWidget* meets = activeChild();
+    ASSERT_NE(meets, nullptr);
+    auto* bar = meets->findChild<QMenuBar*>();
+    auto* window = meets->findChild<QMenu*>(QStringLiteral("mnuWindow"));
+    ASSERT_TRUE(bar && window);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(window->menuAction()).center());
+    settle();
+    ASSERT_EQ(QApplication::activePopupWidget(), window);
+    QTest::keyClick(window, Qt::Key_T);
+    settle();
+    const QList<QMdiSubWindow*> subs = main().mdiArea()->subWindowList();
+    ASSERT_EQ(subs.size(), 3);
+    const QRect room = main().mdiArea()->viewport()->rect();
+    for (int i = 0; i < subs.size(); ++i) {
+        EXPECT_TRUE(room.contains(subs[i]->geometry())) << subs[i]->widget()->objectName().toStdString();
+        for (int j = i + 1; j < subs.size(); ++j)
+            EXPECT_FALSE(subs[i]->geometry().intersects(subs[j]->geometry()))
+                << subs[i]->widget()->objectName().toStdString() << " over "
+                << subs[j]->widget()->objectName().toStdString();
+    }
+}
+
+// Athlete Information keeps each label beside its box (the one-letter Mid box too), and its Medical
+// tab lists its fields one under another, the two note boxes taking the height left below them.
+TEST_F(WindowSizesTest, AthleteInformationKeepsItsLabelsBesideTheirBoxes) {
+    openDemo();
+    menu(QStringLiteral("mnuAthlete"));
+    QWidget* athletes = activeChild();
+    ASSERT_NE(athletes, nullptr);
+    QStringList problems;
+    kvrtest::expectModal([&](QWidget* record) {
+        settle();
+        auto gap = [record](const char* left, const char* right) {
+            QWidget* a = find<QWidget>(record, QString::fromLatin1(left));
+            QWidget* b = find<QWidget>(record, QString::fromLatin1(right));
+            QLabel* label = qobject_cast<QLabel*>(a);
+            const bool leftAligned = label && !(label->alignment() & Qt::AlignRight);
+            const int textRight =
+                a->mapTo(record, QPoint()).x() + (leftAligned ? label->sizeHint().width() : a->width());
+            return b->mapTo(record, QPoint()).x() - textRight;
+        };
+        if (const int g = gap("lbl2", "txtInit"); g > 12)
+            problems << QStringLiteral("Mid stands %1 px from its box").arg(g);
+        key(Qt::Key_M, Qt::AltModifier); // the Medical tab
+        settle();
+        QStringList below = {"txtMed(0)", "txtMed(1)", "txtMed(2)", "txtMed(3)", "txtMedical(0)", "txtMedical(1)"};
+        for (int i = 1; i < below.size(); ++i) {
+            QWidget* upper = find<QWidget>(record, below[i - 1]);
+            QWidget* lower = find<QWidget>(record, below[i]);
+            const int apart = lower->mapTo(record, QPoint()).y() - upper->mapTo(record, QPoint(0, upper->height())).y();
+            if (apart > 12)
+                problems << QStringLiteral("%1 lies %2 px below %3").arg(below[i]).arg(apart).arg(below[i - 1]);
+        }
+        key(Qt::Key_Escape);
+    }, QStringLiteral("frmAthMt"));
+    click(find<QWidget>(athletes, QStringLiteral("SSCTool(0)")));
+    settle();
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+}
+
+// A meet of a long name (the 45 characters its field takes, in capitals) shows whole with its other
+// columns in the meet browser, and its events window shows the whole caption: date, name and course word.
+TEST_F(WindowSizesTest, AMeetOfALongNameShowsWholeInTheBrowserAndItsEvents) {
+    openDemo();
+    const QString name = QStringLiteral("MIDWESTERN MOUNTAIN WAVE WINTER CHAMPIONSHIPS");
+    const qint32 meet = addMeet(name, QStringLiteral("2024-03-05"));
+    menu(QStringLiteral("mnuMeets"));
+    auto* meets = openWindow<frmMeets>();
+    ASSERT_NE(meets, nullptr);
+    settle();
+    auto* rows = find<QTableView>(meets, QStringLiteral("TDBGMeetsFixed"));
+    const int row = dynamic_cast<MeetListModel*>(rows->model())->rowOf(meet);
+    ASSERT_GE(row, 0);
+    QStringList problems = problemsOf(meets);
+    clickCell(rows, row, 0);
+    click(find<QWidget>(meets, QStringLiteral("SSCTool(3)"))); // the events window
+    settle();
+    QWidget* events = activeChild();
+    ASSERT_NE(events, meets);
+    auto* caption = find<QLabel>(events, QStringLiteral("lblCaption"));
+    EXPECT_TRUE(caption->text().contains(name) && caption->text().endsWith(QLatin1String("Yards")))
+        << caption->text().toStdString();
+    problems += problemsOf(events);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+}
+
+// A workout added to a list longer than its window shows becomes the current row, scrolled into view.
+TEST_F(WindowSizesTest, AnAddedWorkoutIsScrolledIntoView) {
+    openDemo();
+    const QString owner = QString::number(workspace().currentSwimmer());
+    for (int i = 0; i < 80; ++i)
+        addRow(QStringLiteral("WkParam"),
+               {{"wk_num", 100 + i}, {"wk_date", QDate(2020, 1, 1).addDays(i)}, {"group_abbr", owner},
+                {"subgroup_abbr", " "}, {"start_time", 960}, {"rest_period", 0}, {"course_yls", "Y"}},
+               QStringLiteral("wk_ptr"));
+    menu(QStringLiteral("mnuWkmgr"));
+    QWidget* planner = activeChild();
+    ASSERT_NE(planner, nullptr);
+    auto* list = find<QTableView>(planner, QStringLiteral("TDBGridWorkouts"));
+    ASSERT_GT(list->verticalHeader()->length(), list->viewport()->height());
+    kvrtest::expectModal([](QWidget* d) { click(find<QWidget>(d, QStringLiteral("cmdSave(0)"))); },
+                         QStringLiteral("frmWorkoutAddEdit"));
+    click(find<QWidget>(planner, QStringLiteral("SSCTool(0)")));
+    settle();
+    ASSERT_EQ(list->model()->index(list->currentIndex().row(), WorkoutListModel::Num).data().toInt(), 180);
+    const QRect row = list->visualRect(list->currentIndex());
+    EXPECT_TRUE(list->viewport()->rect().contains(row)) << row.y() << " in " << list->viewport()->height();
 }
 
 // Top Times Report, arranged to fit, starts the report with Enter and reaches its fields and buttons
@@ -995,6 +1112,34 @@ TEST_F(WindowSizesTest, WindowsThatNeedAFileOpenAtAUsableSize) {
                                  "frmImpEv", "frmWorkoutImportWorkouts", "frmPalmImport"}));
 }
 
+// The import window shows a long path to its file cut in the middle: the file's own name stays in view.
+TEST_F(WindowSizesTest, TheImportWindowKeepsTheFilesOwnNameInView) {
+    openNewDatabase();
+    chooseSwimmer(addSwimmer(QStringLiteral("Reed"), QStringLiteral("Ann")));
+    const QString kvn = path(QStringLiteral("in/") + QString(50, QLatin1Char('W')) + QStringLiteral("/") +
+                             QString(40, QLatin1Char('M')) + QStringLiteral("/reed.kvn"));
+    QDir().mkpath(QFileInfo(kvn).absolutePath());
+    using importtest::Line;
+    const QStringList lines = {
+        Line("", 81).put(1, "ANN").put(21, "REED").put(62, "Orvane, Ltd"),
+        Line("", 81).put(1, "1").right(2, 4, "100").right(6, 8, "6234").put(15, "Y").put(16, "F").put(18, "06/14/2024")
+            .put(29, "06/15/2024").put(40, "CITY CHAMPS").put(77, "01").put(79, "  2")};
+    backuptest::writeFile(kvn, lines.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
+    script().clear();
+    script().answerText(kvn);
+    QString shown;
+    kvrtest::expectModal([&](QWidget* window) {
+        settle();
+        auto* file = find<PathLabel>(window, QStringLiteral("lblClfile"));
+        shown = file->shownText();
+        EXPECT_EQ(file->toolTip(), QDir::toNativeSeparators(kvn));
+        window->close();
+    }, QStringLiteral("frmImpPX"));
+    menu(QStringLiteral("mnuImport"), Menu::Import::MeetResults);
+    settle();
+    EXPECT_TRUE(shown.endsWith(QLatin1String("/reed.kvn"))) << shown.toStdString();
+}
+
 } // namespace
 
 namespace {
@@ -1005,6 +1150,26 @@ class ConverterSizesTest : public kvrtest::ConverterWindowTest {
 protected:
     QSize mainWindowSize() const override { return QSize(); }
 };
+
+// A search through folders of long names keeps the converter inside the screen; finding nothing where
+// its list of swimmers showed, it closes up over the hidden list.
+TEST_F(ConverterSizesTest, ASearchKeepsTheConverterWholeAndClosesUpOverTheHiddenList) {
+    const QString folder = home() + QStringLiteral("/Program Files/kvr/");
+    for (const char* f : {"KVR.EXE", "DRELLAN.MDB", "KVR1.MDB"})
+        backuptest::writeFile(folder + QString::fromLatin1(f), "old");
+    QString deep = home();
+    for (const char letter : {'a', 'b', 'c'}) deep += QLatin1Char('/') + QString(70, QLatin1Char(letter));
+    backuptest::writeFile(deep + QStringLiteral("/readme.txt"), "deep");
+    startProgramWith([](const QString&) { return false; });
+    auto& window = startConverter();
+    ASSERT_TRUE(find<QWidget>(&window, QStringLiteral("lstDBs"))->isVisible());
+    ASSERT_TRUE(QFile::remove(folder + QStringLiteral("KVR.EXE")));
+    script().clear();
+    converterMenu("mnuSearch");
+    ASSERT_FALSE(find<QWidget>(&window, QStringLiteral("lstDBs"))->isVisible());
+    const QStringList problems = WindowSizesTest::problemsOf(&window);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+}
 
 TEST_F(ConverterSizesTest, WindowsOfTheConverterOpenAtAUsableSize) {
     // A first-edition backup for the backup conversion's window.

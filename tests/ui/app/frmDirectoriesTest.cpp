@@ -58,7 +58,7 @@ TEST_F(frmDirectoriesTest, ALongFolderIsShownWholeOrCutInTheMiddleWithItsPathAtH
             EXPECT_TRUE(w->grab().save(folder + QStringLiteral("/frmDirectories-long.png")));
         }
         for (int area : {0, 3}) {
-            auto* shown = find<FolderLabel>(w, QStringLiteral("lblDirectory(%1)").arg(area));
+            auto* shown = find<PathLabel>(w, QStringLiteral("lblDirectory(%1)").arg(area));
             ASSERT_NE(shown, nullptr);
             EXPECT_EQ(shown->text(), wide);
             EXPECT_EQ(shown->toolTip(), wide);

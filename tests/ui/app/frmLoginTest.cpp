@@ -143,6 +143,32 @@ TEST_F(LoginTest, LayoutFollowsTheNumberOfSwimmers) {
     }
 }
 
+// Long names of wide letters show whole: each choice as wide as its name, inside the window.
+TEST_F(LoginTest, LongNamesShowWhole) {
+    const Swimmer first{QString(20, QLatin1Char('W')), QString(20, QLatin1Char('M'))};
+    const Swimmer second{QStringLiteral("Ann"), QString(20, QLatin1Char('W'))};
+    QDir().mkpath(dataFolder());
+    startProgram<startuptest::QuietMain>();
+    QStringList cut;
+    kvrtest::expectModal(
+        [&](QWidget* login) {
+            for (int i = 0; i < 2; ++i) {
+                auto* option = find<QAbstractButton>(login, QStringLiteral("optAthlete(%1)").arg(i));
+                if (option->width() < option->sizeHint().width() || option->geometry().right() >= login->width())
+                    cut << QStringLiteral("%1: %2 of %3 at %4 in %5")
+                               .arg(option->text())
+                               .arg(option->width())
+                               .arg(option->sizeHint().width())
+                               .arg(option->x())
+                               .arg(login->width());
+            }
+            pickSwimmer(login, 0);
+        },
+        QStringLiteral("frmLogin"));
+    openWith(QStringLiteral("Long.mdb"), {first, second});
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(LoginTest, OkWantsAChoiceAndTheCaptionFollowsEachClick) {
     startuptest::QuietMain& main =
         startOn({Swimmer{QStringLiteral("Anna"), QStringLiteral("Smith"), {}, {}, QDate(2010, 1, 2)},

@@ -317,8 +317,8 @@ TEST(WindowFitTest, ADialogSizedAnewAsItShowsIsCentredOnItsParentAtThatSize) {
 
 namespace {
 
-// Each text box takes its field's length (at most forty characters) where the room allows; in a
-// narrower room the boxes give back width rather than make the window scroll sideways.
+// Each text box takes its field's widest value (at most forty wide letters) where the room allows; in
+// a narrower room the window takes all of it and the boxes give back only the rest.
 TEST(WindowFitTest, TextBoxesTakeTheirFieldsLengthWhereTheRoomAllows) {
     struct Case {
         int roomWidth;
@@ -339,9 +339,11 @@ TEST(WindowFitTest, TextBoxesTakeTheirFieldsLengthWhereTheRoomAllows) {
         QApplication::processEvents();
         if (c.whole)
             for (int i = 0; i < 3; ++i)
-                EXPECT_GE(boxes[i]->width(), boxWidthForChars(boxes[i], std::min(lengths[i], kBoxChars))) << i;
-        else // the longest field gave back width: what the window needs fits the room
-            EXPECT_LT(boxes[2]->minimumWidth(), boxWidthForChars(boxes[2], kBoxChars));
+                EXPECT_GE(boxes[i]->width(), boxWidthForWide(boxes[i], std::min(lengths[i], kBoxChars))) << i;
+        else { // the longest field gave back width: the window takes the whole room, no more
+            EXPECT_LT(boxes[2]->minimumWidth(), boxWidthForWide(boxes[2], kBoxChars));
+            EXPECT_GE(window.width() + kFrame.left() + kFrame.right(), c.roomWidth - 2);
+        }
         EXPECT_LE(window.minimumSizeHint().width() + kFrame.left() + kFrame.right(), c.roomWidth);
         EXPECT_LE(window.width() + kFrame.left() + kFrame.right(), c.roomWidth);
         EXPECT_GE(window.width(), window.minimumSizeHint().width());

@@ -1,4 +1,5 @@
 #include "PlannerTestSupport.h"
+#include "support/TitleChecks.h"
 
 #include "core/workouts/editor/WorkoutLineEdits.h"
 #include "core/workouts/engine/WorkoutStartParams.h"
@@ -174,14 +175,18 @@ TEST_F(MemorisedWindowsTest, CircuitTitlesLinesAndSelection) {
         }, QStringLiteral("frmWorkoutLineAddEdit"));
         doubleClickCell(circuit, 1, 0); // on the End row: appended
         EXPECT_EQ(caption, QStringLiteral("Add Set in front of Line 2"));
+        QStringList cut;
         expectModal([&](QWidget* d) {
             caption = d->windowTitle();
+            settle(); // fitted to its title once it has taken its size for a note
+            cut = kvrtest::cutTitles(d);
             typeOver(d, "txtSet(3)", QStringLiteral("Easy"));
             clickButton(d, "cmdSave(0)");
         }, QStringLiteral("frmWorkoutLineAddEdit"));
         clickCell(circuit, 0, 0);
         key(Qt::Key_F5); // a note line
         EXPECT_EQ(caption, QStringLiteral("Add Note in front of Line 1"));
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char(' ')).toStdString();
         EXPECT_EQ(currentRow(circuit), 1); // the former line 1
         ASSERT_EQ(rows(circuit), 4);
         EXPECT_EQ(cell(circuit, 0, 4), QStringLiteral("Easy"));

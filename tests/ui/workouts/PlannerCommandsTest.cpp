@@ -152,6 +152,43 @@ TEST_F(PlannerCommandsTest, SaveAsOpensAtItsFractionsOfTheScreen) {
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 }
 
+// The setup windows and the permutations open where their fractions of the screen's free space put
+// them, at the size they are fitted to (not centred on the main window, not placed before they widen).
+TEST_F(PlannerCommandsTest, SetupWindowsOpenAtTheirFractionsOfTheScreen) {
+    struct Case {
+        const char* item;
+        const char* window;
+        double across, down;
+    };
+    const Case cases[] = {{"mnuWkStartParam", "frmWorkoutStartParam", 0.5, 0.5},
+                          {"mnuWkEnergyCat", "frmWorkoutSetupEnergy", 0.5, 0.15},
+                          {"mnuWkSetDesc", "frmWorkoutSetupStokeCat", 0.2, 0.15},
+                          {"mnuWkStrokeCat", "frmWorkoutSetupStokeCat", 0.2, 0.15},
+                          {"mnuWkWorkCat", "frmWorkoutSetupStokeCat", 0.2, 0.15}};
+    QStringList problems;
+    for (const Case& c : cases) {
+        bool shown = false;
+        kvrtest::expectModal([&](QWidget* d) {
+            shown = true;
+            problems << offItsFractions(d, c.across, c.down);
+            key(Qt::Key_Escape);
+        }, QString::fromLatin1(c.window));
+        menu(QString::fromLatin1(c.item));
+        EXPECT_TRUE(shown) << c.item;
+    }
+    const qint32 wk = addWorkout(40, QStringLiteral("2026-12-30"));
+    workouts::LineValues a;
+    a.reps = 4, a.dist = 100, a.interval = 90, a.desc = "A";
+    workouts::StoreInsertSingle(db(), wk, 0, a);
+    QWidget* w = openPlanner();
+    kvrtest::expectModal([&](QWidget* d) {
+        problems << offItsFractions(d, 0.7, 0.1);
+        key(Qt::Key_Escape);
+    }, QStringLiteral("frmWorkoutPermutations"));
+    rightClickCell(lines(w), 0, WorkoutLinesModel::Text);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(PlannerCommandsTest, NotesAreReadAndAppended) {
     QWidget* w = openPlanner();
     const qint32 wk = currentWkPtr(w);
