@@ -12,7 +12,11 @@
 // The first round's opening reads the rows (what the user meets first after start, with what the
 // process and the database make once); later openings and switches to a swimmer read before find
 // the rows held, the data unchanged; "open after a change" opens the list after a write, which lets
-// the held rows go, beside its floor.
+// the held rows go, beside its floor. After the first opening the user pauses (3 s, longer while the
+// program still works): the program reads the other swimmers' rows ahead then ("read ahead", the CPU
+// time of the pause), and the first switch finds them held. Under callgrind the program's wait of
+// 1.2 s (wall time) for the user runs out inside the first opening's own slowed work, so there the
+// read ahead is counted in "first open" and its floor: take the first opening from the CPU figures.
 // KVR_BENCH_INSTRUCTIONS=1 (valgrind installed): after the timed rounds the program runs itself
 // again under callgrind and prints each click's instructions beside the times: the first opening,
 // its floor and the first switch of each case, then the second round's clicks; the ratios hold on a
@@ -62,6 +66,8 @@
 namespace {
 
 int kRounds = 5;
+// The user's pause after the first opening, in which the program reads the other swimmers ahead.
+constexpr int kPauseMs = 3000;
 
 // Under callgrind with KVR_BENCH_CALLGRIND: each click's instructions counted alone.
 bool callgrindClicks() {
@@ -112,9 +118,10 @@ double timed(const std::function<void()>& click, const std::string& name) {
     return (benchfamily::cpuSeconds() - start) * 1e3;
 }
 
-// The opening clicks and their floors, against which the other clicks are put.
+// The opening clicks and their floors, against which the other clicks are put, and the user's pause.
 bool isOpening(const std::string& click) {
-    return click == "floor" || click == "open" || click == "first floor" || click == "first open" ||
+    return click == "read ahead" || click == "floor" || click == "open" || click == "first floor" ||
+           click == "first open" ||
            click == "open after a change";
 }
 
@@ -233,6 +240,20 @@ std::map<std::string, std::vector<double>> runCase(kvr::Workspace& ws, kvr::frmM
         if (round == 0) {
             Instrumented counted("first floor");
             ms["first floor"].push_back(floor.read(opening));
+        }
+        if (round == 0 && swimmers > 1) {
+            // The user looks at the list for a moment: the program reads the other swimmers' rows
+            // ahead meanwhile, each from the event loop (the CPU time of the whole pause).
+            // The pause lasts at least kPauseMs, and goes on while the program works (under callgrind).
+            const double start = benchfamily::cpuSeconds();
+            for (int slice = 0; slice < 600; ++slice) {
+                const double sliceStart = benchfamily::cpuSeconds();
+                QEventLoop pause;
+                QTimer::singleShot(250, &pause, &QEventLoop::quit);
+                pause.exec();
+                if ((slice + 1) * 250 >= kPauseMs && benchfamily::cpuSeconds() - sliceStart < 0.01) break;
+            }
+            ms["read ahead"].push_back((benchfamily::cpuSeconds() - start) * 1e3);
         }
         QMdiSubWindow* sub = main.mdiArea()->activeSubWindow();
         auto* window = sub ? qobject_cast<kvr::frmResults*>(sub->widget()) : nullptr;
@@ -398,7 +419,7 @@ int main(int argc, char** argv) {
                     kRounds, loadBefore, benchfamily::loadAverage(),
                     qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ? "xcb" : qgetenv("QT_QPA_PLATFORM").constData());
         const char* const clicks[] = {"first floor",    "first open",    "floor",          "open after a change",
-                                      "open",           "Fastest on",    "Fastest off",
+                                      "open",           "read ahead",    "Fastest on",     "Fastest off",
                                       "course Yards",   "course all",    "Show Goals off", "Show Goals on",
                                       "first switch",   "swimmer switch", "Meet Browser",  "Top Times options"};
         std::printf("  %-18s", "click");
@@ -414,6 +435,7 @@ int main(int argc, char** argv) {
             }
             const std::string name(click);
             std::printf("  %s", name == "floor" || name == "first floor" ? "" :
+                                name == "read ahead" ? "(the user's pause of 3 s after the first opening)" :
                                 name == "first open" ? "150 ms, <= 1.3x first floor" :
                                 name == "open after a change" ? "150 ms, <= 1.2x floor" :
                                 name == "open" ? "150 ms (the rows held)" :

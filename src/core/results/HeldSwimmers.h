@@ -24,6 +24,12 @@ public:
     // The swimmer's rows as HoldResults reads them: those held, or read now and held. Engine errors
     // are thrown (nothing is held then).
     std::shared_ptr<const HeldResults> rows(db::Database& database, qint32 athlete);
+    // Reads the swimmer's rows ahead of a choice, while the rows held are of the data as it is: they
+    // go last when room is needed, and none of a swimmer used is let go for them. Stale: the data
+    // changed since the rows held were read (none are read, the next list read comes first); Full:
+    // no room for them within the bound. Engine errors are thrown.
+    enum class Ahead { Read, Held, Stale, Full };
+    Ahead readAhead(db::Database& database, qint32 athlete);
     // Lets every row go.
     void forget();
     // The swimmers whose rows are held, the one used last first.

@@ -11,6 +11,7 @@
 #include "core/standards/StandardsStore.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowSet.h"
+#include "platform/db/Statement.h"
 
 #include <utility>
 
@@ -25,6 +26,8 @@ Workspace::Workspace(Session& session, basReport::ReportRunner reports, QObject*
     // The error handler records and logs what is open and current here.
     m_handlerBefore = basErrors::setHandlerSession(&m_session);
     m_keysBefore = basErrors::setHandlerKeys(this);
+    m_readAhead.setSingleShot(true);
+    connect(&m_readAhead, &QTimer::timeout, this, &Workspace::readAhead);
 }
 
 Workspace::~Workspace() {
@@ -128,11 +131,61 @@ bool Workspace::openFile(const QString& path, bool again) {
     return false;
 }
 
+namespace {
+// How long the program waits for the user before it reads other swimmers' rows ahead, and how many
+// swimmers it reads at most.
+constexpr int kReadAheadWaitMs = 1200;
+constexpr int kReadAheadSwimmers = 16;
+} // namespace
+
+std::shared_ptr<const results::HeldResults> Workspace::heldRows(qint32 athlete) {
+    const std::pair<qint64, qint64> stamp = database().changeStamp();
+    const bool held = stamp == m_readAheadStamp && m_heldSwimmers.held().contains(athlete);
+    std::shared_ptr<const results::HeldResults> rows = m_heldSwimmers.rows(database(), athlete);
+    // Rows read now (the first, or after a change of the data): the others are read ahead anew.
+    if (!held) {
+        m_readAheadStamp = stamp;
+        m_toReadAhead.clear();
+        m_readAhead.start(kReadAheadWaitMs);
+    }
+    return rows;
+}
+
+void Workspace::readAhead() {
+    if (!isOpen()) return;
+    db::Database& db = *m_session.gDB;
+    // Work in a transaction (an import letting events through) is left alone: the read waits.
+    if (db.inTransaction()) return m_readAhead.start(kReadAheadWaitMs);
+    try {
+        if (m_toReadAhead.isEmpty()) {
+            db::Statement swimmers(db, QStringLiteral("SELECT Athlete FROM ATHLETE ORDER BY Athlete LIMIT ?"));
+            swimmers.bind(1, qint64(kReadAheadSwimmers));
+            while (swimmers.next()) m_toReadAhead << qint32(swimmers.integer(0));
+            swimmers.reset();
+            if (m_toReadAhead.isEmpty()) return;
+        }
+        while (!m_toReadAhead.isEmpty()) {
+            const results::HeldSwimmers::Ahead read = m_heldSwimmers.readAhead(db, m_toReadAhead.takeFirst());
+            if (read == results::HeldSwimmers::Ahead::Held) continue;
+            if (read != results::HeldSwimmers::Ahead::Read) m_toReadAhead.clear();
+            break;
+        }
+    } catch (const Error&) {
+        // Nothing is held from a failed read: the list reads the swimmer when chosen, and says why.
+        m_toReadAhead.clear();
+    }
+    // One swimmer at a time: the user's events come between them.
+    if (!m_toReadAhead.isEmpty()) m_readAhead.start(0);
+}
+
 void Workspace::releaseDatabase() {
     Session& s = m_session;
     // What the windows hold typed but not stored goes into the database it was typed in, or nowhere.
     if (isOpen()) emit databaseLeaving();
     m_meetLists.forget();
+    m_readAhead.stop();
+    m_toReadAhead.clear();
+    m_readAheadStamp = {-1, -1};
     m_heldSwimmers.forget();
     // Changes of the database let go are no news of the next one.
     m_changedTables.clear();

@@ -13,6 +13,8 @@
 
 #include <QObject>
 #include <QHash>
+#include <QList>
+#include <QTimer>
 #include <QSet>
 #include <QString>
 
@@ -93,9 +95,12 @@ public:
     // through, says that the standards changed.
     standards::Outcome changeStandards(const std::function<standards::Outcome(db::Database&)>& change);
 
-    // The swimmers' listed rows read before, shared by the windows that list a swimmer's results (let
-    // go with the database).
-    results::HeldSwimmers& heldSwimmers() { return m_heldSwimmers; }
+    // The swimmer's listed rows, shared by the windows that list a swimmer's results: those read
+    // before while the data is unchanged, else read now (let go with the database). Once the program
+    // has waited a moment for the user, the other swimmers' rows are read ahead, one at a time and
+    // within the held rows' bound, so that choosing another swimmer reads nothing; a change of the
+    // data or the database stops that. Engine errors are thrown.
+    std::shared_ptr<const results::HeldResults> heldRows(qint32 athlete);
 
     // The meet combo's list of the open database (sessions::LoadMeetArray's), shared by the windows:
     // the meets are read once and again only after the data changed. With none open, as LoadMeetArray.
@@ -184,6 +189,11 @@ private:
     // The meets of the open database as the meet combos last read them.
     sessions::MeetLists m_meetLists;
     results::HeldSwimmers m_heldSwimmers;
+    // Reads the next swimmer's rows ahead; the swimmers still to read.
+    void readAhead();
+    QTimer m_readAhead;
+    QList<qint32> m_toReadAhead;
+    std::pair<qint64, qint64> m_readAheadStamp{-1, -1}; // the data the swimmers are read ahead of
     int m_swimmerCount = 0;
     Session* m_handlerBefore = nullptr;
     const CurrentKeys* m_keysBefore = nullptr;

@@ -1,119 +1,42 @@
 #include "ui/results/frmResults.h"
 
-#include "core/athletes/Athletes.h"
-
 #include "core/app/Session.h"
 #include "core/app/basErrors.h"
-#include "core/results/HeldSwimmers.h"
 #include "core/results/WindowRank.h"
-#include "core/session/SqlClauses.h"
-#include "core/session/Standards.h"
 #include "core/services/Workspace.h"
 #include "platform/grid/Twips.h"
-#include "platform_gui/help/HelpWindow.h"
-#include "platform/prompt/Prompt.h"
-#include "ui/widgets/frmCalc.h"
 #include "ui/results/ResultsGridModel.h"
-#include "ui/widgets/GridFit.h"
-#include "ui/results/frmComments.h"
 #include "ui/results/frmReRank.h"
 #include "ui/results/frmSplits.h"
-#include "ui/standards/StandardsCombo.h"
 #include "ui/widgets/ChildWindow.h"
-#include "ui/widgets/GridPlace.h"
 #include "ui/widgets/ControlArray.h"
-#include "ui/widgets/DateBox.h"
-#include "ui/widgets/GridHeader.h"
-#include "ui/widgets/GridPictures.h"
-#include "ui/widgets/TextCellDelegate.h"
-#include "ui/widgets/ToolButtons.h"
+#include "ui/widgets/DialogKeys.h"
+#include "ui/widgets/GridPlace.h"
+#include "ui/widgets/KeyHandling.h"
 #include "ui_frmResults.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include "ui/reports/GraphWindows.h"
-#include "ui/reports/frmGraph.h"
-#include "ui/reports/frmRptOneSwimmer.h"
-#include "ui/widgets/DialogKeys.h"
-#include "ui/widgets/KeyHandling.h"
-
-#include <QSignalBlocker>
 #include <QTableView>
-#include <QHash>
 #include <QTimer>
 #include <QToolBar>
 
+// The results list: its making, what it follows and the read of its rows. The grid is in
+// frmResultsGrid.cpp, the filters in frmResultsFilters.cpp, the commands in frmResultsCommands.cpp.
 namespace kvr {
-
-namespace {
-const QString kNoResults = QStringLiteral("No Results Available");
-
-// The list's cells as text cells, but for the check boxes of the DQ column: the few looks these
-// take (ticked or not, on a row plain, coloured or chosen) are painted once and copied from then on.
-class ResultCells : public TextCellDelegate {
-public:
-    using TextCellDelegate::TextCellDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        if (index.column() == ResultsGridModel::DQ) {
-            QStyleOptionViewItem opt = option;
-            initStyleOption(&opt, index);
-            const auto paint = [&](QPainter* own) { TextCellDelegate::paint(own, option, index); };
-            if (drawCheckCellPicture(painter, opt, paint)) return;
-        }
-        TextCellDelegate::paint(painter, option, index);
-    }
-};
-
-// The rows a fit of the columns measures: those of the top of the list, where a new list shows.
-constexpr int kFitRows = kGridFitRows;
-} // namespace
 
 frmResults::frmResults(Workspace& ws, GraphWindows& graphs, QWidget* parent)
     : QWidget(parent), m_ws(ws), m_graphs(graphs), m_ui(new Ui::frmResults) {
     setAttribute(Qt::WA_DeleteOnClose);
-    Session& s = m_ws.session();
     m_swimmer = results::shownSwimmer(m_ws.swimmer());
 
-    // Menus: each repeats a toolbar button.
-    m_menu = new QMenuBar(this);
-    m_menu->setNativeMenuBar(false);
-    addCommand(m_menu, this, "mnuDelete", "&Delete", [this] { SSCTool_Click(2); });
-    addCommand(m_menu, this, "mnuSplits", "&Splits", [this] { SSCTool_Click(5); });
-    addCommand(m_menu, this, "mnuComments", "&Comments", [this] { SSCTool_Click(0); });
-    addCommand(m_menu, this, "mnuCalculator", "Ca&lculator", [this] { SSCTool_Click(8); });
-    addCommand(m_menu, this, "mnuGraph", "&Graph", [this] { SSCTool_Click(7); });
-    QMenu* view = m_menu->addMenu(QStringLiteral("&View"));
-    view->setObjectName(QStringLiteral("mnuView"));
-    mnuShowFilters = addCommand(view, this, "mnuShowFilters", "Show &Filters", [this] { SSCTool_Click(6); });
-    mnuMeetDetails = addCommand(view, this, "mnuMeetDetails", "&Meet Details", [this] {
-        ShowMeetDetails(mnuMeetDetails->isChecked());
-    });
-    mnuLastEntered = addCommand(view, this, "mnuLastEntered", "&Last Entered First", [this] { LastEnteredFirst(); });
-    mnuShowFilters->setCheckable(true);
-    mnuShowFilters->setChecked(true);
-    mnuMeetDetails->setCheckable(true);
-    mnuMeetDetails->setChecked(true);
-    addCommand(m_menu, this, "mnuPrint", "&Print", [this] { SSCTool_Click(3); });
-    addCommand(m_menu, this, "mnuHelp", "&Help", [this] { basErrors::ShowHelpTopic(this); });
-
-    // Toolbar.
-    QToolBar* toolbar = makeToolButtons(
-        this, {{0, "Comment", "Add Comment", QStyle::SP_FileDialogContentsView, [this] { SSCTool_Click(0); }},
-               {2, "Delete", "Delete Current Result", QStyle::SP_TrashIcon, [this] { SSCTool_Click(2); }},
-               {3, "Print", "Print", QStyle::SP_DialogSaveButton, [this] { SSCTool_Click(3); }},
-               {5, "Splits", "Add/Edit Splits", QStyle::SP_FileDialogDetailedView, [this] { SSCTool_Click(5); }},
-               {6, "Filters", "Show/Hide Filters", QStyle::SP_FileDialogListView, [this] { SSCTool_Click(6); }},
-               {7, "Graph", "Graph Results", QStyle::SP_FileDialogInfoView, [this] { SSCTool_Click(7); }},
-               {8, "Calculator", "Time Calculator", QStyle::SP_ComputerIcon, [this] { SSCTool_Click(8); }},
-               {4, "Exit", "Exit this Form", QStyle::SP_DialogCloseButton, [this] { SSCTool_Click(4); }, true}});
-    toolbar->setObjectName(QStringLiteral("vsETools"));
+    // The menus and the toolbar: each menu command repeats a toolbar button.
+    QToolBar* toolbar = makeCommands();
 
     // The filters, the caption and the grid come from the form, after the menus and the toolbar as
     // before in the focus chain; the toolbar goes above them.
@@ -145,32 +68,7 @@ frmResults::frmResults(Workspace& ws, GraphWindows& graphs, QWidget* parent)
     blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
     m_ui->lblCaption->setPalette(blue);
 
-    // The grid; its rows have no headings of their own.
-    TDBGResults->setHorizontalHeader(new GridHeader(Qt::Horizontal, TDBGResults));
-    TDBGResults->setVerticalHeader(new RowHeader(TDBGResults));
-    m_model = new ResultsGridModel(s, this);
-    TDBGResults->setModel(m_model);
-    TDBGResults->setItemDelegate(new ResultCells(TDBGResults));
-    TDBGResults->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    TDBGResults->horizontalHeader()->setSectionsClickable(true);
-    // The refit after each read measures as many rows as the window's own fit, not a thousand of a
-    // family's 25,000 at every click.
-    TDBGResults->horizontalHeader()->setResizeContentsPrecision(kFitRows);
-    const QList<GridColumn> cols = ResultsGridModel::columns();
-    {
-        const QSignalBlocker unshown(unshownColumns());
-        const int dpi = logicalDpiX();
-        for (int c = 0; c < cols.size(); ++c) TDBGResults->setColumnWidth(c, twipsToPixels(cols[c].widthTwips, dpi));
-        TDBGResults->setColumnHidden(ResultsGridModel::Standard, true);
-        TDBGResults->setColumnHidden(ResultsGridModel::Converted, true);
-    }
-    connect(TDBGResults->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmResults::HeadClick);
-    // The distance, stroke, date and meet headings sort; Ctrl+1 to Ctrl+4 do so too.
-    sortsByKeys(TDBGResults, {ResultsGridModel::Distance, ResultsGridModel::Stroke, ResultsGridModel::StartDate,
-                              ResultsGridModel::Meet});
-    connect(TDBGResults, &QWidget::customContextMenuRequested, this, [this] { SSCTool_Click(5); });
-    connect(TDBGResults->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [] { frmSplits::CloseOpen(); });
+    setUpGrid();
 
     // Hosting, activation, the workspace it follows and the common keys (Delete deletes the current result).
     m_child = new ChildWindow(this, &m_ws, Follow::Database | Follow::Swimmer | Follow::Standard | Follow::Standards);
@@ -202,50 +100,6 @@ frmResults::frmResults(Workspace& ws, GraphWindows& graphs, QWidget* parent)
 }
 
 frmResults::~frmResults() = default;
-
-void frmResults::fitColumns() {
-    // The twips widths of the layout, widened where the font needs more for the headings or texts.
-    const QList<GridColumn> cols = ResultsGridModel::columns();
-    QHeaderView* header = TDBGResults->horizontalHeader();
-    const QFontMetrics fm = TDBGResults->fontMetrics();
-    // The widths of the texts measured, kept for the process in the grid's font: the lists repeat
-    // their strokes, courses, meets and times from one opening to the next.
-    static QString widthsFont;
-    static QHash<QString, int> widths;
-    const int dpi = logicalDpiX();
-    const QString font = TDBGResults->font().key() + QLatin1Char('@') + QString::number(TDBGResults->logicalDpiX());
-    if (font != widthsFont || widths.size() > 20000) {
-        widths.clear();
-        widthsFont = font;
-    }
-    const QSignalBlocker unshown(unshownColumns());
-    // The rows a new list shows at its top: those the grid can hold at its screen's height.
-    const int sample = std::min(gridRowsInView(TDBGResults), m_model->rowCount());
-    for (int c = 0; c < cols.size(); ++c) {
-        const int base = twipsToPixels(cols[c].widthTwips, dpi);
-        int wanted = std::max(base, header->sectionSizeHint(c));
-        for (int r = 0; r < sample; ++r) {
-            const QString text = m_model->text(r, c);
-            if (text.isEmpty()) continue;
-            auto width = widths.constFind(text);
-            if (width == widths.cend()) width = widths.insert(text, fm.horizontalAdvance(text));
-            wanted = std::max(wanted, *width + 12);
-        }
-        // The long texts (meet name, comment) grow to twice their width at most.
-        if (c == ResultsGridModel::Meet || c == ResultsGridModel::Comment) wanted = std::min(wanted, 2 * base);
-        TDBGResults->setColumnWidth(c, wanted);
-    }
-    // Fitted to these rows: the window's showing measures them no second time.
-    markGridFitted(TDBGResults);
-}
-
-QHeaderView* frmResults::unshownColumns() const {
-    // The grid repaints the columns resized a moment later, after its first paint when it is about to
-    // show; a grid not yet shown is laid out and painted whole at its showing, with the widths of now.
-    return TDBGResults->isVisible() || !TDBGResults->testAttribute(Qt::WA_PendingResizeEvent)
-               ? nullptr
-               : TDBGResults->horizontalHeader();
-}
 
 QString frmResults::caption() const { return QStringLiteral("Results for: ") + m_swimmer.name; }
 
@@ -350,7 +204,7 @@ void frmResults::GetResults() {
             // family chosen again, or the list opened again), else read now.
             if (!m_held || !(readFrom() == m_heldFrom)) {
                 m_held.reset();
-                m_held = m_ws.heldSwimmers().rows(m_ws.database(), m_swimmer.athlete);
+                m_held = m_ws.heldRows(m_swimmer.athlete);
                 m_heldFrom = readFrom();
             }
             return m_held->choose(s, f);
@@ -381,190 +235,6 @@ void frmResults::refreshDisplay() {
             break;
         }
     m_model->setDisplay(d);
-}
-
-void frmResults::ShowMeetDetails(bool on) {
-    for (int c = ResultsGridModel::MeetEvent; c <= ResultsGridModel::Meet; ++c) TDBGResults->setColumnHidden(c, !on);
-    TDBGResults->horizontalHeader()->setMinimumHeight(on ? 2 * fontMetrics().height() + 8 : 0);
-}
-
-void frmResults::SetHeaderColor(int column) { m_model->setSortedColumn(column); }
-
-void frmResults::HeadClick(int column) {
-    using S = results::ResultSort;
-    switch (column) {
-    case ResultsGridModel::Distance:
-        m_sort = S::Distance;
-        SSCFilter[1]->setEnabled(true);
-        break;
-    case ResultsGridModel::Stroke:
-        m_sort = S::Stroke;
-        SSCFilter[1]->setEnabled(true);
-        break;
-    case ResultsGridModel::StartDate:
-        m_oldestFirst = !m_oldestFirst;
-        m_sort = m_oldestFirst ? S::StartOldest : S::StartNewest;
-        SSCFilter[1]->setChecked(false);
-        SSCFilter[1]->setEnabled(false);
-        break;
-    case ResultsGridModel::Meet:
-        m_sort = S::MeetName;
-        SSCFilter[1]->setChecked(false);
-        SSCFilter[1]->setEnabled(false);
-        break;
-    default:
-        return;
-    }
-    SetHeaderColor(column);
-    sortShown();
-}
-
-void frmResults::sortShown() {
-    // The rows shown are ordered again; the filters (and window ranks) stay as they were.
-    if (m_loading || m_inQuery) return;
-    frmSplits::CloseOpen();
-    m_model->sortRows(m_sort, SSCFilter[1]->isChecked() && !SSCFilter[0]->isChecked());
-    if (m_model->rowCount() > 0) selectRow(0);
-}
-
-void frmResults::LastEnteredFirst() {
-    SSCFilter[1]->setChecked(false);
-    SSCFilter[1]->setEnabled(false);
-    m_model->setSortedColumn(-1);
-    m_sort = results::ResultSort::LastEntered;
-    sortShown();
-}
-
-int frmResults::currentRow() const {
-    const QModelIndex i = TDBGResults->currentIndex();
-    return i.isValid() ? i.row() : -1;
-}
-
-void frmResults::selectRow(int row) {
-    if (row < 0 || row >= m_model->rowCount()) return;
-    const int column = std::max(0, TDBGResults->currentIndex().column());
-    TDBGResults->setCurrentIndex(m_model->index(row, column));
-}
-
-void frmResults::findResult(qint32 result) {
-    const results::ResultList& rows = m_model->list();
-    for (int i = 0; i < rows.size(); ++i)
-        if (rows.record(i).Result == result) return selectRow(i);
-}
-
-void frmResults::SSCTool_Click(int index) {
-    if (index != 4 && index != 8 && m_model->rowCount() == 0) {
-        // A refused command changes nothing: the menu's tick keeps showing the panel's state.
-        mnuShowFilters->setChecked(!vsEFilter->isHidden());
-        MsgBox(kNoResults);
-        return;
-    }
-    switch (index) {
-    case 0: {
-        const int row = currentRow();
-        if (row < 0) return;
-        const qint32 result = m_model->list().record(row).Result;
-        ShowComments();
-        GetResults();
-        findResult(result);
-        m_child->upToDate();
-        break;
-    }
-    case 2: DeleteOneResult(); break;
-    case 4: close(); break;
-    case 5:
-        if (currentRow() >= 0) ShowSplits();
-        break;
-    case 6: {
-        const bool show = vsEFilter->isHidden();
-        mnuShowFilters->setChecked(show);
-        vsEFilter->setVisible(show);
-        break;
-    }
-    case 3: // the one-swimmer report of the swims listed, beside this window
-        // The report reads the list again at each Create Report.
-        frmRptOneSwimmer::showFor(m_ws, ResultsListSource([this] { return listView(); }), this);
-        break;
-    case 7: { // the graph of the chosen row's event
-        const int row = std::max(0, currentRow());
-        const results::ResultRow& r = m_model->rows().at(row);
-        ResultsListChoice choice;
-        choice.useSinceDate = SSCFilter[4]->isChecked() && SSDateSince->hasDate();
-        choice.sinceDate = SSDateSince->date();
-        choice.stroke = r.Stroke;
-        choice.distance = r.Distance;
-        choice.course = r.Course;
-        choice.last = m_swimmer.last;
-        choice.first = m_swimmer.first;
-        if (athletes::AthleteRow shown; athletes::FindAthlete(m_ws.database(), m_swimmer.athlete, shown))
-            choice.initial = shown.initial;
-        choice.nonLeadLegs = SSCFilter[3]->isChecked();
-        const int meetIndex = cboMeets->currentIndex();
-        choice.meet = meetIndex > 0 && meetIndex < m_meetIds.size() ? m_meetIds.at(meetIndex) : 0;
-        m_graphs.showResultsGraph(m_ws, choice, this);
-        break;
-    }
-    case 8: {
-        auto* calc = new frmCalc(this);
-        calc->setAttribute(Qt::WA_DeleteOnClose);
-        calc->show();
-        break;
-    }
-    default: break;
-    }
-}
-
-ResultsListView frmResults::listView() const {
-    ResultsListView view;
-    const results::ResultList& rows = m_model->list();
-    for (int i = 0; i < rows.size(); ++i) view.resultKeys << rows.record(i).Result;
-    view.courseFilter = CSCboCourse->currentText();
-    view.fastest = SSCFilter[0]->isChecked();
-    view.fastestCount = txtFastest->text().trimmed().toInt();
-    view.showConversion = SSCFilter[2]->isChecked();
-    view.showStandards = chkStandards->isChecked();
-    view.standard = m_model->display().standard;
-    view.standardsByCurrentAge = chkUseCurrentAge->isChecked();
-    view.currentAge = CurrentAge;
-    return view;
-}
-
-void frmResults::ShowSplits() {
-    const int row = currentRow();
-    if (row < 0) return;
-    const results::ResultRow& r = m_model->rows().at(row);
-    const results::SplitsSource source{r.Result, r.Distance, r.Split, r.Course.left(1), r.Score};
-    frmSplits::Open(m_ws, source, results::EventLine(m_model->eventTexts(row), r.F_P),
-                    results::MeetLine(m_model->text(row, ResultsGridModel::StartDate), r.MName), this);
-}
-
-void frmResults::ShowComments() {
-    const int row = currentRow();
-    if (row < 0) return;
-    const results::ResultRow& r = m_model->rows().at(row);
-    frmComments window(m_ws, r.Result, this);
-    window.setEventText(results::EventLine(m_model->eventTexts(row), r.F_P, m_swimmer.sex));
-    window.setMeetText(results::MeetLine(m_model->text(row, ResultsGridModel::StartDate), r.MName));
-    window.exec();
-}
-
-void frmResults::DeleteOneResult() {
-    const int row = currentRow();
-    if (m_model->rowCount() == 0 || row < 0) return;
-    const results::ResultRow r = m_model->rows().at(row);
-    const QString question =
-        results::DeleteResultQuestion(m_model->eventTexts(row), r.I_R, m_model->text(row, ResultsGridModel::StartDate),
-                                      r.MName, m_swimmer.name);
-    if (MsgBox(question, mb::YesNo, QStringLiteral("Remove Result")) != MsgResult::Yes) return;
-    const bool removed = basErrors::guarded(
-        QStringLiteral("frmResults.DeleteOneResult"),
-        [&] { return results::DeleteResult(m_ws.database(), m_ws.session(), r.Result); }, [] { return false; });
-    if (!removed) return;
-    // The row goes from the list; the filters and window ranks stay as they were.
-    frmSplits::CloseOpen();
-    m_model->removeRow(row);
-    selectRow(std::min(row, m_model->rowCount() - 1));
-    m_child->upToDate();
 }
 
 frmResults::ReadFrom frmResults::readFrom() const {

@@ -18,6 +18,7 @@ class QLineEdit;
 class QMenuBar;
 class QPushButton;
 class QTableView;
+class QToolBar;
 
 namespace Ui {
 class frmResults;
@@ -52,6 +53,9 @@ private:
     ResultsListView listView() const;
     results::ResultsFilter filter() const;
 
+    // The menus and the toolbar (returned, for the layout to hold); the grid and its columns.
+    QToolBar* makeCommands();
+    void setUpGrid();
     // Reads the list again for the filters and sort order.
     void GetResults();
     void sortShown();

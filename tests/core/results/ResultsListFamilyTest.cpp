@@ -248,6 +248,32 @@ TEST_F(ResultsListFamilyTest, HeldSwimmersReadEachSwimmerOncePerChange) {
     EXPECT_EQ(bounded.held().first(), swimmers[3]);
 }
 
+// Rows read ahead are held as if read for the list, but never at the cost of a swimmer used: past the
+// bound nothing is read; after a change of the data nothing is read until the list reads again.
+TEST_F(ResultsListFamilyTest, ReadingAheadKeepsWithinTheBoundAndTheData) {
+    using Ahead = HeldSwimmers::Ahead;
+    QList<int> sizes;
+    for (const qint32 athlete : swimmers) sizes << int(HoldResults(userDb(), athlete).size());
+    HeldSwimmers held(sizes[0] + sizes[1] + sizes[2]);
+    EXPECT_EQ(held.readAhead(userDb(), swimmers[1]), Ahead::Stale); // nothing read for the list yet
+    held.rows(userDb(), swimmers[0]);
+    EXPECT_EQ(held.readAhead(userDb(), swimmers[0]), Ahead::Held);
+    EXPECT_EQ(held.readAhead(userDb(), swimmers[1]), Ahead::Read);
+    EXPECT_EQ(held.readAhead(userDb(), swimmers[2]), Ahead::Read);
+    EXPECT_EQ(held.readAhead(userDb(), swimmers[3]), Ahead::Full);
+    // The swimmer used stays first; those read ahead follow in their order and are found without a read.
+    EXPECT_EQ(held.held(), QList<qint32>({swimmers[0], swimmers[1], swimmers[2]}));
+    {
+        kvrtest::StatementCount statements(userDb());
+        EXPECT_EQ(int(held.rows(userDb(), swimmers[2])->size()), sizes[2]);
+        EXPECT_EQ(statements.count, 0);
+    }
+    userDb().execute(
+        QStringLiteral("UPDATE RESULT SET Score = Score + 1 WHERE Result = (SELECT MIN(Result) FROM RESULT)"));
+    EXPECT_EQ(held.readAhead(userDb(), swimmers[3]), Ahead::Stale);
+    EXPECT_EQ(held.held().size(), 3);
+}
+
 // The list is read inside a read transaction of its own, which ends with the read; inside a caller's
 // transaction it is part of that one and leaves it open, its writes neither committed nor undone.
 TEST_F(ResultsListFamilyTest, ReadingKeepsToItsOwnTransactionOrTheCallers) {

@@ -413,6 +413,39 @@ TEST_F(ResultsListWindowTest, ASwimmerChosenAgainReadsNoResultsUntilTheDataChang
     }
 }
 
+// While the user looks at the list, the family's other swimmers' rows are read from the event loop:
+// choosing one then reads no results. A swim written after that read shows when she is chosen.
+TEST_F(ResultsListWindowTest, OtherSwimmersAreReadAheadWhileTheUserWaits) {
+    swim(6000);
+    const qint32 ann = addRow("ATHLETE", {{"Last", "Reed"}, {"First", "Ann"}, {"Sex", "F"}}, "Athlete");
+    // A swim of Ann's: written as Mary's, then given to her.
+    const auto hers = [&](qint32 score) {
+        userDb().execute(QStringLiteral("UPDATE RESULT SET Athlete = ? WHERE Result = ?"), {ann, swim(score)});
+    };
+    hers(6100);
+    const auto resultReads = [](const kvrtest::StatementCount& statements) {
+        return statements.texts.filter(QStringLiteral("FROM RESULT")).size();
+    };
+    QWidget* w = openList();
+    ASSERT_NE(w, nullptr);
+    QTest::qWait(2000);
+    {
+        kvrtest::StatementCount statements(userDb());
+        chooseSwimmer(ann);
+        EXPECT_EQ(list(w)->rowCount(), 1);
+        EXPECT_EQ(resultReads(statements), 0) << statements.texts.join(QLatin1Char('\n')).toStdString();
+    }
+    chooseSwimmer(mary);
+    hers(6200);
+    settle();
+    {
+        kvrtest::StatementCount statements(userDb());
+        chooseSwimmer(ann);
+        EXPECT_EQ(list(w)->rowCount(), 2);
+        EXPECT_GT(resultReads(statements), 0);
+    }
+}
+
 // The meet list follows the course without reading the meets again, in this window and the next;
 // a meet added is listed once the data changed.
 TEST_F(ResultsListWindowTest, ACourseChangeReadsNoMeetList) {
