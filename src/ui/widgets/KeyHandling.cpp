@@ -180,8 +180,9 @@ private:
         QPushButton* ok = form ? defaultButton(form) : nullptr;
         // Enter on a row of a list does what a double click on the row does, where no default button
         // of a window of its own takes it.
-        if (auto* view = qobject_cast<QAbstractItemView*>(focus);
-            view && (!ok || !form->isWindow()) && view->currentIndex().isValid() && ViewSignals::doubleClickActs(view)) {
+        if (auto* view = qobject_cast<QAbstractItemView*>(focus); view && (!ok || !form->isWindow()) &&
+                                                                   view->currentIndex().isValid() &&
+                                                                   ViewSignals::doubleClickActs(view)) {
             emit view->doubleClicked(view->currentIndex());
             return true;
         }
