@@ -535,7 +535,8 @@ struct MenuKeys {
         for (QMenuBar* bar : window->findChildren<QMenuBar*>())
             if (bar->window() == window->window())
                 for (QAction* a : bar->actions())
-                    if (a->isVisible() && QKeySequence::mnemonic(a->text()) == QKeySequence(Qt::ALT | Qt::Key_C))
+                    if (a->isVisible() && a->shortcut().isEmpty() &&
+                        QKeySequence::mnemonic(a->text()) == QKeySequence(Qt::ALT | Qt::Key_C))
                         out << a;
         return out;
     }
@@ -1116,8 +1117,13 @@ protected:
             const QString name = nameOf(b);
             QString how;
             if (p.how == Press::Enter) {
+                // A window an earlier press opened and closed may have left none active.
+                if (QApplication::activeWindow() != window->window()) {
+                    window->window()->activateWindow();
+                    QApplication::setActiveWindow(window->window());
+                }
                 if (!window->isAncestorOf(Base::focused())) window->setFocus(Qt::TabFocusReason);
-                for (int t = 0; t < 300 && Base::focused() != b; ++t) Base::key(Qt::Key_Tab);
+                for (int t = 0; t < 300 && Base::focused() && Base::focused() != b; ++t) Base::key(Qt::Key_Tab);
                 if (Base::focused() != b) { // no longer on the way of Tab after an earlier press
                     ++pressesLeft();
                     continue;

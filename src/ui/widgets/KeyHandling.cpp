@@ -594,7 +594,8 @@ bool altCTaken(const QWidget* window) {
         if (button->shortcut() == altC && button->isEnabled() && button->isVisibleTo(window)) return true;
     for (const QMenuBar* bar : window->findChildren<QMenuBar*>())
         for (const QAction* item : bar->actions())
-            if (item->isVisible() && QKeySequence::mnemonic(item->text()) == altC) return true;
+            if (item->isVisible() && item->shortcut().isEmpty() && QKeySequence::mnemonic(item->text()) == altC)
+                return true;
     return false;
 }
 

@@ -291,7 +291,7 @@ TEST_F(ConverterWindowsTest, NoToTheOverwriteQuestionConvertsAndRecordsNothing) 
     EXPECT_EQ(runs, 0);
     EXPECT_EQ(script().last().text, QStringLiteral("Overwrite existing ") + target + QStringLiteral("?"));
     EXPECT_EQ(script().last().title, QStringLiteral("Delete Existing"));
-    EXPECT_EQ(script().last().style, mb::YesNo);
+    EXPECT_EQ(script().last().style, mb::YesNo | mb::DefaultButton2); // Enter keeps the file
 
     script().answer(MsgResult::No);
     window.close();
