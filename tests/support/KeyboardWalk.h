@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/prompt/ScriptedPrompt.h"
 #include "support/TestEnv.h"
 #include "support/WindowTest.h"
 #include "ui/widgets/DialogKeys.h"
@@ -26,6 +27,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSet>
 #include <QShortcut>
 #include <QSignalSpy>
@@ -131,6 +133,23 @@ struct FormKeys {
         if (before && usable(before)) before->setFocus(Qt::OtherFocusReason);
         return out;
     }
+    // What is wrong with a question of that text and message-box style: one whose Yes deletes, merges
+    // or overwrites has No as its default, so that Enter alone never destroys.
+    static QString questionProblem(const QString& text, int style) {
+        static const QRegularExpression destroys(
+            QStringLiteral(R"(\b(delete|remove|merge|overwrite|purge|erase)|not reversible)"),
+            QRegularExpression::CaseInsensitiveOption);
+        const int buttons = style & kvr::mb::ButtonsMask;
+        if ((buttons != kvr::mb::YesNo && buttons != kvr::mb::YesNoCancel) || !destroys.match(text).hasMatch() ||
+            kvr::ScriptedPrompt::defaultButton(style) != kvr::MsgResult::Yes)
+            return {};
+        return QStringLiteral("the question \"%1\" destroys on Yes, its default").arg(text.simplified().left(90));
+    }
+    // The names of the windows looked at, by any walk of this run.
+    static QSet<QString>& lookedAt() {
+        static QSet<QString> names;
+        return names;
+    }
     // The problems of the modal windows a press opened (each window once).
     static QStringList& modalProblems() {
         static QStringList problems;
@@ -142,6 +161,7 @@ struct FormKeys {
         if (qobject_cast<QMessageBox*>(modal) || modal->inherits("QFileDialog") || seen.contains(modal->objectName()))
             return false;
         seen << modal->objectName();
+        lookedAt() << modal->objectName();
         for (const QString& p : startProblems(modal, modal->focusWidget()) + defaultProblems(modal))
             modalProblems() << modal->objectName() + QStringLiteral(" (opened by a button): ") + p;
         return true;
@@ -485,6 +505,159 @@ struct MouseKeys {
     }
 };
 
+// The items of a window's own menus, run by keys as a user runs them: the menu opened by the access
+// key of its title, then the item chosen by the arrows and Enter (a command of the bar by its access key).
+struct MenuKeys {
+    struct Item {
+        QPointer<QAction> title, item;
+    };
+    // The items of window's own menu bars, in a fixed order (a submenu's items after it).
+    static QList<Item> itemsOf(const QWidget* window) {
+        QList<Item> out;
+        std::function<void(QAction*, QMenu*)> add = [&](QAction* title, QMenu* menu) {
+            for (QAction* a : menu->actions()) {
+                if (a->isSeparator()) continue;
+                if (a->menu()) add(title, a->menu());
+                else out << Item{title, a};
+            }
+        };
+        for (QMenuBar* bar : window->findChildren<QMenuBar*>())
+            if (bar->window() == window->window())
+                for (QAction* a : bar->actions()) {
+                    if (a->menu()) add(a, a->menu());
+                    else out << Item{a, a};
+                }
+        return out;
+    }
+    // The items of window whose access key is Alt+C: there the key runs the item, never closes the window.
+    static QList<QAction*> altCItems(const QWidget* window) {
+        QList<QAction*> out;
+        for (QMenuBar* bar : window->findChildren<QMenuBar*>())
+            if (bar->window() == window->window())
+                for (QAction* a : bar->actions())
+                    if (a->isVisible() && a->shortcut().isEmpty() &&
+                        QKeySequence::mnemonic(a->text()) == QKeySequence(Qt::ALT | Qt::Key_C))
+                        out << a;
+        return out;
+    }
+    // Runs item by keys from the control with the keyboard in window; false when the keys cannot reach
+    // it (its menu's title has no access key, or it is disabled or hidden now).
+    static bool run(QWidget* window, const Item& it) {
+        if (!it.title || !it.item || !it.item->isEnabled() || !it.item->isVisible() || !it.title->isVisible() ||
+            !it.title->isEnabled())
+            return false;
+        const QKeySequence access = QKeySequence::mnemonic(it.title->text());
+        if (access.isEmpty()) return false;
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || !window->isAncestorOf(focus)) {
+            window->setFocus(Qt::TabFocusReason);
+            focus = QApplication::focusWidget();
+        }
+        if (!focus) return false;
+        // No event loop runs between the keys: the menu stays open until its item is chosen.
+        QTest::keyClick(focus, access[0].key(), Qt::AltModifier);
+        if (it.title == it.item) return true;
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return false;
+        QMenu* submenu = nullptr;
+        if (!menu->actions().contains(it.item))
+            for (QAction* a : menu->actions())
+                if (a->menu() && a->menu()->actions().contains(it.item)) submenu = a->menu();
+        if (submenu) {
+            for (int i = 0; i < 40 && menu->activeAction() != submenu->menuAction(); ++i)
+                QTest::keyClick(menu, Qt::Key_Down);
+            QTest::keyClick(menu, Qt::Key_Right);
+            menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) return false;
+        }
+        for (int i = 0; i < 40 && menu->activeAction() != it.item; ++i) QTest::keyClick(menu, Qt::Key_Down);
+        if (menu->activeAction() != it.item) {
+            while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+            return false;
+        }
+        QTest::keyClick(menu, Qt::Key_Return);
+        return true;
+    }
+};
+
+// A window a press opened, gone into once: Enter in each of its lists whose double click acts, then
+// each of its buttons and menu items but those that leave it, pressed by its key (the windows they
+// open are looked at in turn), until the window closes.
+struct Deeper {
+    // A list or grid of window whose double click does something of the window's own.
+    static QList<QAbstractItemView*> doubleClicked(const QWidget* window) {
+        // Never destroyed: a widget destroyed after the application would crash the run.
+        static const QTableView* fresh = new QTableView;
+        QList<QAbstractItemView*> out;
+        for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>())
+            if (FormKeys::usable(view) && view->window() == window->window() && view->model() &&
+                view->model()->rowCount() > 0 && (view->focusPolicy() & Qt::TabFocus) &&
+                MouseKeys::Receivers::of(view, SIGNAL(doubleClicked(QModelIndex))) >
+                    MouseKeys::Receivers::of(fresh, SIGNAL(doubleClicked(QModelIndex))))
+                out << view;
+        return out;
+    }
+    // Enter on the current row of view does what the user sees, as the double click does.
+    static QStringList enterInList(QWidget* window, QAbstractItemView* view) {
+        const MouseKeys::Effect done = MouseKeys::acts(window, view, QKeySequence(Qt::Key_Return));
+        if (done.kind == MouseKeys::Effect::Shown || done.kind == MouseKeys::Effect::Clicked) return {};
+        return {QStringLiteral("a double click on %1 acts, Enter there does nothing").arg(FormKeys::nameOf(view))};
+    }
+    // A button that leaves the window (or ends the program): not pressed here.
+    static bool leaves(const QAbstractButton* b) {
+        static const QRegularExpression leaving(QStringLiteral("^(cancel|close|exit|ok|done|quit|main)"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        for (QString text : {b->text(), b->toolTip()})
+            if (leaving.match(text.remove(QLatin1Char('&')).trimmed()).hasMatch()) return true;
+        return qobject_cast<const QPushButton*>(b) && static_cast<const QPushButton*>(b)->isDefault();
+    }
+    static QStringList pressEach(QWidget* window) {
+        QStringList out;
+        QPointer<QWidget> guard(window);
+        for (QAbstractItemView* view : doubleClicked(window)) {
+            if (!guard || !guard->isVisible()) return out;
+            out << enterInList(window, view);
+        }
+        QList<QPointer<QAbstractButton>> buttons;
+        for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+            if (b->window() == window->window() && (qobject_cast<QPushButton*>(b) || qobject_cast<QToolButton*>(b)))
+                buttons << b;
+        for (const QPointer<QAbstractButton>& b : buttons) {
+            if (!guard || !guard->isVisible()) return out;
+            if (!b || !FormKeys::usable(b) || leaves(b) || !(b->focusPolicy() & Qt::TabFocus)) continue;
+            const QList<QWidget*> tops = shown();
+            ModalCloser closer(window);
+            b->setFocus(Qt::TabFocusReason);
+            if (QApplication::focusWidget() != b) continue;
+            QTest::keyClick(b, Qt::Key_Return);
+            MouseKeys::wait();
+            closeOthers(tops);
+        }
+        for (const MenuKeys::Item& it : MenuKeys::itemsOf(window)) {
+            if (!guard || !guard->isVisible()) return out;
+            if (!it.item || it.item->text().remove(QLatin1Char('&')).startsWith(QLatin1String("Exit"))) continue;
+            const QList<QWidget*> tops = shown();
+            ModalCloser closer(window);
+            MenuKeys::run(window, it);
+            MouseKeys::wait();
+            closeOthers(tops);
+        }
+        return out;
+    }
+    // The windows shown now; then those shown since (a report's preview beside) closed again.
+    static QList<QWidget*> shown() {
+        QList<QWidget*> out;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible()) out << top;
+        return out;
+    }
+    static void closeOthers(const QList<QWidget*>& before) {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && !before.contains(top) && top->windowType() != Qt::Popup && !top->isModal())
+                top->close();
+    }
+};
+
 void ModalCloser::closeOne() {
     if (m_looking) return;
     if (QWidget* popup = QApplication::activePopupWidget()) {
@@ -499,7 +672,7 @@ void ModalCloser::closeOne() {
     m_waited = 0;
     m_looking = true;
     if (FormKeys::lookAtModal(modal))
-        for (const QString& p : MouseKeys::problems(modal))
+        for (const QString& p : MouseKeys::problems(modal) + Deeper::pressEach(modal))
             FormKeys::modalProblems() << modal->objectName() + QStringLiteral(" (opened by a button): ") + p;
     m_looking = false;
     ++m_closed;
@@ -521,10 +694,12 @@ protected:
     // How the walk presses a button: the index of the button among the window's buttons, the key.
     struct Press {
         int button = 0;
-        enum How { Enter, AccessKey, OwnKey, EnterInField, Command } how = Enter;
+        enum How { Enter, AccessKey, OwnKey, EnterInField, Command, MenuItem, EnterInList } how = Enter;
         QKeySequence key;
         int field = -1; // EnterInField: the index of the field among the window's one-line fields
-    };                  // Command: button is the index of the command among the window's keyed commands
+    };                  // Command: button is the index of the command among the window's keyed commands;
+                        // MenuItem: of the item among its menus' items (MenuKeys); EnterInList: field is
+                        // the index of the list among those whose double click acts
     struct Walked {
         QStringList problems;
         QList<Press> presses;
@@ -571,6 +746,7 @@ protected:
     static Walked walk(QWidget* window) {
         Walked out;
         QWidget* start = Base::focused();
+        FormKeys::lookedAt() << window->objectName();
         if (!start || !window->isAncestorOf(start)) return {{QStringLiteral("the keyboard is not in the window")}, {}};
         out.problems << FormKeys::startProblems(window, start) << FormKeys::defaultProblems(window);
         if (FormKeys::defaultButton(window))
@@ -647,6 +823,12 @@ protected:
         }
         const QList<QAction*> keyed = keyedCommandsOf(window);
         for (int i = 0; i < keyed.size(); ++i) out.presses << Press{i, Press::Command, keyed[i]->shortcut()};
+        const QList<MenuKeys::Item> items = MenuKeys::itemsOf(window);
+        for (int i = 0; i < items.size(); ++i)
+            // An item with a key of its own is pressed by that key (as a command, or as a key a control holds).
+            if (items[i].item->shortcut().isEmpty()) out.presses << Press{i, Press::MenuItem, {}};
+        for (int i = 0; i < Deeper::doubleClicked(window).size(); ++i)
+            out.presses << Press{-1, Press::EnterInList, {}, i};
         out.problems << gridProblems(window);
         // The keys the controls hold: those that stand in for a drag or a click on a heading or a
         // picture, and those that click a button.
@@ -672,7 +854,31 @@ protected:
             }
             if (!ok) out.problems << unreached(b);
         }
+        out.problems << altCProblems(window);
         return out;
+    }
+    // Where an item of window's own menu bar has Alt+C as its access key, Alt+C runs it and leaves the
+    // window open (the closing key elsewhere).
+    static QStringList altCProblems(QWidget* window) {
+        const QList<QAction*> items = MenuKeys::altCItems(window);
+        if (items.isEmpty() || !items.first()->isEnabled()) return {};
+        QAction* item = items.first();
+        QSignalSpy runs(item, &QAction::triggered);
+        const QList<QWidget*> windows = MouseKeys::windowsBeside(window);
+        bool closing = false;
+        {
+            MouseKeys::CloseRefused refused(window);
+            ModalCloser closer(window->isWindow() && window->isModal() ? window : nullptr);
+            if (!window->isAncestorOf(Base::focused())) window->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(Base::focused() ? Base::focused() : window, Qt::Key_C, Qt::AltModifier);
+            for (int t = 0; t < 20 && runs.count() == 0 && !refused.asked; ++t) QTest::qWait(25);
+            closing = refused.asked;
+        }
+        for (QWidget* w : MouseKeys::windowsBeside(window))
+            if (!windows.contains(w)) w->close();
+        Base::settle();
+        if (runs.count() == 1 && !closing && window->isVisible()) return {};
+        return {QStringLiteral("Alt+C closes the window instead of running \"%1\"").arg(plain(item->text()))};
     }
     // A button Tab stops on (a button inside a control Tab reaches, such as a date box's, is not).
     static bool r_focusable(const QAbstractButton* b) { return b->focusPolicy() & Qt::TabFocus; }
@@ -818,6 +1024,46 @@ protected:
                             .arg(runs.count());
     }
 
+    // An item of window's own menus run by keys once (the windows it opens are looked at as those a
+    // button opens), or Enter in a list whose double click acts.
+    static void pressMenuOrList(QWidget* window, const Press& p, QStringList& problems) {
+        if (p.how == Press::EnterInList) {
+            const QList<QAbstractItemView*> lists = Deeper::doubleClicked(window);
+            if (p.field >= lists.size()) {
+                ++pressesLeft();
+                return;
+            }
+            problems << Deeper::enterInList(window, lists[p.field]);
+            Base::settle();
+            return;
+        }
+        const QList<MenuKeys::Item> items = MenuKeys::itemsOf(window);
+        if (p.button >= items.size() || !items[p.button].item) {
+            ++pressesLeft();
+            return;
+        }
+        QSignalSpy runs(items[p.button].item.data(), &QAction::triggered);
+        QList<QWidget*> tops;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible()) tops << top;
+        {
+            ModalCloser closer(window->isWindow() && window->isModal() ? window : nullptr);
+            if (!MenuKeys::run(window, items[p.button])) {
+                ++pressesLeft();
+                return;
+            }
+            for (int t = 0; t < 20 && runs.count() == 0; ++t) QTest::qWait(25);
+            QTest::qWait(20);
+        }
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && !tops.contains(top) && top->windowType() != Qt::Popup) top->close();
+        Base::settle();
+        if (runs.count() != 1)
+            problems << QStringLiteral("%1 chosen by keys runs it %2 times")
+                            .arg(plain(items[p.button].item->text()))
+                            .arg(runs.count());
+    }
+
     // The controls of window holding key where it works now, nearest button first (the deepest
     // parent they share).
     static QList<QWidget*> holdersOf(QWidget* window, const QKeySequence& key, const QWidget* button) {
@@ -856,6 +1102,11 @@ protected:
                 if (guard) tidyAfterPress(window);
                 continue;
             }
+            if (p.how == Press::MenuItem || p.how == Press::EnterInList) {
+                pressMenuOrList(window, p, problems);
+                if (guard) tidyAfterPress(window);
+                continue;
+            }
             const QList<QAbstractButton*> buttons = buttonsOf(window);
             QAbstractButton* b = p.button >= 0 && p.button < buttons.size() ? buttons[p.button] : nullptr;
             // A button an earlier press disabled or hid is left.
@@ -866,8 +1117,13 @@ protected:
             const QString name = nameOf(b);
             QString how;
             if (p.how == Press::Enter) {
+                // A window an earlier press opened and closed may have left none active.
+                if (QApplication::activeWindow() != window->window()) {
+                    window->window()->activateWindow();
+                    QApplication::setActiveWindow(window->window());
+                }
                 if (!window->isAncestorOf(Base::focused())) window->setFocus(Qt::TabFocusReason);
-                for (int t = 0; t < 300 && Base::focused() != b; ++t) Base::key(Qt::Key_Tab);
+                for (int t = 0; t < 300 && Base::focused() && Base::focused() != b; ++t) Base::key(Qt::Key_Tab);
                 if (Base::focused() != b) { // no longer on the way of Tab after an earlier press
                     ++pressesLeft();
                     continue;

@@ -337,7 +337,7 @@ SaveOutcome SaveAthlete(Session& s, db::Database& database, AthleteRecord& recor
                 if (choice == 0) {
                     // Merge the edited swimmer into the one on file, after the usual warning.
                     if (MsgBox(QStringLiteral("Operation is not reversible!  Backup is recommended first."),
-                               mb::YesNo) != MsgResult::Yes) {
+                               mb::YesNo | mb::DefaultButton2) != MsgResult::Yes) {
                         message(QStringLiteral("The athletes were not merged."));
                         return SaveOutcome::Refused;
                     }

@@ -56,7 +56,8 @@ bool AddFavorite(db::Database& database, const QString& currentAddress, const QS
 bool DeleteFavorite(db::Database& database, const Favorite& favorite) {
     const QString question =
         QStringLiteral("Delete ") + favorite.comment + QStringLiteral(" at ") + favorite.url + QStringLiteral("?");
-    if (MsgBox(question, mb::YesNo, QStringLiteral("Orvane's Velloran")) != MsgResult::Yes) return false;
+    if (MsgBox(question, mb::YesNo | mb::DefaultButton2, QStringLiteral("Orvane's Velloran")) != MsgResult::Yes)
+        return false;
     return database.execute(QStringLiteral("DELETE FROM tblWebPages WHERE URL = ?"), {favorite.url}) > 0;
 }
 

@@ -163,7 +163,7 @@ Outcome DeleteOneEvent(db::Database& database, Prompt& prompt, bool forResults, 
         return Outcome::refused(QStringLiteral("That event has at least one ") +
                                 (forResults ? QStringLiteral("Result") : QStringLiteral("Entry")) +
                                 QStringLiteral(" linked to it.  Can't delete."));
-    if (!askYesNo(prompt, deleteEventQuestion(row), QStringLiteral("Remove Event"))) return Outcome::declined();
+    if (!askYesNo(prompt, deleteEventQuestion(row), QStringLiteral("Remove Event"), true)) return Outcome::declined();
     const bool ok = basErrors::guarded(
         QStringLiteral("frmEvent.DeleteOneEvent"),
         [&] {

@@ -152,7 +152,7 @@ bool DeleteOneMeet(db::Database& database, const Session& session, qint32 meet) 
 }
 
 bool DeleteMeetAsked(db::Database& database, const Session& session, Prompt& prompt, const MeetRow& row) {
-    if (!askYesNo(prompt, deleteMeetQuestion(row), QStringLiteral("Remove Meet"))) return false;
+    if (!askYesNo(prompt, deleteMeetQuestion(row), QStringLiteral("Remove Meet"), true)) return false;
     return DeleteOneMeet(database, session, row.Meet);
 }
 
@@ -176,7 +176,8 @@ Outcome MergeMeets(Session& s, db::Database& database, Prompt& prompt, const Mee
     const MergeCheck check = checkMerge(dragged, target);
     if (check.kind == MergeCheck::Nothing) return Outcome::declined();
     if (check.kind == MergeCheck::Refused) return Outcome::refused(check.text);
-    if (prompt.msgBox(check.text, mb::YesNo, kAppTitle) != MsgResult::Yes) return Outcome::declined();
+    if (prompt.msgBox(check.text, mb::YesNo | mb::DefaultButton2, kAppTitle) != MsgResult::Yes)
+        return Outcome::declined();
     if (!results::MergeMeet(s, database, dragged.Meet, target.Meet))
         return Outcome::refused(QStringLiteral("Merge Failed."));
     if (current) *current = target.Meet;

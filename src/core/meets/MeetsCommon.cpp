@@ -4,8 +4,9 @@
 
 namespace kvr::meets {
 
-bool askYesNo(Prompt& prompt, const QString& text, const QString& title) {
-    return prompt.msgBox(text, mb::YesNo | mb::Question, title) == MsgResult::Yes;
+bool askYesNo(Prompt& prompt, const QString& text, const QString& title, bool destroys) {
+    const int style = mb::YesNo | mb::Question | (destroys ? mb::DefaultButton2 : mb::DefaultButton1);
+    return prompt.msgBox(text, style, title) == MsgResult::Yes;
 }
 
 QDate dateOf(const QVariant& value) {

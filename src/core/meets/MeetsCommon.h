@@ -24,8 +24,9 @@ struct Outcome {
     static Outcome declined() { return {false, {}}; }
 };
 
-// A Yes/No question through the prompt layer; true for Yes.
-bool askYesNo(Prompt& prompt, const QString& text, const QString& title);
+// A Yes/No question through the prompt layer; true for Yes. A question whose Yes deletes (destroys)
+// has No as its default, so that Enter alone never deletes.
+bool askYesNo(Prompt& prompt, const QString& text, const QString& title, bool destroys = false);
 
 // A date field value: the date, or an invalid date for Null, empty text or the empty date 1900-01-01.
 QDate dateOf(const QVariant& value);

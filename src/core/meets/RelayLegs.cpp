@@ -91,7 +91,8 @@ bool SaveRelayLeg(db::Database& database, const Session& session, Prompt& prompt
         QString oldKind, oldCourse;
         int oldStroke = 0, oldDistance = 0;
         if (found.recordCount() > 0) {
-            if (prompt.msgBox(overwriteLegQuestion(), mb::YesNo, kAppTitle) != MsgResult::Yes) return true;
+            if (prompt.msgBox(overwriteLegQuestion(), mb::YesNo | mb::DefaultButton2, kAppTitle) != MsgResult::Yes)
+                return true;
             found.moveFirst();
             existing = found.value(0).toInt();
             oldKind = found.value(1).toString().toUpper();

@@ -191,13 +191,13 @@ bool RestoreRVDatabase(Workspace& workspace, const RestorePlan& plan, const arch
     if (plan.option == RestoreOption::ReplaceOpen) {
         if (MsgBox(QStringLiteral("Overwrite ") + openPath + QStringLiteral(" with ") + plan.restoreName +
                        QStringLiteral(" ?"),
-                   mb::YesNo) != MsgResult::Yes) {
+                   mb::YesNo | mb::DefaultButton2) != MsgResult::Yes) {
             MsgBox(kCanceled, mb::OKOnly);
             return false;
         }
     } else if (QFileInfo::exists(target)) {
-        if (MsgBox(QStringLiteral("Overwrite existing database: ") + target + QStringLiteral(" ?"), mb::YesNo) !=
-            MsgResult::Yes) {
+        if (MsgBox(QStringLiteral("Overwrite existing database: ") + target + QStringLiteral(" ?"),
+                   mb::YesNo | mb::DefaultButton2) != MsgResult::Yes) {
             MsgBox(kCanceled, mb::OKOnly);
             return false;
         }

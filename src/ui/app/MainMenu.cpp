@@ -144,7 +144,8 @@ const std::vector<Entry>& entries() {
 
             {{}, QStringLiteral("mnuInternet"), -1, QStringLiteral("&Web Browser"), K::BarCommand},
 
-            {{}, helps, -1, QStringLiteral("&Help"), K::Menu},
+            // Alt+H is Health's, so the Help menu opens by a key of its own too.
+            {{}, helps, -1, QStringLiteral("&Help"), K::Menu, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H)},
             {helps, QStringLiteral("mnuHelp"), Help::Contents, QStringLiteral("&Contents"), K::Command},
             {helps, QStringLiteral("mnuHelp"), Help::ReleaseNotes, QStringLiteral("&Release Notes"), K::Command},
             {helps, QStringLiteral("mnuHelp"), Help::About, QStringLiteral("&About"), K::Command},
@@ -243,6 +244,21 @@ bool isAvailable(const QString& name, int index) {
     return false;
 }
 
+namespace {
+// key opens menu of bar from anywhere in bar's window (an action of the window, which shows none);
+// the menu's tool tip names the key.
+void opensByKey(QMenuBar* bar, QMenu* menu, const QKeySequence& key) {
+    auto* opener = new QAction(bar);
+    opener->setObjectName(menu->objectName() + QStringLiteral("Key"));
+    opener->setShortcut(key);
+    opener->setShortcutContext(Qt::WindowShortcut);
+    bar->window()->addAction(opener);
+    QObject::connect(opener, &QAction::triggered, bar, [bar, menu] { bar->setActiveAction(menu->menuAction()); });
+    menu->menuAction()->setToolTip(QString(menu->title()).remove(QLatin1Char('&')) + QStringLiteral(" (") +
+                                   key.toString(QKeySequence::NativeText) + QLatin1Char(')'));
+}
+} // namespace
+
 std::vector<Item> build(QMenuBar* bar) {
     QHash<QString, QMenu*> menus;
     std::vector<Item> items;
@@ -260,6 +276,7 @@ std::vector<Item> build(QMenuBar* bar) {
             menus.insert(name, m);
             item.menu = m;
             item.action = m->menuAction();
+            if (!e.shortcut.isEmpty() && e.kind == Kind::Menu) opensByKey(bar, m, e.shortcut);
             break;
         }
         case Kind::BarCommand:

@@ -272,7 +272,8 @@ void frmAthlete::DeleteOneAthlete() {
     const int row = selectedRow();
     if (row < 0) return;
     const athletes::AthleteRow target = rows()[row];
-    if (MsgBox(athletes::DeleteQuestion(target), mb::YesNo, QStringLiteral("Remove Athlete")) != MsgResult::Yes)
+    if (MsgBox(athletes::DeleteQuestion(target), mb::YesNo | mb::DefaultButton2, QStringLiteral("Remove Athlete")) !=
+        MsgResult::Yes)
         return;
     if (!athletes::RemoveOneAthletesRecords(m_ws.session(), m_ws.database(), target.key)) return;
     const bool wasCurrent = m_ws.currentSwimmer() == target.key;
@@ -381,7 +382,7 @@ void frmAthlete::TDBGAthlete_DragDrop(int row) {
                              QStringLiteral("\r\r") + QStringLiteral("Merge all Athlete info, results and entries for : ") +
                              QLatin1Char('\r') + m_dragDescription + QLatin1Char('\r') + QStringLiteral("into : ") +
                              QLatin1Char('\r') + athletes::MergeDescription(target, true);
-    if (MsgBox(question, mb::YesNo) != MsgResult::Yes) return;
+    if (MsgBox(question, mb::YesNo | mb::DefaultButton2) != MsgResult::Yes) return;
     if (results::MergeAthlete(m_ws.session(), m_ws.database(), source, target.key)) {
         merged = true;
         m_ws.setCurrentSwimmer(target.key);

@@ -56,10 +56,10 @@ bool frmUnZip::GetZipFile() {
 
 void frmUnZip::cmdImport_Click(int index) {
     if (index == 0) {
-        const MsgResult answer = MsgBox(QStringLiteral("This will delete everything in the ") + m_folder +
-                                            QStringLiteral(" directory.") + QStringLiteral("\r\r") +
-                                            QStringLiteral("Do you still wish to continue?"),
-                                        mb::YesNo);
+        const MsgResult answer =
+            MsgBox(QStringLiteral("This will delete everything in the ") + m_folder + QStringLiteral(" directory.") +
+                       QStringLiteral("\r\r") + QStringLiteral("Do you still wish to continue?"),
+                   mb::YesNo | mb::DefaultButton2);
         if (answer == MsgResult::Yes) {
             backup::ClearZipDirectory(m_folder);
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

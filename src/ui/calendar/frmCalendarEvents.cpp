@@ -216,12 +216,12 @@ void frmCalendar::DeleteTask() {
     }
     if (!row || !inFilter(*row)) return;
     const QString dateText = kvr::dates::numericText(SSMonth1->selectedDate());
-    if (MsgBox(calendar::deleteQuestion(*row, dateText, entry.text), mb::YesNo, QStringLiteral("Delete event")) !=
-        MsgResult::Yes)
+    if (MsgBox(calendar::deleteQuestion(*row, dateText, entry.text), mb::YesNo | mb::DefaultButton2,
+               QStringLiteral("Delete event")) != MsgResult::Yes)
         return;
     if (row->type == calendar::MeetEvent) {
-        if (MsgBox(calendar::deleteMeetQuestion(row->comment), mb::YesNo, QStringLiteral("Delete Meet")) !=
-            MsgResult::Yes)
+        if (MsgBox(calendar::deleteMeetQuestion(row->comment), mb::YesNo | mb::DefaultButton2,
+                   QStringLiteral("Delete Meet")) != MsgResult::Yes)
             return;
         // One transaction: the meet with its results, splits, comments, entries, events and calendar rows.
         if (meets::DeleteOneMeet(m_ws.database(), m_ws.session(), row->athlete)) {

@@ -303,7 +303,7 @@ bool frmHealth::DeleteHealth() {
     const int row = selectedRow();
     if (row < 0) return false;
     const health::HealthRow target = rows()[row];
-    if (MsgBox(health::deleteQuestion(target), mb::YesNo) != MsgResult::Yes) return false;
+    if (MsgBox(health::deleteQuestion(target), mb::YesNo | mb::DefaultButton2) != MsgResult::Yes) return false;
     return basErrors::guarded(
         QStringLiteral("frmHealth.DeleteHealth"),
         [&] {

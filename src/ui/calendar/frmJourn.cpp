@@ -275,7 +275,8 @@ void frmJourn::DeleteOneEntry() {
     const int row = selectedRow();
     if (row < 0) return;
     const journal::Entry target = rows()[row];
-    if (MsgBox(journal::deleteQuestion(target), mb::YesNo, QStringLiteral("Remove Journal Entry")) != MsgResult::Yes)
+    if (MsgBox(journal::deleteQuestion(target), mb::YesNo | mb::DefaultButton2,
+               QStringLiteral("Remove Journal Entry")) != MsgResult::Yes)
         return;
     const bool deleted = basErrors::guarded(
         QStringLiteral("frmJourn.DeleteOneEntry"),

@@ -284,8 +284,8 @@ void frmConvt::cmdOpenNew_Click() {
     if (!name) return;
     m_targetPath = TargetPathFor(m_dataFolder, *name);
     if (QFileInfo::exists(m_targetPath) &&
-        MsgBox(QStringLiteral("Overwrite existing ") + m_targetPath + QStringLiteral("?"), mb::YesNo,
-               QStringLiteral("Delete Existing")) != MsgResult::Yes)
+        MsgBox(QStringLiteral("Overwrite existing ") + m_targetPath + QStringLiteral("?"),
+               mb::YesNo | mb::DefaultButton2, QStringLiteral("Delete Existing")) != MsgResult::Yes)
         return;
     if (runConversion()) close();
 }

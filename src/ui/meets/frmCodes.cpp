@@ -154,7 +154,8 @@ void frmCodes::DeleteOneCode() {
     const int row = selectedRow();
     if (row < 0) return;
     const meets::CodeRow target = rows()[row];
-    if (MsgBox(meets::deleteCodeQuestion(target), mb::YesNo, QStringLiteral("Remove Meet Type")) != MsgResult::Yes)
+    if (MsgBox(meets::deleteCodeQuestion(target), mb::YesNo | mb::DefaultButton2, QStringLiteral("Remove Meet Type")) !=
+        MsgResult::Yes)
         return;
     const bool deleted = basErrors::guarded(
         QStringLiteral("frmCodes.DeleteOneCode"),

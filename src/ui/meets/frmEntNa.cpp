@@ -321,7 +321,7 @@ void frmEntNa::clickEntered(int row) {
     const qint32 event = m_entries->rows()[row].event.MtEvent;
     meets::EntryClick click = meets::clickEntered(m_ws.database(), m_meet, mAthlete, event);
     if (click.kind == meets::EntryClick::ConfirmRemove) {
-        if (MsgBox(click.text, mb::YesNo | mb::Question) != MsgResult::Yes) return refresh();
+        if (MsgBox(click.text, mb::YesNo | mb::Question | mb::DefaultButton2) != MsgResult::Yes) return refresh();
         click = meets::clickEntered(m_ws.database(), m_meet, mAthlete, event, true);
     }
     if (click.kind == meets::EntryClick::Failed && !click.text.isEmpty()) MsgBox(click.text);

@@ -17,6 +17,7 @@
 #include "ui/widgets/GridPlace.h"
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/ControlRoom.h"
+#include "ui/widgets/DialogKeys.h"
 #include "ui/widgets/ProgramIcon.h"
 #include "ui/widgets/KeyHandling.h"
 
@@ -151,8 +152,12 @@ frmEvent::frmEvent(Workspace& ws, qint32 meet, bool forResults, QWidget* parent)
     m_model = new EventListModel(this);
     TDBGEvents->setModel(m_model);
     connect(TDBGEvents->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmEvent::headerClicked);
-    // Every heading but the second sorts; Ctrl+1 to Ctrl+5 do so too.
-    sortsByKeys(TDBGEvents, {0, 2, 3, 4, 5});
+    // Every heading but the second sorts; Ctrl+1 to Ctrl+5 do so too, from anywhere in the window.
+    sortsByKeys(TDBGEvents, {0, 2, 3, 4, 5}, this);
+    // The keyboard starts in the list of events, not on the tool bar; the filters apply as they
+    // change, so Enter in one moves on.
+    startsAt(TDBGEvents);
+    enterMovesOnIn(this);
     connect(TDBGEvents, &QTableView::doubleClicked, this, &frmEvent::Edit);
 
     // Hosting, activation, the common keys; the window follows the current meet (the meets list's

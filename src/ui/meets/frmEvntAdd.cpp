@@ -10,6 +10,7 @@
 #include "ui/meets/frmEvent.h"
 #include "ui/widgets/BoxFit.h"
 #include "ui/widgets/ControlRoom.h"
+#include "ui/widgets/DialogKeys.h"
 #include "ui/widgets/ProgramIcon.h"
 
 #include "ui_frmEvntAdd.h"
@@ -104,6 +105,7 @@ frmEvntAdd::frmEvntAdd(Workspace& ws, frmEvent& events, bool forEdit, QWidget* p
         m_changed = false;
     });
     cmdSave[1]->setProperty("Tag", QStringLiteral("Cancel"));
+    acceptOnEnter(cmdSave[0]);
 
     // The keyboard goes through the controls in the order of the form, the options of each frame
     // in their place.

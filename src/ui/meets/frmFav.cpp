@@ -297,7 +297,9 @@ void frmFav::Save() {
 void frmFav::DeleteOneFavorite() {
     const int row = selectedRow();
     if (rows().isEmpty() || row < 0) return;
-    if (MsgBox(meets::deleteFavoriteQuestion(), mb::YesNo, QStringLiteral("Remove Favorite")) != MsgResult::Yes) return;
+    if (MsgBox(meets::deleteFavoriteQuestion(), mb::YesNo | mb::DefaultButton2, QStringLiteral("Remove Favorite")) !=
+        MsgResult::Yes)
+        return;
     const QString name = rows()[row].FavName;
     const bool deleted = basErrors::guarded(
         QStringLiteral("frmFav.DeleteOneFavorite"),

@@ -70,7 +70,12 @@ frmMeets::frmMeets(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws), 
     QAction* merge = addCommand(m_menu, this, "mnuMerge", "Merge...", [this] { Merge(); });
     commandKey(merge, QKeySequence(Qt::CTRL | Qt::Key_M), this);
     addCommand(m_menu, this, "mnuEvents", "E&vents", [this] { Events(); });
-    addCommand(m_menu, this, "mnuEntries", "&Entries", [this] { Entries(); });
+    // Alt+E is Edit's, so Entries has a key of its own, named in its tool tip.
+    QAction* entries = addCommand(m_menu, this, "mnuEntries", "&Entries", [this] { Entries(); });
+    entries->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+    entries->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    entries->setToolTip(QStringLiteral("Entries (Ctrl+Shift+E)"));
+    addAction(entries);
     addCommand(m_menu, this, "mnuResults", "&Results", [this] { Results(); });
     QMenu* print = m_menu->addMenu(QStringLiteral("&Print"));
     print->setObjectName(QStringLiteral("mnuPrint"));

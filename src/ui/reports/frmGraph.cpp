@@ -10,6 +10,7 @@
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/DateBox.h"
+#include "ui/widgets/DialogKeys.h"
 #include "ui/widgets/KeepPlace.h"
 #include "ui/widgets/ToolButtons.h"
 #include "ui_frmGraph.h"
@@ -160,6 +161,8 @@ frmGraph::frmGraph(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), 
         }
     });
     connect(SSDateSince->lineEdit(), &QLineEdit::textEdited, this, [this] { markStale(); });
+    // The filters apply as they change: Enter in one moves on.
+    enterMovesOnIn(this);
 
     // The first showing loads the lists and draws the graph; a health graph with too few entries
     // closes as soon as it shows.

@@ -201,7 +201,9 @@ void frmRptCustom::SSCTool_Click(int index) {
     }
     if (index != 2 || m_rows.isEmpty()) return;
     const int row = std::max(0, TDBGRpt->currentRow());
-    if (MsgBox(QStringLiteral("Remove ") + m_rows[row].name + QLatin1Char('?'), mb::YesNo) != MsgResult::Yes) return;
+    if (MsgBox(QStringLiteral("Remove ") + m_rows[row].name + QLatin1Char('?'), mb::YesNo | mb::DefaultButton2) !=
+        MsgResult::Yes)
+        return;
     basReport::removeMemorised(m_ws.database(), m_rows[row].id);
     m_rows = basReport::memorisedReports(m_ws.database(), m_typeFilter, m_sort);
     if (m_rows.isEmpty()) {

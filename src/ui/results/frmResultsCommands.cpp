@@ -227,7 +227,7 @@ void frmResults::DeleteOneResult() {
     const QString question =
         results::DeleteResultQuestion(m_model->eventTexts(row), r.I_R, m_model->text(row, ResultsGridModel::StartDate),
                                       r.MName, m_swimmer.name);
-    if (MsgBox(question, mb::YesNo, QStringLiteral("Remove Result")) != MsgResult::Yes) return;
+    if (MsgBox(question, mb::YesNo | mb::DefaultButton2, QStringLiteral("Remove Result")) != MsgResult::Yes) return;
     const bool removed = basErrors::guarded(
         QStringLiteral("frmResults.DeleteOneResult"),
         [&] { return results::DeleteResult(m_ws.database(), m_ws.session(), r.Result); }, [] { return false; });

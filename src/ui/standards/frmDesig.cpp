@@ -7,6 +7,7 @@
 #include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/ControlRoom.h"
+#include "ui/widgets/DialogKeys.h"
 #include "ui_frmDesig.h"
 
 #include <QComboBox>
@@ -34,6 +35,7 @@ frmDesig::frmDesig(Workspace& ws, bool forEdit, const QString& standard, QWidget
     showCharacters(m_ui->txtStdDescript, m_ui->txtStdDescript->maxLength());
     connect(m_ui->cmdDone__0, &QPushButton::clicked, this, [this] { cmdDone_Click(0); });
     connect(m_ui->cmdDone__1, &QPushButton::clicked, this, [this] { cmdDone_Click(1); });
+    acceptOnEnter(m_ui->cmdDone__0);
 
     if (m_forEdit) {
         // The definition of the standard given, as stored.

@@ -6,6 +6,7 @@
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/ControlArray.h"
+#include "ui/widgets/DialogKeys.h"
 #include "ui/widgets/ToolButtons.h"
 #include "ui_frmImpSt.h"
 
@@ -27,6 +28,7 @@ frmImpSt::frmImpSt(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), 
     for (int i = 0; i < 48; ++i) txtTime[i]->setMinimumWidth(timeWidth);
     connect(m_ui->cmdImport__0, &QPushButton::clicked, this, [this] { cmdImport_Click(0); });
     connect(m_ui->cmdImport__1, &QPushButton::clicked, this, [this] { cmdImport_Click(1); });
+    acceptOnEnter(m_ui->cmdImport__0);
     // The menu bar's one command closes the window, as Cancel does.
     auto* menu = new QMenuBar(this);
     addCommand(menu, this, "mnuExit", "E&xit", [this] { cmdImport_Click(1); });
@@ -100,10 +102,10 @@ void frmImpSt::cmdImport_Click(int index) {
         m_ui->txtStdName->setFocus();
         return;
     }
-    if (status == ImportName::Standard &&
-        MsgBox(QStringLiteral("A time standard file by the name of ") + m_shortName + QStringLiteral(" is already in the ") +
-                   s.gDBName + QStringLiteral(" database.\r\nDo you want to overwrite it?"),
-               mb::YesNo) != MsgResult::Yes) {
+    if (status == ImportName::Standard && MsgBox(QStringLiteral("A time standard file by the name of ") + m_shortName +
+                                                     QStringLiteral(" is already in the ") + s.gDBName +
+                                                     QStringLiteral(" database.\r\nDo you want to overwrite it?"),
+                                                 mb::YesNo | mb::DefaultButton2) != MsgResult::Yes) {
         MsgBox(QStringLiteral("User canceled import."));
         return;
     }

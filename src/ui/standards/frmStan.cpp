@@ -446,7 +446,9 @@ void frmStan::DeleteOneStandard() {
     const int at = current.row();
     const QString table = m_standard;
     const StandardRow row = m_model->rows().at(at);
-    if (MsgBox(removeRowQuestion(row), mb::YesNo, QStringLiteral("Remove Standard")) != MsgResult::Yes) return;
+    if (MsgBox(removeRowQuestion(row), mb::YesNo | mb::DefaultButton2, QStringLiteral("Remove Standard")) !=
+        MsgResult::Yes)
+        return;
     deleteStandardRow(m_ws.database(), table, row.std);
     LoadGrid();
     if (m_model->rowCount() > 0) selectKey(m_model->keyAt(std::min(at, m_model->rowCount() - 1)));
@@ -456,10 +458,11 @@ bool frmStan::RemoveEntireStandard() {
     commitPendingEdit();
     if (m_standard.isEmpty()) return false;
     const QString name = m_standard;
-    if (MsgBox(QStringLiteral("Warning: This will completely remove the currently displayed standard.\rAre you sure you "
-                              "want to delete the [") +
-                   name + QStringLiteral("] Time Standard ?"),
-               mb::YesNo) != MsgResult::Yes)
+    if (MsgBox(
+            QStringLiteral("Warning: This will completely remove the currently displayed standard.\rAre you sure you "
+                           "want to delete the [") +
+                name + QStringLiteral("] Time Standard ?"),
+            mb::YesNo | mb::DefaultButton2) != MsgResult::Yes)
         return false;
     // The removed standard is no longer current; the window follows and shows none.
     const Outcome o = m_ws.changeStandards([&](db::Database& db) { return removeStandard(db, name); });

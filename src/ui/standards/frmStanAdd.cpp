@@ -6,6 +6,7 @@
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/BoxFit.h"
 #include "ui/widgets/ChildWindow.h"
+#include "ui/widgets/DialogKeys.h"
 #include "ui_frmStanAdd.h"
 
 #include <QButtonGroup>
@@ -35,6 +36,7 @@ frmStanAdd::frmStanAdd(Workspace& ws, const QString& table, SexFilter filter, co
     m_ui->lblInfo->setText(StandardRowForm::instructions());
     connect(m_ui->cmdSave__0, &QPushButton::clicked, this, [this] { cmdSave_Click(0); });
     connect(m_ui->cmdSave__1, &QPushButton::clicked, this, [this] { cmdSave_Click(1); });
+    acceptOnEnter(m_ui->cmdSave__0);
 
     // Choices go to the form; the form's state is shown back.
     connect(SSOAge.group(), &QButtonGroup::idClicked, this, [this](int k) {

@@ -1,6 +1,7 @@
 #include "ui/widgets/ChildWindow.h"
 
 #include "ui/widgets/GridFit.h"
+#include "ui/widgets/KeyHandling.h"
 #include "ui/widgets/WindowFit.h"
 
 #include "core/services/Workspace.h"
@@ -37,14 +38,6 @@ QAbstractItemView* editingView(QWidget* window) {
     return nullptr;
 }
 
-// True when a button of window takes Alt+C as its access key (a window may take the key from a
-// button whose caption shows it).
-bool hasAltCButton(QWidget* window) {
-    const QKeySequence altC(Qt::ALT | Qt::Key_C);
-    for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
-        if (button->shortcut() == altC) return true;
-    return false;
-}
 
 // Gives the active child window's own keys (its shortcuts and access keys) priority over the main
 // window's menus: a key both claim goes to the child window the user works in.
@@ -67,9 +60,10 @@ protected:
         QWidget* owner = qobject_cast<QWidget*>(receiver);
         if (auto* sc = qobject_cast<QShortcut*>(receiver)) owner = qobject_cast<QWidget*>(sc->parent());
         if (owner && (owner == child || child->isAncestorOf(owner))) {
-            // The child's own key, but claimed by the menus as well: it is the child's.
+            // The child's own key, but claimed by the menus as well: it is the child's. An access key
+            // two items of its menu bar share is always the first item's (never each by turns).
             if (!shortcutEvent->isAmbiguous()) return false;
-            return trigger(receiver);
+            if (!qobject_cast<QMenuBar*>(receiver)) return trigger(receiver);
         }
         const QKeySequence key = shortcutEvent->key();
         for (QShortcut* sc : child->findChildren<QShortcut*>()) {
@@ -414,7 +408,7 @@ bool ChildWindow::eventFilter(QObject* watched, QEvent* event) {
             hookFrame();
             break;
         case QEvent::Show:
-            if (m_altC && hasAltCButton(m_window)) withoutAltC();
+            if (m_altC && altCTaken(m_window)) withoutAltC();
             keepGridsFitted(m_window);
             if (!m_activatedOnce) queueActivation();
             break;

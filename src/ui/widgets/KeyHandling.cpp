@@ -16,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMetaMethod>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -61,12 +62,13 @@ QPushButton* defaultButton(QWidget* form) {
     return nullptr;
 }
 
-bool hasAltCButton(QWidget* window) {
-    const QKeySequence altC(Qt::ALT | Qt::Key_C);
-    for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
-        if (button->shortcut() == altC && usable(button)) return true;
-    return false;
-}
+
+// Whether a double click on a row of a view does something of its window's own.
+struct ViewSignals : QAbstractItemView {
+    static bool doubleClickActs(const QAbstractItemView* view) {
+        return (view->*(&ViewSignals::isSignalConnected))(QMetaMethod::fromSignal(&QAbstractItemView::doubleClicked));
+    }
+};
 
 class KeyHandler : public QObject {
 protected:
@@ -130,7 +132,7 @@ private:
     // True when key is Alt+C and closes window (a secondary window without a button of its own for it).
     static bool closes(QWidget* window, const QKeyEvent* key) {
         if (key->key() != Qt::Key_C || key->modifiers() != Qt::AltModifier || !secondary(window) ||
-            hasAltCButton(window))
+            altCTaken(window))
             return false;
         return qobject_cast<QDialog*>(window) || !window->windowFlags().testFlag(Qt::CustomizeWindowHint) ||
                window->windowFlags().testFlag(Qt::WindowCloseButtonHint);
@@ -154,14 +156,14 @@ private:
         }
         if (auto* dialog = qobject_cast<QDialog*>(window)) {
             // Esc is the dialog's own.
-            if (!altC || hasAltCButton(dialog)) return false;
+            if (!altC || altCTaken(dialog)) return false;
             dialog->reject();
             return true;
         }
         // A window without a close box (the wait window) is closed by the program alone.
         if (window->windowFlags().testFlag(Qt::CustomizeWindowHint) && !window->windowFlags().testFlag(Qt::WindowCloseButtonHint))
             return false;
-        if ((altC && !hasAltCButton(window)) || (key->key() == Qt::Key_Escape && plain)) {
+        if ((altC && !altCTaken(window)) || (key->key() == Qt::Key_Escape && plain)) {
             window->close();
             return true;
         }
@@ -176,6 +178,14 @@ private:
         }
         QWidget* form = formOf(focus);
         QPushButton* ok = form ? defaultButton(form) : nullptr;
+        // Enter on a row of a list does what a double click on the row does, where no default button
+        // of a window of its own takes it.
+        if (auto* view = qobject_cast<QAbstractItemView*>(focus); view && (!ok || !form->isWindow()) &&
+                                                                   view->currentIndex().isValid() &&
+                                                                   ViewSignals::doubleClickActs(view)) {
+            emit view->doubleClicked(view->currentIndex());
+            return true;
+        }
         if (!ok) return false;
         // A grid of a child window keeps Enter: only windows of their own press their default button from a grid.
         if (qobject_cast<QAbstractItemView*>(focus) && !form->isWindow()) return false;
@@ -576,6 +586,17 @@ void pressedByKey(QAbstractButton* button, const QKeySequence& key, QWidget* sco
         },
         [target] { return target && target->isEnabled() && !target->isHidden(); });
     new ButtonWatch(button, shortcut);
+}
+
+bool altCTaken(const QWidget* window) {
+    const QKeySequence altC(Qt::ALT | Qt::Key_C);
+    for (const QAbstractButton* button : window->findChildren<QAbstractButton*>())
+        if (button->shortcut() == altC && button->isEnabled() && button->isVisibleTo(window)) return true;
+    for (const QMenuBar* bar : window->findChildren<QMenuBar*>())
+        for (const QAction* item : bar->actions())
+            if (item->isVisible() && item->shortcut().isEmpty() && QKeySequence::mnemonic(item->text()) == altC)
+                return true;
+    return false;
 }
 
 } // namespace kvr

@@ -27,6 +27,10 @@ namespace kvr {
 // - when a message box closes, the keyboard goes back to the control the user was in.
 void installKeyHandling();
 
+// True when window gives Alt+C to a command of its own (a button's access key or key, or an item of its
+// menu bar without a key of its own): the key then runs that command and does not close the window.
+bool altCTaken(const QWidget* window);
+
 // Space on a cell of grid for which isTick answers true runs toggle on it, as a click on the tick does.
 void spaceToggles(QAbstractItemView* grid, std::function<bool(const QModelIndex&)> isTick,
                   std::function<void(const QModelIndex&)> toggle);

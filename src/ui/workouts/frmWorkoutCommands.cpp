@@ -87,7 +87,7 @@ void frmWorkout::Delete() {
     const QString question = QStringLiteral("Delete Workout #%1 dated %2 ?")
                                  .arg(w.wkNum)
                                  .arg(kvr::dates::numericText(date));
-    if (MsgBox(question, mb::YesNo) != MsgResult::Yes) return;
+    if (MsgBox(question, mb::YesNo | mb::DefaultButton2) != MsgResult::Yes) return;
     const bool deleted = basErrors::guarded(
         QStringLiteral("frmWorkout.mnuDelete_Click"),
         [&] {

@@ -83,7 +83,7 @@ frmWorkoutPurge::~frmWorkoutPurge() = default;
 void frmWorkoutPurge::purge() {
     if (MsgBox(QStringLiteral("Are you sure you want to delete ALL workouts ?\r\rThis action is NOT reversible.\r\r"
                               "Perform a backup first if in doubt."),
-               mb::YesNo) != MsgResult::Yes)
+               mb::YesNo | mb::DefaultButton2) != MsgResult::Yes)
         return;
     bool notes = false;
     const bool done = basErrors::guarded(

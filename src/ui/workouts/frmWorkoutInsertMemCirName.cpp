@@ -3,6 +3,7 @@
 #include "platform_gui/help/HelpKey.h"
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/ControlRoom.h"
+#include "ui/widgets/DialogKeys.h"
 #include "ui/workouts/WorkoutWindowHelpers.h"
 #include "ui_frmWorkoutInsertMemCirName.h"
 
@@ -30,6 +31,7 @@ frmWorkoutInsertMemCirName::frmWorkoutInsertMemCirName(QWidget* parent)
     basDKUtil::LayoutButtonBar(*this);
     connect(m_ui->cmdSave__0, &QPushButton::clicked, this, &frmWorkoutInsertMemCirName::ok);
     connect(m_ui->cmdSave__1, &QPushButton::clicked, this, &QDialog::reject);
+    acceptOnEnter(m_ui->cmdSave__0);
     installHelpKey(this);
 }
 

@@ -223,7 +223,9 @@ void frmWorkoutInsertMemCircuit::Rename() {
 
 void frmWorkoutInsertMemCircuit::Delete() {
     if (m_titles.empty()) return;
-    if (MsgBox(QStringLiteral("Delete highlighted name and its circuit sets ?"), mb::YesNo) != MsgResult::Yes) return;
+    if (MsgBox(QStringLiteral("Delete highlighted name and its circuit sets ?"), mb::YesNo | mb::DefaultButton2) !=
+        MsgResult::Yes)
+        return;
     const int r = currentTitleRow();
     const int n = int(m_titles.size());
     const qint64 cirNo = m_titles[std::size_t(r - 1)].cirNo;
@@ -378,7 +380,9 @@ void frmWorkoutInsertMemCircuit::DeleteMemLine() {
     const int k = m_lineArray.value(r, 0).toString().trimmed().toInt();
     if (r == m_lineArray.count(XArray::Rows) || k == 0) return;
     // A deleted line cannot be brought back: ask first.
-    if (MsgBox(QStringLiteral("Delete Line %1 ?").arg(k), mb::YesNo + mb::Question) != MsgResult::Yes) return;
+    if (MsgBox(QStringLiteral("Delete Line %1 ?").arg(k), mb::YesNo | mb::Question | mb::DefaultButton2) !=
+        MsgResult::Yes)
+        return;
     if (!guarded("DeleteMemLine", [&] { return workouts::DeleteMemCircuitLine(m_ws.database(), m_cirNo, k); }))
         return;
     SelectMemLine(k);

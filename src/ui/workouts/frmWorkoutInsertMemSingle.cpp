@@ -59,6 +59,8 @@ frmWorkoutInsertMemSingle::frmWorkoutInsertMemSingle(Workspace& ws, QWidget* par
     TDBGridMem->horizontalHeader()->setSectionsClickable(true);
 
     connect(m_ui->cmdAccept, &QPushButton::clicked, this, &frmWorkoutInsertMemSingle::Select);
+    // Enter in the list selects the set, as a double click does.
+    acceptOnEnter(m_ui->cmdAccept);
     connect(TDBGridMem, &QTableView::doubleClicked, this, &frmWorkoutInsertMemSingle::Select);
     connect(TDBGridMem->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &frmWorkoutInsertMemSingle::SortMemSets);
@@ -218,7 +220,7 @@ void frmWorkoutInsertMemSingle::Edit() {
 
 void frmWorkoutInsertMemSingle::Delete() {
     if (m_sets.empty()) return;
-    if (MsgBox(QStringLiteral("Delete highlighted set ?"), mb::YesNo) != MsgResult::Yes) return;
+    if (MsgBox(QStringLiteral("Delete highlighted set ?"), mb::YesNo | mb::DefaultButton2) != MsgResult::Yes) return;
     const int r = currentRow();
     const int n = int(m_sets.size());
     const qint64 setNo = m_sets[std::size_t(r - 1)].setNo;

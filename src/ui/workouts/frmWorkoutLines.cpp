@@ -199,7 +199,9 @@ void frmWorkout::DeleteWorkoutLine() {
     const int L = lineText(r, 0).toInt();
     if (r == m_lines.count(XArray::Rows) || L == 0) return;
     // A deleted line cannot be brought back: ask first.
-    if (MsgBox(QStringLiteral("Delete Line %1 ?").arg(L), mb::YesNo + mb::Question) != MsgResult::Yes) return;
+    if (MsgBox(QStringLiteral("Delete Line %1 ?").arg(L), mb::YesNo | mb::Question | mb::DefaultButton2) !=
+        MsgResult::Yes)
+        return;
     lineOperation("DeleteWorkoutLine", [&] { return workouts::StoreDeleteLine(m_ws.database(), m_currentWkPtr, L); });
 }
 

@@ -7,6 +7,7 @@
 #include "platform/grid/XArrayTableModel.h"
 #include "platform_gui/help/HelpKey.h"
 #include "ui/widgets/ControlArray.h"
+#include "ui/widgets/DialogKeys.h"
 #include "ui/widgets/DialogStart.h"
 #include "ui/widgets/ToolButtons.h"
 #include "ui/workouts/WorkoutGrids.h"
@@ -30,7 +31,6 @@ QList<GridColumn> permColumns() {
 
 frmWorkoutPermutations::frmWorkoutPermutations(Workspace& ws, QWidget* parent)
     : QDialog(parent), m_ws(ws), m_ui(new Ui::frmWorkoutPermutations) {
-    // Made before the form's controls: the exit button leads the focus order.
     QToolBar* tools = makeToolButtons(this, {{6, QStringLiteral("Exit"), QStringLiteral("Exit this Form"),
                                               QStyle::SP_DialogCloseButton, [this] { reject(); }}});
     m_ui->setupUi(this);
@@ -45,6 +45,9 @@ frmWorkoutPermutations::frmWorkoutPermutations(Workspace& ws, QWidget* parent)
     m_ui->layout->addWidget(TDBGridPerm, 1);
     connect(m_ui->cmdAccept, &QPushButton::clicked, this, &frmWorkoutPermutations::Select);
     connect(TDBGridPerm, &QTableView::doubleClicked, this, &frmWorkoutPermutations::Select);
+    // The keyboard starts in the list, not on the tool bar; Enter there selects, as a double click does.
+    acceptOnEnter(m_ui->cmdAccept);
+    startsAt(TDBGridPerm);
     installHelpKey(this);
 
     basDKUtil::LoadStartParams(m_ws.session(), m_params);

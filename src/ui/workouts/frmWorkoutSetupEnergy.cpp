@@ -114,7 +114,7 @@ void frmWorkoutSetupEnergy::DeleteOneCode() {
     const QString question = QStringLiteral("Warning: This action will remove the ") + code +
                              QStringLiteral(" Code and clear that code from all workouts using it.\r\n\r\n"
                                             "Do you still want to remove it ?");
-    if (MsgBox(question, mb::YesNo, QStringLiteral("Remove Code")) != MsgResult::Yes) return;
+    if (MsgBox(question, mb::YesNo | mb::DefaultButton2, QStringLiteral("Remove Code")) != MsgResult::Yes) return;
     basErrors::guarded(
         QStringLiteral("frmWorkoutSetupEnergy.DeleteOneCode"),
         [&] { return workouts::ClearEnergyLevel(m_ws.database(), level); }, [] { return false; });

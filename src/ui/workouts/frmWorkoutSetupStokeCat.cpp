@@ -166,8 +166,8 @@ void frmWorkoutSetupStokeCat::DeleteOneCode() {
         desc ? QStringLiteral("Warning: This action will remove the selected set description.\r\n\r\nDo you still want to remove it ?")
              : QStringLiteral("Warning: This action will remove the ") + key +
                    QStringLiteral(" Code and clear that code from all workouts using it.\r\n\r\nDo you still want to remove it ?");
-    if (MsgBox(question, mb::YesNo, desc ? QStringLiteral("Remove Set Description") : QStringLiteral("Remove Code")) !=
-        MsgResult::Yes)
+    if (MsgBox(question, mb::YesNo | mb::DefaultButton2,
+               desc ? QStringLiteral("Remove Set Description") : QStringLiteral("Remove Code")) != MsgResult::Yes)
         return;
     basErrors::guarded(
         QStringLiteral("frmWorkoutSetupStokeCat.DeleteOneCode"),

@@ -1,4 +1,5 @@
 #include "support/KeyboardWalk.h"
+#include "support/SourceWindows.h"
 
 #include "core/app/Session.h"
 #include "core/services/Workspace.h"
@@ -47,7 +48,10 @@ const bool kSandboxOff = [] {
 class EscapingPrompt final : public Prompt {
 public:
     bool escaping = false;
+    QStringList problems; // the questions whose Yes destroys by default
     MsgResult msgBox(const QString& text, int style, const QString& title) override {
+        if (const QString p = kvrtest::FormKeys::questionProblem(text, style); !p.isEmpty() && !problems.contains(p))
+            problems << p;
         if (escaping && kvrtest::script().pending() == 0)
             kvrtest::script().answer(ScriptedPrompt::defaultButton((style & ~mb::DefaultMask) | mb::DefaultButton3));
         return kvrtest::script().msgBox(text, style, title);
@@ -96,6 +100,11 @@ protected:
     // The close key; a window that asks before closing (Favorite Filters without a default) is
     // answered No, which lets it close.
     static bool closedBy(QWidget* window, int closeKey, Qt::KeyboardModifiers modifiers) {
+        // Where an item of the window's menus has Alt+C, Esc closes it (the walk saw Alt+C run the item).
+        if (closeKey == Qt::Key_C && !kvrtest::MenuKeys::altCItems(window).isEmpty()) {
+            closeKey = Qt::Key_Escape;
+            modifiers = Qt::NoModifier;
+        }
         QPointer<QWidget> guard(window);
         const qsizetype asked = kvrtest::script().calls().size();
         key(closeKey, modifiers);
@@ -190,7 +199,13 @@ protected:
             if (sub->widget() != m_child && sub->widget() && !m_gridsOf.contains(sub->widget()->objectName())) {
                 m_gridsOf << sub->widget()->objectName();
                 activate(sub->widget());
-                for (const QString& p : gridProblems(sub->widget()) + kvrtest::MouseKeys::problems(sub->widget()))
+                kvrtest::FormKeys::lookedAt() << sub->widget()->objectName();
+                QStringList found = kvrtest::FormKeys::startProblems(sub->widget(), focused()) +
+                                    kvrtest::FormKeys::defaultProblems(sub->widget()) + altCProblems(sub->widget());
+                found << gridProblems(sub->widget()) << kvrtest::MouseKeys::problems(sub->widget());
+                // Then its buttons and menu items, so that the windows they open are looked at too.
+                if (sub->widget()->isVisible()) found << kvrtest::Deeper::pressEach(sub->widget());
+                for (const QString& p : found)
                     m_opened << sub->widget()->objectName() + ": " + p;
             }
         for (QMdiSubWindow* sub : main().mdiArea()->subWindowList())
@@ -320,7 +335,7 @@ TEST_F(KeyboardWalkTest, EveryWindowOfTheMenusIsWalkedAndClosedByKeys) {
     openLinksWith(nullptr);
     main().setBrowserWindows(nullptr);
     setPrompt(&kvrtest::script());
-    problems << m_opened << kvrtest::FormKeys::modalProblems();
+    problems << m_opened << kvrtest::FormKeys::modalProblems() << m_prompt.problems;
     EXPECT_GE(walked.size(), 20) << walked.join(' ').toStdString();
     // The grids with editable or tick columns are walked too, and their ticks set by Space.
     EXPECT_GE(gridsWalked(), 3);
@@ -342,6 +357,13 @@ TEST_F(KeyboardWalkTest, EveryWindowOfTheMenusIsWalkedAndClosedByKeys) {
     // The recent database is reached too.
     EXPECT_TRUE(m_otherDatabase.contains(QStringLiteral("mnuLastFile(0)"))) << m_otherDatabase.join(' ').toStdString();
     EXPECT_TRUE(problems.isEmpty()) << problems.size() << " problems\n" << problems.join('\n').toStdString();
+    // The windows of this program's sources (the converter's are its own walk's) the walk did not reach.
+    kvrtest::FormKeys::lookedAt() << main().objectName();
+    QStringList unreached;
+    for (const QString& name : kvrtest::windowsOfTheSources(QStringLiteral(KVR_UI_SOURCES)))
+        if (!kvrtest::FormKeys::lookedAt().contains(name)) unreached << name;
+    std::cout << kvrtest::FormKeys::lookedAt().size() << " windows looked at; not reached: "
+              << unreached.join(' ').toStdString() << std::endl;
 }
 
 } // namespace

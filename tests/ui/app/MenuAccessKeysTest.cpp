@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStringList>
+#include <QTest>
 
 using namespace kvr;
 
@@ -65,6 +66,23 @@ TEST_F(MenuAccessKeysTest, NoMenuOfEitherProgramHasTwoItemsThatOnlyTheSameAccess
     ASSERT_NE(converterBar, nullptr);
     ASSERT_FALSE(converterBar->actions().isEmpty());
     EXPECT_EQ(accessKeyClashes(converterBar).join(QStringLiteral("; ")).toStdString(), "") << "KVR-ECONVERT";
+}
+
+// Alt+H is Health's, the first title of that access key; Help opens by Ctrl+Shift+H, named in its
+// tool tip, from the main window and from a child window.
+TEST_F(MenuAccessKeysTest, TheHelpMenuOpensByAKeyOfItsOwn) {
+    openDemo();
+    QMenu* help = main().findChild<QMenu*>(QStringLiteral("mnuHelps"));
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->menuAction()->toolTip(), QStringLiteral("Help (Ctrl+Shift+H)"));
+    for (const bool inChild : {false, true}) {
+        if (inChild) menu(QStringLiteral("mnuResults"));
+        ASSERT_EQ(activeChild() != nullptr, inChild);
+        key(Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_TRUE(QTest::qWaitFor([help] { return help->isVisible(); }, 2000)) << inChild;
+        if (help->isVisible()) QTest::keyClick(help, Qt::Key_Escape);
+        settle();
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "support/OffscreenScreen.h"
 #include "support/ConverterWindowTest.h"
 #include "support/QtPrint.h"
+#include "support/SourceWindows.h"
 #include "support/TitleChecks.h"
 #include "support/WindowTest.h"
 #include "support/SigningKeys.h"
@@ -114,28 +115,8 @@ QStringList& shownWindows() {
     return names;
 }
 
-// The windows of both programs as their sources name them: the top widget of each form under src/ui,
-// and each window named in code (an object name "frm...").
-QStringList windowsOfTheSources() {
-    static const QRegularExpression form(QStringLiteral(R"x(<widget class="[\w:]+" name="(\w+)")x")),
-        named(QStringLiteral(R"x(setObjectName\(QStringLiteral\("(frm\w+)"\)\))x"));
-    QStringList names;
-    QDirIterator it(QStringLiteral(KVR_UI_SOURCES), {QStringLiteral("*.ui"), QStringLiteral("*.cpp")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile file(it.next());
-        if (!file.open(QIODevice::ReadOnly)) continue;
-        const QString text = QString::fromUtf8(file.readAll());
-        if (file.fileName().endsWith(QLatin1String(".ui"))) {
-            if (const QRegularExpressionMatch m = form.match(text); m.hasMatch()) names << m.captured(1);
-        } else {
-            for (const QRegularExpressionMatch& m : named.globalMatch(text)) names << m.captured(1);
-        }
-    }
-    names.removeDuplicates();
-    names.sort();
-    return names;
-}
+// The windows of both programs as their sources name them.
+QStringList windowsOfTheSources() { return kvrtest::windowsOfTheSources(QStringLiteral(KVR_UI_SOURCES)); }
 
 // When a run takes every walk (the whole program, as tools/window-shots.sh runs it), it names the
 // windows of the sources that none of them looked at: never opened, or gone before it could look.

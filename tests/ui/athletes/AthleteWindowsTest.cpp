@@ -41,6 +41,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <functional>
+#include <optional>
 
 using namespace kvr;
 using kvrtest::script;
@@ -487,10 +488,11 @@ TEST_F(AthleteMergeTest, MergeByKeysChoosesTheTargetAndAsksAsTheDrop) {
         cancelModalWaits();
         return shown;
     };
+    // answer: none where the question is left to its default button, as Enter answers it.
     struct Case {
         QString target;
         int finish;
-        MsgResult answer;
+        std::optional<MsgResult> answer;
         QStringList messages;
     };
     const QString question = "Operation is not reversible!  Backup is recommended first.\r\rMerge all Athlete info, "
@@ -498,11 +500,12 @@ TEST_F(AthleteMergeTest, MergeByKeysChoosesTheTargetAndAsksAsTheDrop) {
     const QList<Case> refused = {
         {"Bob", Qt::Key_Return, MsgResult::OK, {"Can't merge with swimmer of a different sex."}},
         {"Ann ", Qt::Key_Return, MsgResult::No, {question}},
+        {"Ann ", Qt::Key_Return, std::nullopt, {question}},
         {"Ann ", Qt::Key_Escape, MsgResult::OK, {}},
     };
     for (const Case& c : refused) {
         script().clear();
-        script().answer(c.answer);
+        if (c.answer) script().answer(*c.answer);
         QString start;
         // The others only: the swimmer itself is no target.
         EXPECT_EQ(mergeAnne(c.target, c.finish, &start), (QStringList{"Ann  Reed  ", "Bob  Reed  "}));

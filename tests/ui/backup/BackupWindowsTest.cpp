@@ -252,6 +252,15 @@ TEST_F(BackupWindowsTest, TheUnzipWindowEmptiesItsFolderAfterAskingAndUnzips) {
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/old.txt")));
     EXPECT_EQ(script().messages(), QStringList({QStringLiteral("This will delete everything in the ") + folder +
                                                QStringLiteral(" directory.\r\rDo you still wish to continue?")}));
+    // Enter on OK, the question left to its default button (as Enter answers it): the folder stays too.
+    script().clear();
+    script().answerText(zip);
+    ASSERT_TRUE(withFileWindow(7, QStringLiteral("frmUnZip"), [](QWidget* window) {
+        find<QPushButton>(window, QStringLiteral("cmdImport(0)"))->setFocus(Qt::TabFocusReason);
+        key(Qt::Key_Return);
+    }));
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/old.txt")));
+    EXPECT_EQ(script().messages().size(), 1);
     script().clear();
     script().answerText(zip).answer(MsgResult::Yes);
     ASSERT_TRUE(withFileWindow(7, QStringLiteral("frmUnZip"), unzip));

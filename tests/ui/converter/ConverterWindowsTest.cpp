@@ -16,6 +16,7 @@
 #include "ui/converter/frmSrch.h"
 #include "support/ConverterWindowTest.h"
 #include "support/KeyboardWalk.h"
+#include "support/SourceWindows.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -290,7 +291,7 @@ TEST_F(ConverterWindowsTest, NoToTheOverwriteQuestionConvertsAndRecordsNothing) 
     EXPECT_EQ(runs, 0);
     EXPECT_EQ(script().last().text, QStringLiteral("Overwrite existing ") + target + QStringLiteral("?"));
     EXPECT_EQ(script().last().title, QStringLiteral("Delete Existing"));
-    EXPECT_EQ(script().last().style, mb::YesNo);
+    EXPECT_EQ(script().last().style, mb::YesNo | mb::DefaultButton2); // Enter keeps the file
 
     script().answer(MsgResult::No);
     window.close();
@@ -631,15 +632,24 @@ TEST_F(ConverterKeysTest, EveryWindowIsWalkedByTabAndItsDialogsCloseByKeys) {
         ++runs;
         return false;
     });
+    // The items of its menus are chosen above (the search of every drive and Exit would end the walk).
+    QList<Press> buttonPresses;
+    for (const Press& p : main.presses)
+        if (p.how != Press::MenuItem && p.how != Press::EnterInList) buttonPresses << p;
     QStringList mainButtons;
-    for (const Press& p : main.presses) mainButtons << nameOf(buttonsOf(&window).value(p.button));
+    for (const Press& p : buttonPresses) mainButtons << nameOf(buttonsOf(&window).value(p.button));
     EXPECT_EQ(mainButtons, QStringList{QStringLiteral("cmdOpenNew")});
     QStringList problems;
     script().answerText(QStringLiteral("Backup"));
     window.setFocus(Qt::TabFocusReason);
-    pressAll(&window, main.presses, 0, problems);
+    pressAll(&window, buttonPresses, 0, problems);
     EXPECT_EQ(problems, QStringList());
     EXPECT_EQ(runs, 1);
+    // Every window of the converter's sources was walked.
+    QStringList unreached;
+    for (const QString& name : kvrtest::windowsOfTheSources(QStringLiteral(KVR_UI_SOURCES "/converter")))
+        if (!kvrtest::FormKeys::lookedAt().contains(name)) unreached << name;
+    EXPECT_EQ(unreached, QStringList());
 }
 
 TEST_F(ConverterKeysTest, ReturnOnAFocusedButtonPressesItInTheRestoreWindowAndOnStartConversion) {

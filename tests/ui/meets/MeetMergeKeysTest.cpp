@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <optional>
 
 using namespace kvr;
 using kvrtest::expectModal;
@@ -96,7 +97,7 @@ TEST_F(MeetMergeKeysTest, RefusesAndDeclinesAsTheDrop) {
         QString source;
         QString target;
         int finish;
-        MsgResult answer;
+        std::optional<MsgResult> answer; // none: the question's default button, as Enter answers it
         QStringList messages;
     };
     const QString asked = "Operation is not reversible!";
@@ -105,11 +106,12 @@ TEST_F(MeetMergeKeysTest, RefusesAndDeclinesAsTheDrop) {
         {"Far", "Alpha", Qt::Key_Return, MsgResult::OK,
          {"You can't merge meets that are more than one day apart."}},
         {"Bravo", "Alpha", Qt::Key_Return, MsgResult::No, {asked}},
+        {"Bravo", "Alpha", Qt::Key_Return, std::nullopt, {asked}},
         {"Bravo", "Alpha", Qt::Key_Escape, MsgResult::OK, {}},
     };
     for (const Case& c : cases) {
         script().clear();
-        script().answer(c.answer);
+        if (c.answer) script().answer(*c.answer);
         const Chooser seen = mergeByKeys(c.source, c.target, c.finish);
         EXPECT_EQ(seen.shown.size(), 3) << c.source.toStdString();
         QStringList messages = script().messages();

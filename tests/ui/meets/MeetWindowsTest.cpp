@@ -16,6 +16,7 @@
 #include "ui/meets/frmEvent.h"
 #include "ui/app/frmMDI.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -263,6 +264,30 @@ TEST_F(MeetWindowsTest, EditRefusesADuplicateAndSavesAChange) {
     EXPECT_EQ(column(fixed, 0).value(currentRow(fixed)), "Alpha Open");
 }
 
+// Alt+E is Edit's each time it is pressed; Entries, whose access key it shares, has Ctrl+Shift+E,
+// named in its tool tip.
+TEST_F(MeetWindowsTest, AltEEditsEachTimeAndEntriesHasAKeyOfItsOwn) {
+    addEvent("MTEVENTE", storeMeet("Spring", QDate(2030, 3, 5)), 1);
+    frmMeets* list = openBrowser();
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        bool edited = false;
+        onNextModal([&](QWidget* editor) {
+            edited = true;
+            editor->close();
+        }, "frmMeetMaint");
+        key(Qt::Key_E, Qt::AltModifier);
+        settle();
+        cancelModalWaits();
+        EXPECT_TRUE(edited) << i;
+        EXPECT_EQ(openWindow<frmEntNa>(), nullptr) << i;
+    }
+    EXPECT_EQ(list->findChild<QAction*>("mnuEntries")->toolTip(), "Entries (Ctrl+Shift+E)");
+    key(Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+    settle();
+    EXPECT_NE(openWindow<frmEntNa>(), nullptr);
+}
+
 TEST_F(MeetWindowsTest, DeleteAsksAndRemovesTheMeet) {
     const qint32 a = storeMeet("Alpha", QDate(2024, 1, 5));
     const qint32 b = storeMeet("Bravo", QDate(2024, 3, 5));
@@ -495,6 +520,25 @@ TEST_F(FavoriteWindowTest, EditOfTheDefaultFollowsAndDeleteAsks) {
     });
 }
 
+// Alt+C runs the menu's "Clear Default" and leaves the window open, asking nothing.
+TEST_F(FavoriteWindowTest, AltCClearsTheDefault) {
+    withFavorites([this](QWidget* w) {
+        addThroughFrame(w, "Summer", 1);
+        clickCell(find<QTableView>(w, "TDBGFav"), 0, 0);
+        click(tool(w, 3));
+        ASSERT_EQ(session().gFavorite, "Summer");
+        script().clear();
+        key(Qt::Key_C, Qt::AltModifier);
+        settle();
+        EXPECT_EQ(session().gFavorite, "");
+        EXPECT_EQ(defaultShown(w), "None");
+        EXPECT_TRUE(script().calls().isEmpty()) << script().messages().join('|').toStdString();
+        EXPECT_TRUE(w->isVisible());
+        script().answer(MsgResult::No); // leaving without a default asks
+        click(tool(w, 5));
+    });
+}
+
 TEST_F(FavoriteWindowTest, ClosingWithoutADefaultAsks) {
     withFavorites([](QWidget* w) {
         addThroughFrame(w, "Summer", 1);
@@ -624,6 +668,38 @@ TEST_F(EventWindowTest, TheMeetsListOpensTheEventsOfTheSelectedMeet) {
     ASSERT_NE(events, nullptr);
     EXPECT_TRUE(checked(events, "SSOType(1)"));
     EXPECT_EQ(numbers(events), QStringList{"7"});
+}
+
+// The keyboard starts in the list of events, not on the tool bar; from a filter, where Enter moves
+// on as Tab does, the sort keys sort the list and Alt+C runs Copy Events, the window staying open.
+TEST_F(EventWindowTest, TheKeyboardStartsInTheListAndTheKeysWorkFromTheFilters) {
+    const qint32 meet = storeMeet("Spring", QDate(2030, 3, 5));
+    addEvent("MTEVENTE", meet, 2, {}, 100);
+    addEvent("MTEVENTE", meet, 1, {}, 200);
+    frmEvent* w = openEvents("Spring");
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(focused(), eventGrid(w));
+    const int row = currentRow(eventGrid(w));
+    key(Qt::Key_Down);
+    EXPECT_EQ(focused(), eventGrid(w));
+    EXPECT_NE(currentRow(eventGrid(w)), row);
+    QWidget* sex = find<QWidget>(w, "cboSex");
+    sex->setFocus(Qt::TabFocusReason);
+    kvrtest::expectEnterMovesOnAsTab("cboSex");
+    sex->setFocus(Qt::TabFocusReason);
+    const int sorted = yellowHeading(eventGrid(w));
+    key(sorted == 3 ? Qt::Key_4 : Qt::Key_3, Qt::ControlModifier);
+    EXPECT_NE(yellowHeading(eventGrid(w)), sorted);
+    EXPECT_EQ(focused(), sex);
+    bool copying = false;
+    expectModal([&](QWidget* copy) {
+        copying = true;
+        copy->close();
+    }, "frmCopyEvents");
+    key(Qt::Key_C, Qt::AltModifier);
+    cancelModalWaits();
+    EXPECT_TRUE(copying);
+    EXPECT_TRUE(w->isVisible());
 }
 
 TEST_F(EventWindowTest, CopyEventsFromAnotherMeet) {

@@ -1,4 +1,5 @@
 #include "support/WindowTest.h"
+#include "support/EnterMovesOn.h"
 #include "support/PdfText.h"
 #include "support/HelpWindow.h"
 
@@ -404,6 +405,17 @@ TEST_F(GraphWindowTest, RefreshPromptFollowsTheFilters) {
         EXPECT_FALSE(refreshPending(w));
         EXPECT_FALSE(tool(w, 8)->isEnabled());
         EXPECT_EQ(valueRange(w).first, 56);
+    }));
+}
+
+// The filters apply as they change: Enter in one moves on as Tab does.
+TEST_F(GraphWindowTest, EnterInAFilterMovesOnAsTabDoes) {
+    addThreeSwims();
+    ASSERT_TRUE(inResultsGraph([](frmGraph* w) {
+        for (const char* name : {"ComboArray(4)", "CSCboMeetType", "SSDateSince"}) {
+            find<QWidget>(w, name)->setFocus(Qt::TabFocusReason);
+            kvrtest::expectEnterMovesOnAsTab(QString::fromLatin1(name));
+        }
     }));
 }
 

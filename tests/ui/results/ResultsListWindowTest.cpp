@@ -333,6 +333,38 @@ TEST_F(ResultsListWindowTest, EnterInAFilterMovesOnAsTabDoes) {
     }
 }
 
+// Alt+C runs the menu's Comments (the window stays open); "Show Conversion" and "Show Standards" have
+// access keys of their own, so the keyboard reaches them without a walk of Tabs from the grid.
+TEST_F(ResultsListWindowTest, AccessKeysRunTheCommentsAndTheShowBoxes) {
+    swim(6000);
+    QWidget* w = openList();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(focused(), grid(w));
+    bool commented = false;
+    onNextModal([&](QWidget* comments) {
+        commented = true;
+        comments->close();
+    }, "frmComments");
+    key(Qt::Key_C, Qt::AltModifier);
+    settle();
+    cancelModalWaits();
+    EXPECT_TRUE(commented);
+    EXPECT_TRUE(w->isVisible());
+    auto* standards = child<QComboBox>(w, "cboStandards");
+    if (standards->count() > 1) pick(standards, 1);
+    grid(w)->setFocus(Qt::TabFocusReason);
+    for (const auto& [name, letter] : {std::pair{"SSCFilter(2)", Qt::Key_N}, std::pair{"chkStandards", Qt::Key_T}}) {
+        auto* box = child<QCheckBox>(w, name);
+        if (!box->isEnabled()) continue; // no standard to show
+        const bool before = box->isChecked();
+        key(letter, Qt::AltModifier);
+        // An access key clicks a moment later, as a click does.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return box->isChecked() != before; }, 2000)) << name;
+        EXPECT_EQ(focused(), box) << name;
+        grid(w)->setFocus(Qt::TabFocusReason);
+    }
+}
+
 // The filters choose among the rows the window holds: their clicks run no statement, and the list
 // is read again once the data changed.
 TEST_F(ResultsListWindowTest, FilterClicksReadNothingUntilTheDataChanges) {
@@ -559,7 +591,7 @@ TEST_F(ResultsListWindowTest, DeletionAsksAndPlacesAgain) {
     script().answer(MsgResult::No);
     click(tool(w, 2));
     EXPECT_EQ(script().last().title, "Remove Result");
-    EXPECT_EQ(script().last().style, mb::YesNo);
+    EXPECT_EQ(script().last().style, mb::YesNo | mb::DefaultButton2); // No is the default: Enter keeps the swim
     EXPECT_TRUE(script().last().text.contains("Event: \t100 Free Relay Lead Off\r\n"));
     EXPECT_EQ(list(w)->rowCount(), 3);
     script().answer(MsgResult::Yes);

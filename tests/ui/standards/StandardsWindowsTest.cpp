@@ -28,6 +28,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace kvr;
@@ -223,12 +224,16 @@ TEST_F(StandardsWindowsTest, DeletingRowsAndTheWholeStandard) {
                                         .arg(first.distance)
                                         .arg(first.stroke));
     EXPECT_EQ(shownRows(w)->rowCount(), 20);
+    click(tool(w, 2)); // left to its default
+    EXPECT_EQ(shownRows(w)->rowCount(), 20);
     script().answer(MsgResult::Yes);
     click(tool(w, 2));
     EXPECT_EQ(shownRows(w)->rowCount(), 19);
 
-    // Standards > Delete Entire Standard.
+    // Standards > Delete Entire Standard: No, or the question's default (as Enter answers it), keeps it.
     script().answer(MsgResult::No);
+    menuItem(w, "mnuDeleteStan");
+    EXPECT_TRUE(db().tableExists("AG2024"));
     menuItem(w, "mnuDeleteStan");
     EXPECT_TRUE(db().tableExists("AG2024"));
     script().answer(MsgResult::Yes);
@@ -375,6 +380,42 @@ TEST_F(StandardsWindowsTest, RowEditorSavesAnUnchangedRowAsItWas) {
     EXPECT_EQ(after.first().sex, QStringLiteral("X"));
     EXPECT_EQ(after.first().loAge, 1);
     EXPECT_EQ(after.first().hiAge, 99);
+}
+
+// Enter in a field of each standards form presses its OK, as a click does: the row editor saves the
+// row, the definition window its standard, the import window imports.
+TEST_F(StandardsWindowsTest, EnterInAFieldPressesOK) {
+    addDemoStandard();
+    workspace().setCurrentStandard("AG2024");
+    ASSERT_TRUE(AppPaths::installProgramFiles());
+    frmStan* browser = openBrowser();
+    ASSERT_NE(browser, nullptr);
+    clickCell(keyGrid(browser), 0, 0);
+    struct Case {
+        const char* window;
+        const char* field;
+        std::function<void()> open;
+    };
+    const QList<Case> cases = {
+        {"frmStanAdd", "SSOSex(0)", [&] { click(tool(browser, 1)); }},
+        {"frmDesig", "txtStdDescript", [&] { menuItem(browser, "mnuDesignators"); }},
+        {"frmImpSt", "txtStdName", [&] {
+             script().answerText(AppPaths::programFolder() + "/USAMOT28.STD");
+             menu("mnuStandard", Menu::Standards::ImportStandards);
+         }},
+    };
+    for (const Case& c : cases) {
+        bool closed = false;
+        script().clear();
+        inModal(c.window, [&](QWidget* w) {
+            find<QWidget>(w, c.field)->setFocus(Qt::TabFocusReason);
+            key(Qt::Key_Return);
+            closed = QTest::qWaitFor([w] { return !w->isVisible(); }, 2000);
+        });
+        c.open();
+        EXPECT_TRUE(closed) << c.window << " " << script().messages().join('|').toStdString();
+    }
+    EXPECT_TRUE(db().tableExists("USAMOT28"));
 }
 
 TEST_F(StandardsWindowsTest, DefinitionWindowCreatesAndCopies) {

@@ -4,8 +4,11 @@
 #include "core/workouts/editor/WorkoutLineEdits.h"
 #include "core/workouts/engine/WorkoutStartParams.h"
 #include "core/workouts/memorised/MemorisedSets.h"
+#include "ui/workouts/WorkoutLinesModel.h"
 
+#include <QApplication>
 #include <QBrush>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 
 using namespace kvr;
@@ -125,6 +128,66 @@ TEST_F(MemorisedWindowsTest, SingleSetsListSortAddEditDeleteAndSelect) {
     EXPECT_EQ(added[0].reps, 3);
     EXPECT_EQ(added[0].interval, 180); // 300 typed is 3:00
     EXPECT_EQ(added[0].desc, QStringLiteral("Pull"));
+}
+
+// Enter chooses by keys alone: in the single sets' list it takes the current set, in the circuit's
+// name window it saves the typed name, and in the equal-time alternatives of a line (which start in
+// their list, not on the tool bar) it takes the current one. A window Enter left open is closed.
+TEST_F(MemorisedWindowsTest, EnterChoosesInTheListsAndSavesTheName) {
+    workouts::AddMemSet(db(), set(4, 100, 90, "Free"));
+    workouts::AddMemSet(db(), set(10, 50, 60, "Kick"));
+    QWidget* planner = openPlanner();
+    ASSERT_NE(planner, nullptr);
+    QString start, chosen;
+    expectModal([&](QWidget* w) {
+        start = focused() ? focused()->objectName() : QString();
+        QTableView* sets = grid(w, "TDBGridMem");
+        chosen = cell(sets, currentRow(sets), 3);
+        key(Qt::Key_Return);
+        if (w->isVisible()) w->close();
+    }, QStringLiteral("frmWorkoutInsertMemSingle"));
+    click(lines(planner));
+    key(Qt::Key_F10);
+    EXPECT_EQ(start, "TDBGridMem");
+    std::vector<workouts::StoredLine> added = workouts::ReadLines(db(), wk);
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added[0].desc, chosen);
+
+    QString named;
+    expectModal([&](QWidget* w) {
+        expectModal([](QWidget* d) {
+            typeOver(d, "txtName", QStringLiteral("Main set"));
+            key(Qt::Key_Return);
+            if (d->isVisible()) d->close();
+        }, QStringLiteral("frmWorkoutInsertMemCirName"));
+        click(tool(w, 0));
+        named = cell(grid(w, "TDBGridCirName"), 0, 0);
+        click(tool(w, 6));
+    }, QStringLiteral("frmWorkoutInsertMemCircuit"));
+    click(lines(planner));
+    key(Qt::Key_F11);
+    EXPECT_EQ(named, QStringLiteral("Main set"));
+
+    // The alternatives of the first line, offered by a right click on its description.
+    QTableView* workout = lines(planner);
+    int reps = 0;
+    expectModal([&](QWidget* w) {
+        start = focused() ? focused()->objectName() : QString();
+        QTableView* alternatives = grid(w, "TDBGridPerm");
+        key(currentRow(alternatives) + 1 < rows(alternatives) ? Qt::Key_Down : Qt::Key_Up);
+        reps = cell(alternatives, currentRow(alternatives), 1).section(QLatin1Char(' '), 0, 0).toInt();
+        key(Qt::Key_Return);
+        if (w->isVisible()) w->close();
+    }, QStringLiteral("frmWorkoutPermutations"));
+    const QPoint at = workout->visualRect(workout->model()->index(0, WorkoutLinesModel::Text)).center();
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, workout->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(workout->viewport(), &rightClick);
+    settle();
+    EXPECT_EQ(start, "TDBGridPerm");
+    added = workouts::ReadLines(db(), wk);
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_NE(reps, 0);
+    EXPECT_EQ(added[0].reps, reps);
 }
 
 TEST_F(MemorisedWindowsTest, CircuitTitlesLinesAndSelection) {

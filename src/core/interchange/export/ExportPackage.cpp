@@ -27,7 +27,7 @@ QString GetFileName(const QString& folder, const QString& stem, const QString& e
     const MsgResult answer = MsgBox(QStringLiteral("All 999 file names have been used.\r\n"
                                                    "Do you wish to overwrite the first one, ") +
                                         numbered(1) + QLatin1Char('?'),
-                                    mb::YesNo | mb::Question, QStringLiteral("Overwrite?"));
+                                    mb::YesNo | mb::Question | mb::DefaultButton2, QStringLiteral("Overwrite?"));
     return answer == MsgResult::Yes ? numbered(1) : QString();
 }
 

@@ -72,7 +72,8 @@ SaveOutcome SaveCustomReport(db::Database& user, const QString& typedName, int t
         return SaveOutcome::Refused;
     }
     std::optional<qint64> id = findMemorised(user, name, type);
-    if (id && MsgBox(QStringLiteral("That Report already exists.  Overwrite?"), mb::YesNo) != MsgResult::Yes)
+    if (id && MsgBox(QStringLiteral("That Report already exists.  Overwrite?"), mb::YesNo | mb::DefaultButton2) !=
+                  MsgResult::Yes)
         return SaveOutcome::Declined;
     db::Transaction transaction(user);
     if (!id) {
