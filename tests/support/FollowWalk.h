@@ -39,7 +39,8 @@ struct ShownData {
             const QModelIndex at = model->index(row, c);
             QString cell = at.data().toString();
             const QVariant tick = at.data(Qt::CheckStateRole);
-            if (tick.isValid()) cell += tick.value<Qt::CheckState>() == Qt::Checked ? QStringLiteral("[x]") : QStringLiteral("[ ]");
+            if (tick.isValid())
+                cell += tick.value<Qt::CheckState>() == Qt::Checked ? QStringLiteral("[x]") : QStringLiteral("[ ]");
             cells << cell;
         }
         return cells.join(QLatin1Char('|'));
@@ -105,7 +106,8 @@ struct ShownData {
         if (sameRows)
             for (auto it = labels.cbegin(); it != labels.cend(); ++it)
                 if (fresh.labels.contains(it.key()) && *it != fresh.labels[it.key()])
-                    out << QStringLiteral("%1 reads \"%2\" in place of \"%3\"").arg(it.key(), *it, fresh.labels[it.key()]);
+                    out << QStringLiteral("%1 reads \"%2\" in place of \"%3\"")
+                               .arg(it.key(), *it, fresh.labels[it.key()]);
         return out;
     }
     // Where a grid's current row went against where it was (before): kept where its row is still
@@ -151,8 +153,8 @@ inline QStringList orphanRows(kvr::db::Database& db) {
     for (const Link& link : links) {
         if (!db.tableExists(QLatin1String(link.table)) || !db.tableExists(QLatin1String(link.parent))) continue;
         const QString keys =
-            db.scalar(QStringLiteral("SELECT group_concat(k) FROM (SELECT DISTINCT %2 AS k FROM %1 WHERE %2 IS NOT NULL "
-                                     "AND %2 NOT IN (SELECT %4 FROM %3 WHERE %4 IS NOT NULL))")
+            db.scalar(QStringLiteral("SELECT group_concat(k) FROM (SELECT DISTINCT %2 AS k FROM %1 "
+                                     "WHERE %2 IS NOT NULL AND %2 NOT IN (SELECT %4 FROM %3 WHERE %4 IS NOT NULL))")
                           .arg(QLatin1String(link.table), QLatin1String(link.field), QLatin1String(link.parent),
                                QLatin1String(link.key)))
                 .toString();

@@ -73,14 +73,14 @@ public:
     void fill() {
         ann = workspace().currentSwimmer();
         bea = addSwimmer(QStringLiteral("Reed"), QStringLiteral("Bea"));
-        source = storeMeet(QStringLiteral("Source"), QDate(2030, 1, 5));
+        const qint32 source = storeMeet(QStringLiteral("Source"), QDate(2030, 1, 5));
         addEvent(QStringLiteral("MTEVENTE"), source, 1, {}, 200, 1);
         addEvent(QStringLiteral("MTEVENTE"), source, 3, {}, 100, 2);
         meet = storeMeet(QStringLiteral("Spring"), QDate(2030, 3, 5));
         free100 = addEvent(QStringLiteral("MTEVENT"), meet, 1, {}, 100, 1);
         back50 = addEvent(QStringLiteral("MTEVENT"), meet, 2, {}, 50, 2);
-        free50 = addEvent(QStringLiteral("MTEVENT"), meet, 3, {}, 50, 1);
-        entry2 = addEvent(QStringLiteral("MTEVENTE"), meet, 2, {}, 50, 1);
+        addEvent(QStringLiteral("MTEVENT"), meet, 3, {}, 50, 1);
+        addEvent(QStringLiteral("MTEVENTE"), meet, 2, {}, 50, 1);
         entry4 = addEvent(QStringLiteral("MTEVENTE"), meet, 4, {}, 50, 2);
         addEvent(QStringLiteral("MTEVENTE"), meet, 6, {}, 100, 3);
         addRow(QStringLiteral("ENTRY"),
@@ -232,8 +232,7 @@ public:
         settle();
     }
 
-    qint32 ann = 0, bea = 0, source = 0, meet = 0, free100 = 0, back50 = 0, free50 = 0, entry2 = 0, entry4 = 0;
-    qint32 freeSwim = 0, backSwim = 0;
+    qint32 ann = 0, bea = 0, meet = 0, free100 = 0, back50 = 0, entry4 = 0, freeSwim = 0, backSwim = 0;
     QPointer<frmMeets> m_browser;
 };
 
