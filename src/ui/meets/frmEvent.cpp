@@ -366,8 +366,8 @@ void frmEvent::changed(bool meetChanged) {
         return;
     }
     if (m_meet.Meet != shownMeet) {
-        GetEvents();
-        LoadAgeGroups();
+        // Another meet is shown as the window opens on it: its result events where it has results.
+        showMeet(m_meet.Meet, false);
         return;
     }
     // The same meet's events written anywhere: the age group chosen stays while it is listed, and the
