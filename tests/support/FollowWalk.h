@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/DataCheck.h"
 #include "support/KeyboardWalk.h"
 #include "support/WindowTest.h"
 
@@ -129,41 +130,6 @@ struct ShownData {
         return out;
     }
 };
-
-// The rows of the user database whose swimmer, meet, event, result or workout is gone, one line a
-// table and key (empty when every row belongs to a row that exists).
-inline QStringList orphanRows(kvr::db::Database& db) {
-    struct Link {
-        const char* table;
-        const char* field;
-        const char* parent;
-        const char* key;
-    };
-    static const Link links[] = {
-        {"ENTRY", "Athlete", "ATHLETE", "Athlete"},     {"ENTRY", "Meet", "MEET", "Meet"},
-        {"ENTRY", "MtEvent", "MTEVENTE", "MtEvent"},    {"RESULT", "Athlete", "ATHLETE", "Athlete"},
-        {"RESULT", "Meet", "MEET", "Meet"},             {"RESULT", "MtEvent", "MTEVENT", "MtEvent"},
-        {"SPLITS", "SplitID", "RESULT", "Result"},      {"tblComments", "Athlete", "ATHLETE", "Athlete"},
-        {"tblComments", "ResultID", "RESULT", "Result"}, {"tblEvents", "Athlete", "ATHLETE", "Athlete"},
-        {"tblHealth", "Athlete", "ATHLETE", "Athlete"}, {"AthInfo", "Athlete", "ATHLETE", "Athlete"},
-        {"ATHRECR", "Athlete", "ATHLETE", "Athlete"},   {"MTEVENT", "Meet", "MEET", "Meet"},
-        {"MTEVENTE", "Meet", "MEET", "Meet"},           {"Workout", "wk_ptr", "WkParam", "wk_ptr"},
-    };
-    QStringList out;
-    for (const Link& link : links) {
-        if (!db.tableExists(QLatin1String(link.table)) || !db.tableExists(QLatin1String(link.parent))) continue;
-        const QString keys =
-            db.scalar(QStringLiteral("SELECT group_concat(k) FROM (SELECT DISTINCT %2 AS k FROM %1 "
-                                     "WHERE %2 IS NOT NULL AND %2 NOT IN (SELECT %4 FROM %3 WHERE %4 IS NOT NULL))")
-                          .arg(QLatin1String(link.table), QLatin1String(link.field), QLatin1String(link.parent),
-                               QLatin1String(link.key)))
-                .toString();
-        if (!keys.isEmpty())
-            out << QStringLiteral("%1 rows of %2 %3 (gone from %4)")
-                       .arg(QLatin1String(link.table), QLatin1String(link.field), keys, QLatin1String(link.parent));
-    }
-    return out;
-}
 
 // The windows of the sources that show rows of tables (they declare them to their child-window
 // helper), by object name: the file's name, which is its window's.
