@@ -40,4 +40,9 @@ QString missingRowText(const RowLink& link);
 // left out.
 void guardRowLinks(db::Database& database);
 
+// Whether the workspace guards each user database it opens (off until a program turns it on in its
+// main(), as it installs its key handling).
+void refuseMissingRows(bool on);
+bool refusesMissingRows();
+
 } // namespace kvr::schema
