@@ -3,7 +3,6 @@
 #include "core/backup/SafeFiles.h"
 #include "core/services/Repair.h"
 #include "core/session/SingleInstance.h"
-#include "core/schema/RowLinks.h"
 #include "core/services/Workspace.h"
 #include "platform_gui/prompt/QtPrompt.h"
 #include "ui/app/BrowserModule.h"
@@ -47,7 +46,6 @@ int main(int argc, char* argv[]) {
 
     // What is open and who is current, for the whole run; its reports go to the report engine.
     kvr::Workspace workspace(session, kvr::ui::ReportRunner::runner(session));
-    kvr::schema::refuseMissingRows(true);
     // An open that finds a damaged file offers to repair it.
     workspace.setRepair(kvr::services::RepairDatabaseFile);
     kvr::frmMDI main(workspace);
