@@ -78,7 +78,7 @@ TEST_F(ChildWindowTest, FirstShowingActivatesAndEveryActivationAfter) {
     EXPECT_GE(a->size().height(), a->minimumSizeHint().height());
 }
 
-TEST_F(ChildWindowTest, AnotherDatabaseClosesWindowsThatCannotReloadAndNothingIsCommitted) {
+TEST_F(ChildWindowTest, AnotherDatabaseClosesWindowsThatCannotReloadAndStoresPendingCellsFirst) {
     openNewDatabase();
     QPointer<Probe> fixed = open(Follow::Database, false);
     QPointer<Probe> reloading = open(Follow::Database | Follow::Swimmer, true);
@@ -91,7 +91,9 @@ TEST_F(ChildWindowTest, AnotherDatabaseClosesWindowsThatCannotReloadAndNothingIs
     ASSERT_FALSE(reloading.isNull());
     EXPECT_TRUE(reloading->isVisible());
     EXPECT_EQ(reloading->changes.value(0), int(Follow::Database));
-    EXPECT_EQ(reloading->commits, 0);
+    // Its pending cell is stored once, into the database it was typed in, before that one goes.
+    EXPECT_EQ(reloading->commits, 1);
+    EXPECT_EQ(reloading->commitsAtChanges.value(0), 1);
 
     // With no database open, every window closes.
     workspace().closeDatabase();
