@@ -117,6 +117,18 @@ public:
     // The open windows of these kinds.
     frmEvent* events() { return openWindow<frmEvent>(); }
     frmResults* resultsList() { return openWindow<frmResults>(); }
+    // The Athletes list from its menu, with a click on the swimmer's row.
+    QWidget* swimmerClickedInAthletes(qint32 swimmer) {
+        menu(QStringLiteral("mnuAthlete"));
+        backToMain();
+        auto* list = openWindow<frmAthlete>();
+        if (!list) return nullptr;
+        auto* grid = find<QTableView>(list, QStringLiteral("TDBGAthlete"));
+        const auto& rows = dynamic_cast<AthleteListModel*>(grid->model())->rows();
+        for (int r = 0; r < rows.size(); ++r)
+            if (rows[r].key == swimmer) clickCell(grid, r, AthleteListModel::FirstName);
+        return list;
+    }
 
     // Opens every window that shows rows of tables, each from the menus or from the window that
     // opens it: the Meet Browser and its Events, Entries by Name and Results by Name windows, the
@@ -326,28 +338,16 @@ const WalkCase kCommands[] = {
     // The current swimmer deleted in the Athletes list.
     {"CurrentSwimmerDeleted",
      [](FollowWalkTest& t) {
-         t.menu(QStringLiteral("mnuAthlete"));
-         t.backToMain();
-         auto* list = t.openWindow<frmAthlete>();
+         QWidget* list = t.swimmerClickedInAthletes(t.ann);
          ASSERT_NE(list, nullptr);
-         auto* grid = FollowWalkTest::find<QTableView>(list, QStringLiteral("TDBGAthlete"));
-         const auto& rows = dynamic_cast<AthleteListModel*>(grid->model())->rows();
-         for (int r = 0; r < rows.size(); ++r)
-             if (rows[r].key == t.ann) FollowWalkTest::clickCell(grid, r, AthleteListModel::FirstName);
          script().answer(MsgResult::Yes);
          FollowWalkTest::click(FollowWalkTest::tool(list, 2));
      }},
     // Bea renamed Ann in her record and merged into Ann.
     {"SwimmerMerged",
      [](FollowWalkTest& t) {
-         t.menu(QStringLiteral("mnuAthlete"));
-         t.backToMain();
-         auto* list = t.openWindow<frmAthlete>();
+         QWidget* list = t.swimmerClickedInAthletes(t.bea);
          ASSERT_NE(list, nullptr);
-         auto* grid = FollowWalkTest::find<QTableView>(list, QStringLiteral("TDBGAthlete"));
-         const auto& rows = dynamic_cast<AthleteListModel*>(grid->model())->rows();
-         for (int r = 0; r < rows.size(); ++r)
-             if (rows[r].key == t.bea) FollowWalkTest::clickCell(grid, r, AthleteListModel::FirstName);
          expectModal(
              [](QWidget* record) {
                  FollowWalkTest::typeOver(record, QStringLiteral("txtFirst"), QStringLiteral("Ann"));
