@@ -142,7 +142,7 @@ void WindowTest::TearDown() {
     settle();
     kvr::Session& s = session();
     // No window leaves a row behind that names a meet, event, swimmer or result that is gone.
-    if (endsWithoutOrphanRows() && s.gDB && s.gDB->isOpen()) {
+    if (s.gDB && s.gDB->isOpen()) {
         const QStringList orphans = orphanRows(*s.gDB);
         EXPECT_TRUE(orphans.isEmpty()) << orphans.join(QLatin1Char('\n')).toStdString();
     }

@@ -69,10 +69,6 @@ protected:
     // Reports go to the preview, as in the program.
     bool defaultReport(const kvr::basReport::ReportJob& job) override;
 
-    // Whether the test ends by checking that no row of the user database names a missing meet, event,
-    // swimmer, result, calendar entry or workout (a fixture that writes partial rows says no).
-    virtual bool endsWithoutOrphanRows() const { return false; }
-
     // The size the main window is given before it shows; an empty one leaves the program's own
     // placement in the screen's work area.
     virtual QSize mainWindowSize() const { return QSize(1024, 700); }

@@ -74,14 +74,6 @@ QString missingRowText(const RowLink& link) {
     return QStringLiteral("The %1 of this %2 no longer exists, so the %2 was not saved.").arg(link.named, link.row);
 }
 
-namespace {
-bool s_refuseMissingRows = false;
-}
-
-void refuseMissingRows(bool on) { s_refuseMissingRows = on; }
-
-bool refusesMissingRows() { return s_refuseMissingRows; }
-
 void guardRowLinks(db::Database& database) {
     // One trigger for inserts and one for changes of the linked columns per table; their checks run
     // in the order of the links, so the first missing row is the one told.

@@ -40,9 +40,4 @@ QString missingRowText(const RowLink& link);
 // left out.
 void guardRowLinks(db::Database& database);
 
-// Whether the workspace guards each user database it opens. Off until every writer (merges, imports,
-// the tests' fixtures) is known to write a row only after the rows it names.
-void refuseMissingRows(bool on);
-bool refusesMissingRows();
-
 } // namespace kvr::schema

@@ -114,12 +114,10 @@ bool Workspace::openFile(const QString& path, bool again) {
     if (completion == sessions::Completion::Done) {
         takeStandard(sessions::OpenStandards(*s.gDB, standard));
         // From now on no row is written whose meet, event, swimmer or result is gone.
-        if (schema::refusesMissingRows()) {
-            try {
-                schema::guardRowLinks(*s.gDB);
-            } catch (const std::exception& e) {
-                basErrors::LogError(QStringLiteral("basUtil.OpenLocalDB"), basErrors::toError(e));
-            }
+        try {
+            schema::guardRowLinks(*s.gDB);
+        } catch (const std::exception& e) {
+            basErrors::LogError(QStringLiteral("basUtil.OpenLocalDB"), basErrors::toError(e));
         }
         // From now on every commit that changes rows tells the windows which tables it changed.
         s.gDB->setCommitListener([this](const QStringList& tables) { noteCommitted(tables); });

@@ -18,7 +18,6 @@ class RowLinksTest : public kvrtest::TempHomeTest {
 protected:
     void SetUp() override {
         TempHomeTest::SetUp();
-        schema::refuseMissingRows(true);
         ASSERT_TRUE(kvrtest::openNewDatabase(workspace(), path(QStringLiteral("Links.mdb"))));
         for (const char* sql :
              {"INSERT INTO ATHLETE (Athlete, Last, First) VALUES (1, 'Reed', 'Ivy')",
@@ -29,10 +28,6 @@ protected:
               "INSERT INTO tblEvents (ID, Athlete, \"DATE\", Type) VALUES (1, 1, '2024-03-01', 0)",
               "INSERT INTO WkParam (wk_ptr, wk_num, group_abbr) VALUES (1, 1, '1')"})
             db().execute(QString::fromLatin1(sql));
-    }
-    void TearDown() override {
-        schema::refuseMissingRows(false);
-        TempHomeTest::TearDown();
     }
     db::Database& db() const { return *session().gDB; }
     // Every value of every row of the table.

@@ -58,7 +58,6 @@ protected:
         script().clear();
     }
 
-    bool endsWithoutOrphanRows() const override { return true; }
     db::Database& db() const { return workspace().database(); }
     int count(const QString& sql, const QVariantList& params = {}) const {
         return db().scalar(QStringLiteral("SELECT COUNT(*) FROM ") + sql, params).toInt();
