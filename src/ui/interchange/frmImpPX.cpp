@@ -104,6 +104,8 @@ bool frmImpPX::Activate() {
         m_ui->lblSDIF__1->setText(QStringLiteral("DATA Reported"));
         setWindowTitle(QStringLiteral("Export/Import File Reports"));
     }
+    // OK waits for the file's check: a click while it runs would act on a file half read.
+    cmdImp(0)->setEnabled(false);
     if (!OpenPXFile()) {
         if (m_path.isEmpty()) MsgBox(kNoValidFile);
         return false;
@@ -117,6 +119,7 @@ bool frmImpPX::Activate() {
         check.familyMode = true;
         if (!OV3AthleteCheck(m_state, m_lines, m_ws.database(), *this, check)) return false;
     }
+    cmdImp(0)->setEnabled(true);
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "support/FollowWalk.h"
+#include "core/interchange/import/ImportTestSupport.h"
 #include "ui/meets/MeetWindowTest.h"
 #include "ui/results/ResultsByNameStep.h"
 
@@ -19,6 +20,8 @@
 #include "ui/workouts/frmWorkout.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSet>
@@ -244,6 +247,74 @@ public:
         settle();
     }
 
+    // A results file of Ann's, a 200 Free at a meet of its own, chosen in File > Import > Meet Results
+    // and imported with OK.
+    void importResults() {
+        using namespace importtest;
+        const QStringList lines{a0(), b1("SUMMER OPEN", "07102030", "07112030"), c1(),
+                                d0("REED, ANN", "F", 200, "1", 5, "", "2:20.00"), z0()};
+        const QString file = path(QStringLiteral("summer.sd3"));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(crlf(lines));
+        f.close();
+        script().answerText(file);
+        // Acted on once the window has checked the file (OK is free then): OK imports, Close ends.
+        kvrtest::onNextModal(
+            [](QWidget* window) {
+                click(find<QPushButton>(window, QStringLiteral("cmdImp(0)")));
+                click(find<QPushButton>(window, QStringLiteral("cmdImp(1)")));
+            },
+            QStringLiteral("frmImpPX"),
+            [](QWidget* window) { return find<QPushButton>(window, QStringLiteral("cmdImp(0)"))->isEnabled(); }, true);
+        menu(QStringLiteral("mnuImport"), Menu::Import::MeetResults);
+        settle();
+        ASSERT_EQ(count(QStringLiteral("RESULT INNER JOIN MEET ON RESULT.MEET = MEET.Meet WHERE MName = 'SUMMER OPEN'")),
+                  1)
+            << script().messages().join('|').toStdString();
+    }
+    // File > Backup into the folder Backups, the meet Spring deleted in the Meet Browser, then File >
+    // Restore of that backup over the open database: Spring is back.
+    void backupDeleteRestore() {
+        const QString folder = path(QStringLiteral("Backups"));
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        expectModal(
+            [folder](QWidget* window) {
+                script().answerText(folder);
+                click(find<QPushButton>(window, QStringLiteral("cmdBrowse")));
+                click(find<QPushButton>(window, QStringLiteral("cmdDoBackup(0)")));
+            },
+            QStringLiteral("frmBackup"));
+        menu(QStringLiteral("mnuFile"), Menu::File::Backup);
+        settle();
+        const QStringList zips = QDir(folder).entryList({QStringLiteral("*.zip")});
+        ASSERT_EQ(zips.size(), 1);
+        script().answer(MsgResult::Yes);
+        meetCommand(2);
+        ASSERT_EQ(count(QStringLiteral("MEET WHERE MName = 'Spring'")), 0);
+        script().answerText(QDir(folder).filePath(zips.first()));
+        expectModal(
+            [](QWidget* window) {
+                // The restored database opens with Login, where the user chooses Ann again.
+                expectModal(
+                    [](QWidget* login) {
+                        for (QAbstractButton* option : login->findChildren<QAbstractButton*>())
+                            if (option->objectName().startsWith(QLatin1String("optAthlete")) &&
+                                option->text().contains(QLatin1String("Ann")))
+                                click(option);
+                        click(find<QPushButton>(login, QStringLiteral("cmdSave(0)")));
+                    },
+                    QStringLiteral("frmLogin"));
+                script().answer(MsgResult::Yes);
+                click(find<QPushButton>(window, QStringLiteral("cmdDoBackup(0)")));
+            },
+            QStringLiteral("frmRestore"));
+        menu(QStringLiteral("mnuFile"), Menu::File::Restore);
+        settle();
+        ASSERT_EQ(count(QStringLiteral("MEET WHERE MName = 'Spring'")), 1) << script().messages().join('|').toStdString();
+    }
+
     qint32 ann = 0, bea = 0, meet = 0, free100 = 0, back50 = 0, entry4 = 0, freeSwim = 0, backSwim = 0;
     QPointer<frmMeets> m_browser;
 };
@@ -387,6 +458,10 @@ const WalkCase kCommands[] = {
          FollowWalkTest::pick(window, QStringLiteral("SSOType"), 0);
          FollowWalkTest::click(FollowWalkTest::tool(window, 5));
      }},
+    // A results file imported: a new meet with Ann's swim.
+    {"ResultsImported", [](FollowWalkTest& t) { t.importResults(); }},
+    // A backup restored over the open database after its meet Spring was deleted.
+    {"BackupRestored", [](FollowWalkTest& t) { t.backupDeleteRestore(); }},
 };
 
 } // namespace

@@ -30,25 +30,28 @@ protected:
         openNewDatabase();
         chooseSwimmer(addSwimmer(QStringLiteral("Smith"), QStringLiteral("John"), QStringLiteral("M")));
     }
+    // A file of 60 swims of John's, long enough for its opening check to be seen running.
+    QString longFile() {
+        QStringList lines{a0(), b1(), c1()};
+        for (int i = 0; i < 60; ++i) {
+            const int distance = QList<int>{50, 100, 200, 400, 500, 1000, 1650}.at(i % 7);
+            lines << d0("SMITH, JOHN", "M", distance, QString::number(1 + (i / 7) % 5).toLatin1().constData(), i + 1)
+                  << d3();
+        }
+        lines << z0();
+        const QString file = path(QStringLiteral("long.sd3"));
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(crlf(lines));
+        return file;
+    }
     qint32 count(const char* table) {
         return workspace().database().scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)).toInt();
     }
 };
 
 TEST_F(ImportCancelDrivenTest, CancelSaysOnceThatNothingWasImportedAndClearsTheCounts) {
-    QStringList lines{a0(), b1(), c1()};
-    for (int i = 0; i < 60; ++i) {
-        const int distance = QList<int>{50, 100, 200, 400, 500, 1000, 1650}.at(i % 7);
-        lines << d0("SMITH, JOHN", "M", distance, QString::number(1 + (i / 7) % 5).toLatin1().constData(), i + 1)
-              << d3();
-    }
-    lines << z0();
-    const QString file = path(QStringLiteral("long.sd3"));
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(crlf(lines));
-    }
+    const QString file = longFile();
     script().clear();
     script().answerText(file);
     script().answer(MsgResult::Yes); // "Do you want to stop importing this file?"
@@ -94,6 +97,48 @@ TEST_F(ImportCancelDrivenTest, CancelSaysOnceThatNothingWasImportedAndClearsTheC
                                                 QStringLiteral("Import aborted by user.\r\nNo records were imported.")}));
     for (const QString& c : counts) EXPECT_TRUE(c.isEmpty() || c == u"0") << c.toStdString();
     EXPECT_EQ(status, QStringLiteral(" Import Incomplete "));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// OK clicked while the window still checks the chosen file does nothing: the file is neither said
+// to hold no results of the swimmer nor imported half read. Once the check is through OK imports.
+TEST_F(ImportCancelDrivenTest, OkWaitsForTheFileCheck) {
+    script().clear();
+    script().answerText(longFile());
+    bool clickedDuringCheck = false;
+    QString status;
+    // Once the check is through (OK free again), OK imports and Esc closes the window.
+    const auto afterCheck = [&status](QWidget* window) {
+        click(find<QPushButton>(window, QStringLiteral("cmdImp(0)")));
+        status = find<QLabel>(window, QStringLiteral("StatusBarImport(1)"))->text();
+        QTest::keyClick(window, Qt::Key_Escape);
+    };
+    kvrtest::onNextModal(
+        [&](QWidget* window) {
+            auto* ok = find<QPushButton>(window, QStringLiteral("cmdImp(0)"));
+            QTest::mouseClick(ok, Qt::LeftButton);
+            clickedDuringCheck = window->findChild<QProgressBar*>(QStringLiteral("SSPProgress"))->isVisible();
+            EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join('|').toStdString();
+            EXPECT_EQ(count("RESULT"), 0);
+            kvrtest::onNextModal(
+                afterCheck, QStringLiteral("frmImpPX"),
+                [](QWidget* w) {
+                    return !w->findChild<QProgressBar*>(QStringLiteral("SSPProgress"))->isVisible() &&
+                           w->findChild<QPushButton*>(QStringLiteral("cmdImp(0)"))->isEnabled();
+                },
+                true);
+        },
+        QStringLiteral("frmImpPX"),
+        // Acted on while the opening check runs: its progress shows and has moved.
+        [](QWidget* window) {
+            const auto* bar = window->findChild<QProgressBar*>(QStringLiteral("SSPProgress"));
+            return qobject_cast<frmImpPX*>(window) && bar->isVisible() && bar->value() > 0;
+        },
+        true);
+    menu(QStringLiteral("mnuImport"), Menu::Import::MeetResults);
+    EXPECT_TRUE(clickedDuringCheck);
+    EXPECT_EQ(status, QStringLiteral(" Import Successful "));
+    EXPECT_EQ(count("RESULT"), 60);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
