@@ -269,7 +269,8 @@ public:
             [](QWidget* window) { return find<QPushButton>(window, QStringLiteral("cmdImp(0)"))->isEnabled(); }, true);
         menu(QStringLiteral("mnuImport"), Menu::Import::MeetResults);
         settle();
-        ASSERT_EQ(count(QStringLiteral("RESULT INNER JOIN MEET ON RESULT.MEET = MEET.Meet WHERE MName = 'SUMMER OPEN'")),
+        ASSERT_EQ(count(QStringLiteral("RESULT INNER JOIN MEET ON RESULT.MEET = MEET.Meet "
+                                       "WHERE MName = 'SUMMER OPEN'")),
                   1)
             << script().messages().join('|').toStdString();
     }
@@ -312,7 +313,8 @@ public:
             QStringLiteral("frmRestore"));
         menu(QStringLiteral("mnuFile"), Menu::File::Restore);
         settle();
-        ASSERT_EQ(count(QStringLiteral("MEET WHERE MName = 'Spring'")), 1) << script().messages().join('|').toStdString();
+        ASSERT_EQ(count(QStringLiteral("MEET WHERE MName = 'Spring'")), 1)
+            << script().messages().join('|').toStdString();
     }
 
     qint32 ann = 0, bea = 0, meet = 0, free100 = 0, back50 = 0, entry4 = 0, freeSwim = 0, backSwim = 0;
