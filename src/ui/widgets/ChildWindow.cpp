@@ -281,17 +281,22 @@ QMdiSubWindow* ChildWindow::host(QWidget* window, QWidget* from) {
     sub->resize(sub->sizeHint().expandedTo(sub->minimumSizeHint()));
     const QRect room = area->viewport()->rect();
     if (room.isValid() && !room.isEmpty()) fitWindowIntoRoom(sub, room);
+    // Added while the active window is maximized, the window is maximized too: it takes the area
+    // again (its fitting above only let its body scroll inside it).
+    const bool maximized = sub->isMaximized();
+    const bool sized = room.isValid() && !room.isEmpty() && !maximized;
+    if (maximized) sub->setGeometry(room);
     sub->show();
     if (!title.isEmpty()) {
         // The layout passes the showing asked for, each of which measures the frame's title bar; a
         // pass may ask for another (a box's new size resizes its parent).
         runLayoutPasses();
         window->setWindowTitle(title);
-        if (room.isValid() && !room.isEmpty()) widenForTitle(sub, room.size());
+        if (sized) widenForTitle(sub, room.size());
     }
     // The area's placement (or the window's own) may put the frame past an edge: it is moved inside,
     // its title and menus in view where it cannot all fit.
-    if (room.isValid() && !room.isEmpty()) {
+    if (sized) {
         const int x = std::max(0, std::min(sub->x(), room.width() - sub->width()));
         const int y = std::max(0, std::min(sub->y(), room.height() - sub->height()));
         if (x != sub->x() || y != sub->y()) sub->move(x, y);

@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollBar>
+#include <QTest>
 
 using namespace kvr;
 
@@ -44,6 +45,38 @@ TEST_F(ChildWindowPlacementTest, AWindowWiderThanTheAreaOpensWithItsLeftEdgeInVi
         EXPECT_GE(shownCorner(window).y(), 0);
         closeFrame(window);
         settle();
+    }
+}
+
+// With the Meet Browser maximized by a double click on its title bar, each window opened next opens
+// maximized too and fills the area: its frame is the area's and its body grows with it, so no window
+// behind shows through an empty band.
+TEST_F(ChildWindowPlacementTest, AWindowOpenedWhileAnotherIsMaximizedFillsTheArea) {
+    auto* area = qobject_cast<QMdiArea*>(main().centralWidget());
+    ASSERT_NE(area, nullptr);
+    menu(QStringLiteral("mnuMeets"));
+    settle();
+    auto* browser = qobject_cast<QMdiSubWindow*>(activeChild()->parentWidget());
+    ASSERT_NE(browser, nullptr);
+    const int titleHeight = browser->height() - browser->widget()->height();
+    const QPoint onTitle(browser->width() / 2, browser->widget()->y() / 2);
+    QTest::mousePress(browser, Qt::LeftButton, {}, onTitle);
+    QTest::mouseRelease(browser, Qt::LeftButton, {}, onTitle);
+    QTest::mouseDClick(browser, Qt::LeftButton, {}, onTitle);
+    settle();
+    ASSERT_TRUE(browser->isMaximized());
+    for (const char* item : {"mnuAthlete", "mnuResults"}) {
+        SCOPED_TRACE(item);
+        menu(QString::fromLatin1(item));
+        backToMain();
+        settle();
+        QWidget* window = activeChild();
+        ASSERT_NE(window, nullptr);
+        auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        EXPECT_TRUE(sub->isMaximized());
+        EXPECT_EQ(sub->geometry(), area->viewport()->rect());
+        EXPECT_GE(window->height(), area->viewport()->height() - titleHeight);
     }
 }
 
