@@ -169,7 +169,7 @@ SaveEventResult SaveEvent(db::Database& database, Prompt& prompt, bool forResult
         if (changed && !database.scalar(QStringLiteral("SELECT 1 FROM ENTRY WHERE MtEvent = ? LIMIT 1"), {editing}).isNull()) {
             if (!askYesNo(prompt,
                           QStringLiteral("This will remove any entries you have for this event.\r\rDo you still want to continue?"),
-                          kAppTitle))
+                          kAppTitle, true))
                 return result;
             removeEntries = true;
         }

@@ -158,6 +158,7 @@ TEST_F(EventEditorTest, EditingRemovesEntriesOnlyForChangedEventsAndCarriesTheSt
     script().answer(MsgResult::No);
     EXPECT_FALSE(SaveEvent(db(), script(), false, meet, "S", GetEvents(db(), false, meet), ev, in).saved);
     EXPECT_EQ(script().last().text, "This will remove any entries you have for this event.\r\rDo you still want to continue?");
+    EXPECT_EQ(script().last().style & kvr::mb::DefaultButton2, kvr::mb::DefaultButton2); // Enter keeps the entries
     EXPECT_EQ(getEvent(db(), false, ev).Distance, 50);
     script().answer(MsgResult::Yes);
     ASSERT_TRUE(SaveEvent(db(), script(), false, meet, "S", GetEvents(db(), false, meet), ev, in).saved);
