@@ -1,6 +1,6 @@
 #pragma once
 
-// The rows a fixture's result, entry or split names, written before it where the fixture has not
+// The rows a fixture's result or entry names, written before it where the fixture has not
 // written them itself: the store refuses a row whose swimmer, meet, event or result is missing.
 
 #include "platform/db/Database.h"
@@ -14,14 +14,16 @@ namespace kvrtest {
 // A bare swimmer with key athlete, unless there is one.
 inline void addSwimmerIfMissing(kvr::db::Database& database, qint32 athlete) {
     database.execute(QStringLiteral("INSERT INTO ATHLETE (Athlete, Last, First, Sex) SELECT ?1, 'Named', "
-                                    "'Swimmer ' || ?1, 'F' WHERE NOT EXISTS (SELECT 1 FROM ATHLETE WHERE Athlete = ?1)"),
+                                    "'Swimmer ' || ?1, 'F' "
+                                    "WHERE NOT EXISTS (SELECT 1 FROM ATHLETE WHERE Athlete = ?1)"),
                      {athlete});
 }
 
 // A bare yards meet with key meet, unless there is one.
 inline void addMeetIfMissing(kvr::db::Database& database, qint32 meet) {
-    database.execute(QStringLiteral("INSERT INTO MEET (Meet, MName, Start, End, Course) SELECT ?1, 'Named meet ' || ?1, "
-                                    "?2, ?2, 'Y' WHERE NOT EXISTS (SELECT 1 FROM MEET WHERE Meet = ?1)"),
+    database.execute(QStringLiteral("INSERT INTO MEET (Meet, MName, Start, End, Course) "
+                                    "SELECT ?1, 'Named meet ' || ?1, ?2, ?2, 'Y' "
+                                    "WHERE NOT EXISTS (SELECT 1 FROM MEET WHERE Meet = ?1)"),
                      {meet, QDate(2005, 1, 1)});
 }
 
@@ -61,7 +63,8 @@ inline void addRowsNamedBy(kvr::db::Database& database, const QString& table, co
         return;
     addNamedRows(database, result ? QStringLiteral("MTEVENT") : QStringLiteral("MTEVENTE"),
                  v.value(QStringLiteral("ATHLETE")).toInt(), v.value(QStringLiteral("MEET")).toInt(),
-                 v.value(QStringLiteral("MTEVENT")).toInt(), v.value(QStringLiteral("I_R"), QStringLiteral("I")).toString(),
+                 v.value(QStringLiteral("MTEVENT")).toInt(),
+                 v.value(QStringLiteral("I_R"), QStringLiteral("I")).toString(),
                  v.value(QStringLiteral("DISTANCE")).toInt(), v.value(QStringLiteral("STROKE")).toInt());
 }
 

@@ -127,7 +127,8 @@ TEST_F(MiscReportsTest, ListedSwimsFollowTheGivenOrder) {
     qint32 event = 0;
     for (int score : {6100, 5900})
         keys << addRow(userDb(), "RESULT",
-                       {{"MEET", meet}, {"ATHLETE", athlete}, {"MTEVENT", ++event}, {"SCORE", score}, {"COURSE", "Y"}, {"F_P", "F"},
+                       {{"MEET", meet}, {"ATHLETE", athlete}, {"MTEVENT", ++event}, {"SCORE", score}, {"COURSE", "Y"},
+                        {"F_P", "F"},
                         {"STROKE", 1}, {"DISTANCE", 100}, {"I_R", "I"}, {"NT", 0}},
                        "RESULT")
                     .toInt();

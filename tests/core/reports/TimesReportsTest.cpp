@@ -428,7 +428,8 @@ TEST_F(TimesTest, CommentsAndStandardLevels) {
     ASSERT_EQ(standard.table, QStringLiteral("AG04"));
     const qint32 m = meet(QStringLiteral("One"), QDate(2003, 1, 10));
     const qint32 r = result(m, event(QStringLiteral("MTEVENT"), m, 1, QString(), 100, 1), 100, 1, 6400, "Y");
-    addRow(userDb(), QStringLiteral("tblComments"), {{"RESULTID", r}, {"Athlete", swimmer}, {"Comment", "Felt strong"}});
+    addRow(userDb(), QStringLiteral("tblComments"),
+           {{"RESULTID", r}, {"Athlete", swimmer}, {"Comment", "Felt strong"}});
     TopTimesOptions o = topTimes();
     o.Course = 0;
     o.chkStandards = true;
