@@ -163,6 +163,14 @@ bool MergeMeet(Session& s, db::Database& database, qint32 away, qint32 keep) {
                     .arg(resultEvent);
             const QList<qint32> swimmers = m.swimmers(duplicateResults);
             m.deleteResults(duplicateResults);
+
+            // Events the kept meet lacks move first, so that every row moved after them names an event
+            // of the kept meet; a like event stays until its rows have joined the kept one.
+            for (const char* events : {"MTEVENT", "MTEVENTE"})
+                m.exec(QStringLiteral("UPDATE %1 SET Meet = ?2 WHERE Meet = ?1 AND NOT EXISTS (SELECT 1 FROM %1 k"
+                                      " WHERE k.Meet = ?2 AND k.MtEv = %1.MtEv"
+                                      " AND COALESCE(k.MtEvX, '') = COALESCE(%1.MtEvX, '') COLLATE NOCASE)")
+                           .arg(QLatin1String(events)));
             m.exec(
                 QStringLiteral("UPDATE RESULT SET MTEVENT = %1, MEET = ?2 WHERE MEET = ?1").arg(resultEvent));
 
@@ -174,15 +182,10 @@ bool MergeMeet(Session& s, db::Database& database, qint32 away, qint32 keep) {
             m.exec(
                 QStringLiteral("UPDATE ENTRY SET MTEVENT = %1, MEET = ?2 WHERE MEET = ?1").arg(entryEvent));
 
-            // An event the kept meet has already (same number and letter, now always the same race) has
-            // handed over its rows: it goes, the other events move.
-            for (const char* events : {"MTEVENT", "MTEVENTE"}) {
-                m.exec(QStringLiteral("DELETE FROM %1 WHERE Meet = ?1 AND EXISTS (SELECT 1 FROM %1 k"
-                                      " WHERE k.Meet = ?2 AND k.MtEv = %1.MtEv"
-                                      " AND COALESCE(k.MtEvX, '') = COALESCE(%1.MtEvX, '') COLLATE NOCASE)")
-                           .arg(QLatin1String(events)));
-                m.exec(QStringLiteral("UPDATE %1 SET Meet = ?2 WHERE Meet = ?1").arg(QLatin1String(events)));
-            }
+            // The events left are those the kept meet has already (same number and letter, now always
+            // the same race); they have handed over their rows and go.
+            for (const char* events : {"MTEVENT", "MTEVENTE"})
+                m.exec(QStringLiteral("DELETE FROM %1 WHERE Meet = ?1").arg(QLatin1String(events)));
 
             // The calendar shows the kept meet on its own days.
             if (m.has("tblEvents"))

@@ -118,7 +118,9 @@ TEST_F(MeetListTest, DeletionRemovesEveryRowOfTheMeetAndPlacesTheSwimmersAgain) 
     insert("ENTRY", {{"Meet", gone}, {"Athlete", swimmer}, {"MtEvent", 1}, {"I_R", QStringLiteral("I")}});
     for (const QDate& d : {QDate(2024, 2, 1), QDate(2024, 2, 2)})
         insert("tblEvents", {{"Athlete", gone}, {"DATE", d}, {"Type", 2}});
-    insert("tblEvents", {{"Athlete", gone}, {"DATE", QDate(2024, 2, 1)}, {"Type", 1}}); // a swimmer's own row
+    // A row of the swimmer whose key is the meet's.
+    kvrtest::addSwimmerIfMissing(db(), gone);
+    insert("tblEvents", {{"Athlete", gone}, {"DATE", QDate(2024, 2, 1)}, {"Type", 1}});
 
     MeetRow row;
     row.Meet = gone;

@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/RowSet.h"
 #include "support/DataCheck.h"
+#include "support/NamedRows.h"
 #include "support/TestEnv.h"
 
 #include <QDate>
@@ -37,7 +38,9 @@ protected:
     kvr::Session& s() { return session(); }
     kvr::db::Database& db() { return *session().gDB; }
 
+    // Adds one row, after the swimmer, meet and event a result or entry names where they are missing.
     qint32 insert(const QString& table, const QVariantMap& values, const QString& key = QString()) {
+        kvrtest::addRowsNamedBy(db(), table, values);
         QStringList names, marks;
         kvr::db::Params params;
         for (auto it = values.cbegin(); it != values.cend(); ++it) {

@@ -124,9 +124,11 @@ TEST_F(MiscReportsTest, ListedSwimsFollowTheGivenOrder) {
     const qint32 athlete =
         addRow(userDb(), "ATHLETE", {{"Last", "Smith"}, {"First", "Ann"}, {"Sex", "F"}}, "Athlete").toInt();
     QList<qint32> keys;
+    qint32 event = 0;
     for (int score : {6100, 5900})
         keys << addRow(userDb(), "RESULT",
-                       {{"MEET", meet}, {"ATHLETE", athlete}, {"SCORE", score}, {"COURSE", "Y"}, {"F_P", "F"},
+                       {{"MEET", meet}, {"ATHLETE", athlete}, {"MTEVENT", ++event}, {"SCORE", score}, {"COURSE", "Y"},
+                        {"F_P", "F"},
                         {"STROKE", 1}, {"DISTANCE", 100}, {"I_R", "I"}, {"NT", 0}},
                        "RESULT")
                     .toInt();

@@ -278,6 +278,7 @@ TEST_F(ProofTimeTest, RelayEntriesTakeTheRelayEventAndSwimmer) {
 }
 
 TEST_F(ProofTimeTest, TheEntriesQueryRowIsReadByItsFieldNames) {
+    kvrtest::addNamedRows(userDb(), QStringLiteral("MTEVENTE"), 1, meetKey, 1);
     userDb().execute(QStringLiteral("INSERT INTO ENTRY (Meet, Athlete, I_R, Course, Score, MtEvent, Misc) "
                                     "VALUES (?, 1, 'I', 'Y', 6543, 1, '')"),
                      {meetKey});

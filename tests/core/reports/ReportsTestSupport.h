@@ -11,6 +11,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/RowSet.h"
 #include "platform/db/TableCursor.h"
+#include "support/NamedRows.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -73,9 +74,11 @@ protected:
     kvr::db::Database& userDb() { return *session().gDB; }
     kvr::db::Database& reportsDb() { return *session().gReportsDB; }
 
-    // Adds one row; answers the value of key afterwards (an autonumber) when one is named.
+    // Adds one row, after the swimmer, meet and event a result or entry names where they are missing;
+    // answers the value of key afterwards (an autonumber) when one is named.
     static QVariant addRow(kvr::db::Database& database, const QString& table, const QVariantMap& values,
                            const QString& key = QString()) {
+        kvrtest::addRowsNamedBy(database, table, values);
         kvr::db::TableCursor cursor = database.openTable(table);
         cursor.addNew();
         for (auto it = values.cbegin(); it != values.cend(); ++it)

@@ -428,7 +428,8 @@ TEST_F(TimesTest, CommentsAndStandardLevels) {
     ASSERT_EQ(standard.table, QStringLiteral("AG04"));
     const qint32 m = meet(QStringLiteral("One"), QDate(2003, 1, 10));
     const qint32 r = result(m, event(QStringLiteral("MTEVENT"), m, 1, QString(), 100, 1), 100, 1, 6400, "Y");
-    addRow(userDb(), QStringLiteral("tblComments"), {{"RESULTID", r}, {"Comment", "Felt strong"}});
+    addRow(userDb(), QStringLiteral("tblComments"),
+           {{"RESULTID", r}, {"Athlete", swimmer}, {"Comment", "Felt strong"}});
     TopTimesOptions o = topTimes();
     o.Course = 0;
     o.chkStandards = true;
@@ -718,7 +719,7 @@ TEST_F(TimesTest, KeptRowsReadAsTheTableReadsThem) {
     result(m2, event(QStringLiteral("MTEVENT"), m2, 4, QString(), 1500, 1), 1500, 1, 0, "L", 1);
     userDb().execute(QStringLiteral("UPDATE RESULT SET Split = Result"));
     addRow(userDb(), QStringLiteral("tblComments"),
-           {{"ResultID", r}, {"Comment", QStringLiteral("Best 100 fly ever")}});
+           {{"ResultID", r}, {"Athlete", swimmer}, {"Comment", QStringLiteral("Best 100 fly ever")}});
     addRow(userDb(), QStringLiteral("ENTRY"),
            {{"Meet", m2},
             {"Athlete", swimmer},

@@ -35,6 +35,7 @@ protected:
         return addResult(s);
     }
     void entry(qint32 athlete, qint32 meet, qint32 mtEvent, const char* kind) {
+        kvrtest::addNamedRows(userDb(), QStringLiteral("MTEVENTE"), athlete, meet, mtEvent);
         addRow(QStringLiteral("ENTRY"),
                {{"Athlete", athlete}, {"Meet", meet}, {"MtEvent", mtEvent}, {"I_R", kind}});
     }
@@ -43,8 +44,9 @@ protected:
         addRow(QStringLiteral("tblComments"),
                {{"Athlete", athlete}, {"ResultID", result}, {"Comment", "fast"}});
     }
-    void calendar(qint32 owner, int type, const QDate& day) {
-        addRow(QStringLiteral("tblEvents"), {{"Athlete", owner}, {"Type", type}, {"DATE", day}});
+    qint32 calendar(qint32 owner, int type, const QDate& day) {
+        return addRow(QStringLiteral("tblEvents"), {{"Athlete", owner}, {"Type", type}, {"DATE", day}},
+                      QStringLiteral("ID"));
     }
 };
 
@@ -246,9 +248,9 @@ TEST_F(MergeTest, AthleteMergeMovesEveryKindOfRowAndRanksAgain) {
     entry(away, m, 12, "I");
     entry(away, m, 12, "E");
     calendar(away, 0, QDate(2005, 6, 2));
-    calendar(away, 6, QDate(2005, 6, 3));
+    const qint32 ill = calendar(away, 6, QDate(2005, 6, 3));
     calendar(away, 2, QDate(2005, 6, 4)); // a meet whose key equals the swimmer's
-    addRow("tblHealth", {{"Athlete", away}, {"ID", 77}, {"DATE", QDate(2005, 6, 3)}});
+    addRow("tblHealth", {{"Athlete", away}, {"ID", ill}, {"DATE", QDate(2005, 6, 3)}});
     results::AddRank(*session().gDB, session().gUseLeadOff, nullptr);
     ASSERT_EQ(rankOf(kept), 1);
     ASSERT_EQ(rankOf(faster), 1);
@@ -320,8 +322,8 @@ TEST_F(MergeTest, AFailedMergeLeavesEverythingAsItWas) {
     result(anne, keep, keep5, "I", 6300);
     entry(anne, away, 44, "I");
     calendar(away, 2, QDate(2005, 7, 1));
-    calendar(anne, 0, QDate(2005, 7, 3));
-    addRow("tblHealth", {{"Athlete", anne}, {"ID", 5}, {"DATE", QDate(2005, 7, 3)}});
+    const qint32 ill = calendar(anne, 0, QDate(2005, 7, 3));
+    addRow("tblHealth", {{"Athlete", anne}, {"ID", ill}, {"DATE", QDate(2005, 7, 3)}});
     results::AddRank(*session().gDB, session().gUseLeadOff, nullptr);
 
     for (const FailureCase& c : kFailures) {
@@ -360,9 +362,10 @@ TEST_F(MergeTest, ARecordIsNeverMergedIntoItself) {
 TEST_F(MergeTest, AthleteMergeMovesWorkoutsAndDropsThePicture) {
     const qint32 keep = addSwimmer("Ann");
     const qint32 away = addSwimmer("Anne");
+    const qint32 other = addSwimmer("Bea");
     addRow("WkParam", {{"wk_num", 1}, {"group_abbr", QString::number(away)}});
     addRow("WkParam", {{"wk_num", 2}, {"group_abbr", QString::number(keep)}});
-    addRow("WkParam", {{"wk_num", 3}, {"group_abbr", QStringLiteral("ALL")}});
+    addRow("WkParam", {{"wk_num", 3}, {"group_abbr", QString::number(other)}});
     const QString picture = kvr::athletes::AthletePicturePath(session(), away);
     ASSERT_TRUE(QDir().mkpath(QFileInfo(picture).absolutePath()));
     QFile file(picture);
@@ -374,7 +377,7 @@ TEST_F(MergeTest, AthleteMergeMovesWorkoutsAndDropsThePicture) {
 
     EXPECT_EQ(count("WkParam WHERE group_abbr = ?", {QString::number(keep)}), 2);
     EXPECT_EQ(count("WkParam WHERE group_abbr = ?", {QString::number(away)}), 0);
-    EXPECT_EQ(count("WkParam WHERE group_abbr = ?", {QStringLiteral("ALL")}), 1);
+    EXPECT_EQ(count("WkParam WHERE group_abbr = ?", {QString::number(other)}), 1);
     EXPECT_FALSE(QFile::exists(picture));
 }
 

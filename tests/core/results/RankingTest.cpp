@@ -277,6 +277,16 @@ TEST_F(RankingTest, WholeTableEqualsEachRunRankedAlone) {
     }
 }
 
+// One RESULT row written with plain SQL, so that Nulls go in, after the swimmer, meet and event it names.
+void insertResult(db::Database& database, qint32 meet, qint32 athlete, const QString& kind, const QVariant& score,
+                  const QVariant& nt, int distance, int stroke, qint32 event, const QString& course,
+                  const QVariant& rank) {
+    kvrtest::addNamedRows(database, QStringLiteral("MTEVENT"), athlete, meet, event, kind, distance, stroke);
+    database.execute(QStringLiteral("INSERT INTO RESULT (MEET, ATHLETE, I_R, SCORE, F_P, NT, DISTANCE, STROKE, "
+                                    "MTEVENT, COURSE, RANK) VALUES (?, ?, ?, ?, 'F', ?, ?, ?, ?, ?, ?)"),
+                     {meet, athlete, kind, score, nt, distance, stroke, event, course, rank});
+}
+
 // A mixed table as files and hands leave it: several swimmers, kinds written in either case,
 // courses in either case, status codes and empty statuses, swims without a time, diving points,
 // plenty of equal times, a few goals and relay results. Written with plain SQL so that Nulls go in.
@@ -296,11 +306,11 @@ void fillMixedResults(db::Database& database, int rows, quint32 seed) {
         QVariant nt = 0;
         if (roll >= 2 && roll < 6) nt = random.bounded(1, 6);
         if (roll == 6) nt = QVariant();
-        database.execute(QStringLiteral("INSERT INTO RESULT (MEET, ATHLETE, I_R, SCORE, F_P, NT, DISTANCE, STROKE, "
-                                        "MTEVENT, COURSE, RANK) VALUES (1, ?, ?, ?, 'F', ?, ?, ?, ?, ?, ?)"),
-                         {random.bounded(1, 5), kind, score, nt, distances[random.bounded(3)], stroke, i + 1,
-                          courses[random.bounded(int(std::size(courses)))],
-                          random.bounded(3) ? QVariant(0) : QVariant()});
+        const qint32 athlete = random.bounded(1, 5);
+        const int distance = distances[random.bounded(3)];
+        const QString course = QString::fromLatin1(courses[random.bounded(int(std::size(courses)))]);
+        insertResult(database, 1, athlete, QString::fromLatin1(kind), score, nt, distance, stroke, i + 1, course,
+                     random.bounded(3) ? QVariant(0) : QVariant());
     }
     fixture.commit();
 }
@@ -446,13 +456,11 @@ TEST_F(RankingTest, LongRunsOfALargeTablePlacedByTheirKeys) {
         QRandomGenerator random(9);
         db::Transaction fixture(userDb());
         for (int i = 0; i < 700; ++i)
-            userDb().execute(
-                QStringLiteral("INSERT INTO RESULT (MEET, ATHLETE, I_R, SCORE, F_P, NT, DISTANCE, "
-                               "STROKE, MTEVENT, COURSE, RANK) VALUES (2, 1, ?, ?, 'F', 0, 400, 1, ?, 'Y', 0)"),
-                {i % 10 == 0  ? "L"
-                 : i % 6 == 0 ? "N"
-                              : "I",
-                 30000 + random.bounded(60) * 10, i + 1});
+            insertResult(userDb(), 2, 1,
+                         i % 10 == 0  ? QStringLiteral("L")
+                         : i % 6 == 0 ? QStringLiteral("N")
+                                      : QStringLiteral("I"),
+                         30000 + random.bounded(60) * 10, 0, 400, 1, 20000 + i + 1, QStringLiteral("Y"), 0);
         fixture.commit();
     }
     for (bool leadOff : {true, false}) {
@@ -462,12 +470,9 @@ TEST_F(RankingTest, LongRunsOfALargeTablePlacedByTheirKeys) {
         results::AddRankIndividualRelayLeg(*session().gDB, nullptr);
         // Faster swims of each kind join the long runs: every slower swim moves down.
         db::Transaction pass(userDb());
-        int event = 0;
+        int event = 30000;
         for (const char* kind : {"I", "I", "L", "N", "N"})
-            userDb().execute(
-                QStringLiteral("INSERT INTO RESULT (MEET, ATHLETE, I_R, SCORE, F_P, NT, DISTANCE, "
-                               "STROKE, MTEVENT, COURSE, RANK) VALUES (3, 1, ?, 29000, 'F', 0, 400, 1, ?, 'Y', 0)"),
-                {kind, ++event});
+            insertResult(userDb(), 3, 1, QString::fromLatin1(kind), 29000, 0, 400, 1, ++event, QStringLiteral("Y"), 0);
         const QMap<qint32, QVariant> before = placesNow(userDb());
         results::rankRun(userDb(), 1, 1, 400, QStringLiteral("Y"), leadOff);
         results::rankLegRun(userDb(), 1, 1, 400, QStringLiteral("Y"));

@@ -22,6 +22,7 @@ protected:
         event.MtEvent = addEvent(QStringLiteral("MTEVENT"), meet, 7, QString(), 100, 2); // 100 back
         event.Sex = QStringLiteral("F");
         event.I_R = QStringLiteral("I");
+        kvrtest::addSwimmerIfMissing(userDb(), kSwimmer);
     }
 
     // The writes of the results windows, for the fixture's swimmer at the fixture's meet.

@@ -9,6 +9,7 @@
 #include "platform/db/RowSet.h"
 #include "platform/db/TableCursor.h"
 #include "support/DataCheck.h"
+#include "support/NamedRows.h"
 #include "support/TestEnv.h"
 
 #include <QDate>
@@ -74,11 +75,15 @@ protected:
         return key.isEmpty() ? 0 : cursor.value(key).toInt();
     }
 
+    // Writes the swimmer, meet and event the swim names first where the test has not.
     qint32 addResult(const Swim& s) {
+        const qint32 event = s.mtEvent ? s.mtEvent : ++m_nextEvent;
+        kvrtest::addNamedRows(userDb(), QStringLiteral("MTEVENT"), s.athlete, s.meet, event, s.kind, s.distance,
+                              s.stroke);
         QVariantMap v{{"Athlete", s.athlete}, {"I_R", s.kind},
                       {"Course", s.course},   {"Score", s.score},
                       {"Stroke", s.stroke},   {"Distance", s.distance},
-                      {"Meet", s.meet},       {"MtEvent", s.mtEvent ? s.mtEvent : ++m_nextEvent},
+                      {"Meet", s.meet},       {"MtEvent", event},
                       {"F_P", s.round},       {"Rank", s.rank}};
         v.insert(QStringLiteral("NT"), s.nt < 0 ? QVariant() : QVariant(s.nt));
         return addRow(QStringLiteral("RESULT"), v, QStringLiteral("Result"));

@@ -166,10 +166,14 @@ TEST_F(SqlClausesTest, ResultQueriesJoinAndFilterByCourse) {
                                           {"SCORE", 6000}, {"NT", w.nt}, {"STROKE", w.stroke}, {"DISTANCE", 100},
                                           {"MTEVENT", mtEvent}, {"COURSE", w.course}});
     }
-    // A result whose meet event is gone is no row of the join.
+    // A result whose meet event is gone (deleted after the result was stored) is no row of the join.
+    const qint64 goneEvent = addRow(QStringLiteral("MTEVENT"), {{"Meet", meet}, {"MtEv", 99}, {"Distance", 100},
+                                                                {"Stroke", 1}},
+                                    QStringLiteral("MtEvent"));
     addRow(QStringLiteral("RESULT"), {{"MEET", meet}, {"ATHLETE", athlete}, {"I_R", "I"}, {"F_P", "F"},
-                                      {"SCORE", 6000}, {"STROKE", 1}, {"DISTANCE", 100}, {"MTEVENT", 999},
+                                      {"SCORE", 6000}, {"STROKE", 1}, {"DISTANCE", 100}, {"MTEVENT", goneEvent},
                                       {"COURSE", "L"}});
+    userDb().execute(QStringLiteral("DELETE FROM MTEVENT WHERE MtEvent = ?"), {goneEvent});
     const QString ofAthlete = sessions::ResultJoinSQL();
     EXPECT_EQ(count(ofAthlete, {athlete}), 5);
     EXPECT_EQ(count(ofAthlete + longCourse + QStringLiteral(" ORDER BY MEET.Start"), {athlete}), 3);
