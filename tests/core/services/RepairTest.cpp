@@ -7,6 +7,7 @@
 
 #include "core/session/SessionTestSupport.h"
 #include "support/FullDisk.h"
+#include "support/NamedRows.h"
 #include "support/SmallDisk.h"
 
 #include <QCoreApplication>
@@ -64,7 +65,9 @@ protected:
         workspace().setSwimmerCount(1);
     }
 
+    // A swim and an entry of the swimmer in meet 1, after the meet and event they name.
     void addResult(qint32 athlete, const char* kind, qint32 score, qint32 event) {
+        kvrtest::addNamedRows(userDb(), QStringLiteral("MTEVENT"), athlete, 1, event, QString::fromLatin1(kind));
         addRow(QStringLiteral("RESULT"), {{"Athlete", athlete},
                                           {"I_R", kind},
                                           {"Course", "Y"},
@@ -77,6 +80,7 @@ protected:
                                           {"Rank", 0}});
     }
     void addEntry(qint32 athlete, const char* kind, qint32 event) {
+        kvrtest::addNamedRows(userDb(), QStringLiteral("MTEVENTE"), athlete, 1, event, QString::fromLatin1(kind));
         addRow(QStringLiteral("ENTRY"), {{"Athlete", athlete}, {"I_R", kind}, {"Meet", 1}, {"MtEvent", event}});
     }
 
@@ -147,7 +151,8 @@ TEST_F(RepairTest, RemovesOrphansKeepsRelaysRanksAndSaysDoneOnce) {
 TEST_F(RepairTest, CompactsTheWorkoutNotesOfTheDatabase) {
     const kvr::Session& s = session();
     for (int p : {5, 7})
-        userDb().execute(QStringLiteral("INSERT INTO WkParam (wk_ptr, wk_num) VALUES (?, 1)"), {p});
+        userDb().execute(QStringLiteral("INSERT INTO WkParam (wk_ptr, wk_num, group_abbr) VALUES (?, 1, ?)"),
+                         {p, QString::number(m_kept)});
     const QString notes = s.gDataDir + QLatin1Char('/') + s.gDBName + QStringLiteral("-DKNotes.txt");
     {
         QFile f(notes);
@@ -165,7 +170,8 @@ TEST_F(RepairTest, CompactsTheWorkoutNotesOfTheDatabase) {
 // notes file as it was, and the repair says so instead of its completion.
 TEST_F(RepairTest, WorkoutNotesThatCannotBeCompactedAreSaidAndKept) {
     const kvr::Session& s = session();
-    userDb().execute(QStringLiteral("INSERT INTO WkParam (wk_ptr, wk_num) VALUES (5, 1)"));
+    userDb().execute(QStringLiteral("INSERT INTO WkParam (wk_ptr, wk_num, group_abbr) VALUES (5, 1, ?)"),
+                     {QString::number(m_kept)});
     const QString notes = s.gDataDir + QLatin1Char('/') + s.gDBName + QStringLiteral("-DKNotes.txt");
     const QString copy = s.gDataDir + QLatin1Char('/') + s.gDBName + QStringLiteral("-DKNotesOld.txt");
     const struct {

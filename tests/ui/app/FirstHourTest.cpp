@@ -334,7 +334,14 @@ TEST_F(FirstHourTest, FromAnEmptyHomeToABackupByEventsAlone) {
     ASSERT_EQ(backups.size(), 1) << kvrtest::script().messages().join(" | ").toStdString();
     ASSERT_TRUE(workspace().isOpen());
     // A result typed after the backup is gone once the backup is restored.
-    addRow(QStringLiteral("RESULT"), {{"Athlete", ana}, {"Meet", meet}, {"I_R", "I"}, {"Score", 9999}});
+    const qint32 free200 = qint32(
+        count(QStringLiteral("SELECT MtEvent FROM MTEVENT WHERE Meet = %1 AND Distance = 200 AND Stroke = 1 "
+                             "AND I_R = 'I' ORDER BY MtEv LIMIT 1")
+                  .arg(meet)));
+    ASSERT_GT(free200, 0);
+    addRow(QStringLiteral("RESULT"), {{"Athlete", ana}, {"Meet", meet}, {"MtEvent", free200}, {"I_R", "I"},
+                                      {"Distance", 200}, {"Stroke", 1}, {"Course", "Y"}, {"F_P", "F"},
+                                      {"Score", 9999}});
     kvrtest::script().answerText(backups.first());
     onNextModal([this](QWidget* window) { click(find<QAbstractButton>(window, QStringLiteral("cmdDoBackup(0)"))); },
                 QStringLiteral("frmRestore"));

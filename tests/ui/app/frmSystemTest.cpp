@@ -1,6 +1,7 @@
 #include "OptionWindowsTestSupport.h"
 #include "core/app/Session.h"
 #include "core/services/Workspace.h"
+#include "support/NamedRows.h"
 #include "ui/app/frmSystem.h"
 #include "ui/widgets/DateBox.h"
 
@@ -213,8 +214,9 @@ protected:
         ASSERT_TRUE(option("UseLeadOff").toBool());
         ASSERT_TRUE(session().gUseLeadOff);
     }
-    // A 100 yard free swim of the swimmer, ranked 77th.
+    // A 100 yard free swim of the swimmer, ranked 77th, after its event.
     qint32 addResult(qint32 meet, qint32 event, const QString& kind, qint32 score) {
+        kvrtest::addEventIfMissing(userDb(), QStringLiteral("MTEVENT"), event, meet, kind);
         return addRow(QStringLiteral("RESULT"),
                       {{"Athlete", swimmer}, {"I_R", kind}, {"Course", "Y"}, {"Score", score}, {"NT", 0},
                        {"Stroke", 1}, {"Distance", 100}, {"Meet", meet}, {"MtEvent", event}, {"F_P", "F"},

@@ -414,7 +414,12 @@ protected:
         ann = addSwimmer("Ann");
         dup = addSwimmer("Anne");
         addSwimmer("Bob", "M");
-        addRow("RESULT", {{"Athlete", dup}, {"Meet", 1}, {"MtEvent", 1}, {"I_R", "I"}, {"F_P", "F"}, {"Score", 3000}});
+        const qint32 meet = addMeet("Spring");
+        const qint32 event = addRow("MTEVENT", {{"Meet", meet}, {"MtEv", 1}, {"Distance", 50}, {"Stroke", 1},
+                                                {"I_R", "I"}, {"Course", "Y"}, {"Sex", "F"}},
+                                    "MtEvent");
+        addRow("RESULT", {{"Athlete", dup}, {"Meet", meet}, {"MtEvent", event}, {"Distance", 50}, {"Stroke", 1},
+                          {"Course", "Y"}, {"I_R", "I"}, {"F_P", "F"}, {"Score", 3000}});
         list = openList();
     }
     qint32 ann = 0, dup = 0;

@@ -1,5 +1,6 @@
 #include "support/StatementCount.h"
 #include "support/DataCheck.h"
+#include "support/NamedRows.h"
 #include "ui/calendar/CalendarWindowTest.h"
 
 #include "core/app/Session.h"
@@ -142,7 +143,8 @@ TEST_F(CalendarWindowsTest, MarksStylesFilterAndDayView) {
     event(a, kDay, calendar::Note, "08:00", "08:15", "Goggles");
     event(a, kDay, calendar::SwimWorkout, "05:30", "07:00", "Morning practice");
     event(a, kDay.addDays(1), calendar::SwimWorkout, "05:30", "07:00");
-    event(42, kDay.addDays(2), calendar::MeetEvent, "07:00", "17:00", "Winter Classic");
+    event(addMeet("Winter Classic", kDay.addDays(2).toString(Qt::ISODate)), kDay.addDays(2), calendar::MeetEvent,
+          "07:00", "17:00", "Winter Classic");
     event(b, kDay.addDays(3), calendar::Goal, "09:00", "09:15", "Maya's goal");
     event(a, kDay.addDays(4), calendar::Health, "06:30", "06:45");
     frmCalendar* cal = openCalendar();
@@ -244,7 +246,8 @@ TEST_F(CalendarWindowsTest, EditorLayoutsAndSaveRules) {
     // A workout and a meet are opened from the month and the day view; the other types come from the
     // Add menu.
     event(a, kDay, calendar::SwimWorkout, "08:00", "09:00", "Practice");
-    event(42, kDay, calendar::MeetEvent, "10:00", "11:00", "Winter Classic");
+    event(addMeet("Winter Classic", kDay.toString(Qt::ISODate)), kDay, calendar::MeetEvent, "10:00", "11:00",
+          "Winter Classic");
     struct Case {
         int type;
         int twips;
@@ -482,8 +485,11 @@ TEST_F(CalendarWindowsTest, ModifyRefusalsAndInPlaceChanges) {
 
 TEST_F(CalendarWindowsTest, DeleteEventsAndMeets) {
     const qint32 meetNo = addRow("MEET", {{"MName", "Winter Classic"}, {"Start", kDay}, {"Course", "Y"}}, "Meet");
-    const qint32 result =
-        addRow("RESULT", {{"Meet", meetNo}, {"Athlete", a}, {"Distance", 100}, {"Stroke", 1}}, "Result");
+    kvrtest::addEventIfMissing(db(), "MTEVENT", 1, meetNo);
+    const qint32 result = addRow("RESULT",
+                                 {{"Meet", meetNo}, {"MtEvent", 1}, {"Athlete", a}, {"I_R", "I"}, {"F_P", "F"},
+                                  {"Distance", 100}, {"Stroke", 1}},
+                                 "Result");
     addRow("tblComments", {{"Athlete", a}, {"ResultID", result}, {"Comment", "Fast"}});
     event(meetNo, kDay, calendar::MeetEvent, "07:00", "17:00", "Winter Classic");
     event(meetNo, kDay.addDays(1), calendar::MeetEvent, "07:00", "17:00", "Winter Classic");

@@ -8,6 +8,7 @@
 #include "support/MenuDialogTest.h"
 #include "platform/text/DateOrder.h"
 #include "support/TestEnv.h"
+#include "support/NamedRows.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -245,6 +246,8 @@ protected:
         workspace().database().execute(QStringLiteral("UPDATE MEET SET Type = 'G' WHERE Meet = ?"), {goal});
         newer = addMeet(QStringLiteral("Summer Champs"), QStringLiteral("2003-07-01"), QStringLiteral("L"));
         for (qint32 meet : {older, goal, newer}) {
+            for (const char* events : {"MTEVENT", "MTEVENTE"})
+                kvrtest::addEventIfMissing(workspace().database(), QString::fromLatin1(events), meet, meet);
             addRow(QStringLiteral("RESULT"), {{"Athlete", ann}, {"I_R", "I"}, {"Course", "Y"}, {"Score", 6000},
                                               {"Stroke", 1}, {"Distance", 100}, {"Meet", meet}, {"MtEvent", meet},
                                               {"F_P", "F"}, {"Rank", 1}});

@@ -14,6 +14,7 @@
 #include "platform/db/Database.h"
 #include "core/interchange/import/OvvImport.h"
 #include "ui/interchange/frmImpPX.h"
+#include "support/MeetRemoval.h"
 #include "support/MenuDialogTest.h"
 #include "platform/text/DateOrder.h"
 #include "support/TestEnv.h"
@@ -324,8 +325,7 @@ TEST_F(ImportWindowTest, ImportsEachKindOfFileEndToEnd) {
                             {"John.KVN", kvnFile(), 1, {"Results processed: 1"}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        userDb().execute(QStringLiteral("DELETE FROM RESULT"));
-        userDb().execute(QStringLiteral("DELETE FROM MEET"));
+        kvrtest::deleteEveryMeet(workspace());
         settle(); // the notice of the rows deleted
         script().clear();
         int meetsChanged = 0;

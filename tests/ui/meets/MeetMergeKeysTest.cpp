@@ -27,6 +27,8 @@ protected:
         storeMeet("Far", QDate(2024, 3, 9), "Y");
         m_event = addEvent("MTEVENT", m_bravo, 5);
         m_result = addResult(m_bravo, 1, m_event, 6000);
+        m_entryEvent = addEvent("MTEVENTE", m_bravo, 5);
+        addRow("ENTRY", {{"Meet", m_bravo}, {"Athlete", 1}, {"MtEvent", m_entryEvent}, {"I_R", "I"}});
         m_list = openBrowser();
     }
 
@@ -56,7 +58,7 @@ protected:
         return seen;
     }
 
-    qint32 m_alpha = 0, m_bravo = 0, m_event = 0, m_result = 0;
+    qint32 m_alpha = 0, m_bravo = 0, m_event = 0, m_entryEvent = 0, m_result = 0;
     frmMeets* m_list = nullptr;
 };
 
@@ -81,11 +83,13 @@ TEST_F(MeetMergeKeysTest, MergesByKeysAlone) {
     ASSERT_EQ(script().messages().size(), 1);
     EXPECT_TRUE(script().messages()[0].startsWith("Operation is not reversible!  Backup is recommended first."));
     EXPECT_TRUE(script().messages()[0].endsWith("Alpha?")) << script().messages()[0].toStdString();
-    // The result and its event moved to Alpha; Bravo is gone.
+    // The result, the entry and their events moved to Alpha; Bravo is gone.
     EXPECT_EQ(count("MEET WHERE Meet = ?", {m_bravo}), 0);
     EXPECT_EQ(count("MEET"), 3);
     EXPECT_EQ(value("SELECT Meet FROM RESULT WHERE Result = ?", {m_result}).toInt(), m_alpha);
     EXPECT_EQ(count("MTEVENT WHERE Meet = ?", {m_alpha}), 1);
+    EXPECT_EQ(count("ENTRY WHERE Meet = ? AND MtEvent = ?", {m_alpha, m_entryEvent}), 1);
+    EXPECT_EQ(count("MTEVENTE WHERE Meet = ?", {m_alpha}), 1);
     EXPECT_EQ(workspace().currentMeet(), m_alpha);
     EXPECT_EQ(column(fixedGrid(m_list), 0).size(), 3);
 }

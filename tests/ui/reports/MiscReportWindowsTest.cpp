@@ -5,6 +5,7 @@
 #include "core/session/DatabaseSession.h"
 #include "core/services/Workspace.h"
 #include "platform_gui/report/ReportRun.h"
+#include "support/NamedRows.h"
 #include "support/ReportLayout.h"
 #include "ui/reports/engine/ReportRunner.h"
 #include "ui/reports/frmRptOneSwimmer.h"
@@ -96,11 +97,14 @@ TEST_F(MiscReportWindowsTest, OneSwimmerPrintsTheListedSwims) {
     const qint32 meet = addMeet("Spring Open", QDate(2024, 3, 2), "AG");
     const qint32 athlete = addRow("ATHLETE", {{"Last", "Smith"}, {"First", "Ann"}, {"Sex", "F"}}, "Athlete");
     ResultsListView list;
-    for (int score : {5900, 6100})
+    for (const auto& [event, score] : {std::pair{1, 5900}, std::pair{2, 6100}}) {
+        kvrtest::addEventIfMissing(workspace().database(), "MTEVENT", event, meet);
         list.resultKeys << addRow("RESULT",
-                                  {{"MEET", meet}, {"ATHLETE", athlete}, {"SCORE", score}, {"COURSE", "Y"},
-                                   {"F_P", "F"}, {"STROKE", 1}, {"DISTANCE", 100}, {"I_R", "I"}, {"NT", 0}},
+                                  {{"MEET", meet}, {"MTEVENT", event}, {"ATHLETE", athlete}, {"SCORE", score},
+                                   {"COURSE", "Y"}, {"F_P", "F"}, {"STROKE", 1}, {"DISTANCE", 100}, {"I_R", "I"},
+                                   {"NT", 0}},
                                   "RESULT");
+    }
     list.showConversion = true;
     list.fastest = true;
     list.fastestCount = 1;

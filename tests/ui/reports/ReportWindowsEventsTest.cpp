@@ -7,6 +7,7 @@
 #include "core/services/Workspace.h"
 #include "core/standards/StandardsStore.h"
 #include "platform/db/Database.h"
+#include "support/NamedRows.h"
 #include "ui/reports/frmRptOneSwimmer.h"
 
 #include <QAbstractButton>
@@ -75,14 +76,19 @@ protected:
             QStringLiteral("frmRptCustom"));
         menu(QStringLiteral("mnuReport"), Menu::Reports::MemorizedReports);
     }
+    // A swim of the swimmer in an event of its own of the meet.
     qint32 addResult(qint32 meet, int stroke, int distance, int score) {
+        const qint32 event = ++events;
+        kvrtest::addEventIfMissing(workspace().database(), QStringLiteral("MTEVENT"), event, meet,
+                                   QStringLiteral("I"), distance, stroke);
         return addRow(QStringLiteral("RESULT"),
-                      {{"MEET", meet}, {"ATHLETE", swimmer}, {"SCORE", score}, {"COURSE", "Y"}, {"F_P", "F"},
-                       {"STROKE", stroke}, {"DISTANCE", distance}, {"I_R", "I"}, {"NT", 0}},
+                      {{"MEET", meet}, {"MTEVENT", event}, {"ATHLETE", swimmer}, {"SCORE", score}, {"COURSE", "Y"},
+                       {"F_P", "F"}, {"STROKE", stroke}, {"DISTANCE", distance}, {"I_R", "I"}, {"NT", 0}},
                       QStringLiteral("RESULT"));
     }
 
     qint32 swimmer = 0;
+    qint32 events = 0;
     QStringList jobs;
 };
 

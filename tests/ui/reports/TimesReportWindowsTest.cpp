@@ -1,5 +1,6 @@
 #include "ui/reports/ReportWindowTest.h"
 
+#include "support/MeetRemoval.h"
 #include "support/QtPrint.h"
 #include "support/StatementCount.h"
 #include "core/app/Session.h"
@@ -523,7 +524,7 @@ TEST_F(TimesWindowTest, OneMeetTopTimesPrintEverySwimOfTheMeet) {
 }
 
 TEST_F(TimesWindowTest, MeetWindowWithoutMeetsCloses) {
-    userDb().execute(QStringLiteral("DELETE FROM MEET"));
+    kvrtest::deleteEveryMeet(workspace());
     settle(); // the notice of the rows written
     menu(QStringLiteral("mnuPerfRpt"), Menu::Reports::MeetResults);
     EXPECT_EQ(script().messages(), QStringList{QStringLiteral("No meets available to report.")});

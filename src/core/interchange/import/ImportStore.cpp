@@ -150,8 +150,13 @@ void ImportStore::addCalendarRows(qint32 meet, const QString& name, QDate day, c
     }
 }
 
+void ImportStore::requireMeet() const {
+    if (m_meet == 0) throw Error(err::NoCurrentRecord, QStringLiteral("No current record."));
+}
+
 qint32 ImportStore::GetMeetEvent(int distance, int stroke, int loHi, const QString& sex, int number, QString letter,
                                  const QString& course, const QString& kind) {
+    requireMeet();
     letter = letter.trimmed();
     if (letter.isNull()) letter = QLatin1String(""); // an empty letter, never Null
     if (letter.size() == 1 && letter.at(0).isDigit() && letter.at(0).unicode() < 128) {
@@ -215,6 +220,7 @@ qint32 ImportStore::SaveResult(const QString& timeText, int distance, int stroke
                                const QString& course, qint32 score, const QString& kind, int place, qint32 mtEvent,
                                int age, const QString& ex) {
     if (timeText.trimmed().isEmpty()) return 0;
+    requireMeet();
     if (m_results->seek(QStringLiteral("="), {m_meet, m_s.gAthlete, kind, mtEvent, round})) {
         if (!m_s.gOverlayResults) {
             m_s.gResultKept = true;

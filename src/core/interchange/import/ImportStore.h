@@ -83,6 +83,9 @@ public:
     const std::set<Run>& runsWritten() const { return m_runs; }
 
 private:
+    // A swim or event is stored only under the current import meet: without one (a swim line before
+    // any meet line) the read of its key fails, as on a meet table with no current row.
+    void requireMeet() const;
     void addCalendarRows(qint32 meet, const QString& name, QDate start, const QDate& end);
     void log(const QString& text);
 

@@ -54,7 +54,7 @@ TEST_F(ExportChoicesTest, NothingToExportIsSaidPerKind) {
     const qint32 meet = addMeet(QStringLiteral("Open"), QDate(2026, 6, 5));
     const qint32 athlete = addRow(QStringLiteral("ATHLETE"), {{"Last", "Lee"}, {"First", "Ann"}, {"Sex", "F"}},
                                   QStringLiteral("Athlete"));
-    const qint32 event = addEvent(QStringLiteral("MTEVENT"), meet, 1, QVariant());
+    const qint32 event = addEvent(QStringLiteral("MTEVENTE"), meet, 1, QVariant());
     addRow(QStringLiteral("ENTRY"), {{"Meet", meet}, {"Athlete", athlete}, {"I_R", "I"}, {"MtEvent", event}});
     EXPECT_TRUE(CheckExportRows(userDb(), ExportKind::Entries));
     EXPECT_FALSE(CheckExportRows(userDb(), ExportKind::Results));

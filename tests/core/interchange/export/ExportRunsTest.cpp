@@ -323,8 +323,18 @@ TEST_F(ExportRunsTest, FailuresReportNoSuccess) {
 TEST_F(ExportRunsTest, EntriesOfAMissingSwimmerAreNotCounted) {
     const qint32 meet = addMeet(QStringLiteral("CITY"), QDate(2004, 6, 5));
     const qint32 free = addEvent(QStringLiteral("MTEVENTE"), meet, 3, QVariant());
-    addRow(QStringLiteral("ENTRY"), {{"Meet", meet}, {"Athlete", 999}, {"I_R", "I"}, {"MtEvent", free}});
     addRow(QStringLiteral("ENTRY"), {{"Meet", meet}, {"Athlete", mary}, {"I_R", "I"}, {"MtEvent", free}});
+    // An entry of a swimmer deleted long ago, as an old file may hold it: written past the program,
+    // which would refuse it, before the file is opened again.
+    const QString file = userDb().path();
+    kvrtest::closeUserDatabase(session());
+    {
+        std::shared_ptr<db::Database> raw = db::Database::open(file);
+        raw->execute(QStringLiteral("INSERT INTO ENTRY (Meet, Athlete, I_R, MtEvent) VALUES (?, 999, 'I', ?)"),
+                     {meet, free});
+        raw->close();
+    }
+    ASSERT_TRUE(workspace().openDatabase(file));
     EntriesExportSettings s;
     s.meet = meet;
     s.folder = folder;

@@ -138,6 +138,14 @@ TEST_F(ImportRunTest, CancelAndFailuresLeaveTheDatabaseAsItWas) {
     EXPECT_TRUE(kvrtest::script().messages().last().startsWith(
         QStringLiteral("File processing error for file: bad.sd3\rThe error is on line: 3\r")))
         << kvrtest::script().messages().last().toStdString();
+
+    // A swim before any meet line has no meet to be filed under: neither it nor an event is stored.
+    kvrtest::script().clear();
+    EXPECT_FALSE(importLines({a0(), c1(), d0("SMITH, JOHN"), z0()}));
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(kvrtest::script().messages().last(),
+              QStringLiteral("File processing error for file: meet.px2\rNo current record.\r\n"
+                             "No records were imported."));
 }
 
 TEST_F(ImportRunTest, RelayLeadOffLegs) {
@@ -169,7 +177,9 @@ TEST_F(ImportRunTest, RelayLeadOffLegs) {
 TEST_F(ImportRunTest, PlacesAfterAnImportAreThoseOfAWholeTablePass) {
     for (const bool leadOff : {true, false}) {
         SCOPED_TRACE(leadOff ? "lead-off legs placed with the swims" : "lead-off legs placed apart");
+        // The swims and events of the round before go; the stored swims below take events of their own.
         userDb().execute(QStringLiteral("DELETE FROM RESULT"));
+        userDb().execute(QStringLiteral("DELETE FROM MTEVENT"));
         session().gUseLeadOff = leadOff;
         const resultstest::Swim stored[] = {
             {john, "I", "Y", 6000}, {john, "I", "Y", 6234}, {john, "I", "Y", 6300}, {john, "I", "Y", 7000},
@@ -330,7 +340,7 @@ TEST_F(ImportRunTest, FamilyModeAndOtherSwimmers) {
 }
 
 TEST_F(ImportRunTest, ContactDataOfTheSwimmer) {
-    ASSERT_TRUE(importLines({a0(), d0("SMITH, JOHN"),
+    ASSERT_TRUE(importLines({a0(), b1(), c1(), d0("SMITH, JOHN"),
                              Line("D1").put(19, "SMITH, JOHN").put(61, "USA").put(74, "M").put(125, "555-0101"),
                              Line("D2").put(19, "SMITH, JOHN").put(77, "1 MAIN ST").put(107, "AUSTIN").put(127, "TX")
                                  .put(141, "78701"),
