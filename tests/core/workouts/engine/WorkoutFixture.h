@@ -3,6 +3,7 @@
 #include "core/app/Session.h"
 #include "core/schema/WorkoutTables.h"
 #include "platform/db/Database.h"
+#include "support/LinkedRows.h"
 #include "support/SessionDatabase.h"
 #include "support/TestEnv.h"
 
@@ -64,9 +65,7 @@ protected:
 
     // The owner code of the swimmer of key (a workout's group_abbr); the swimmer is written when missing.
     QString swimmer(int key) {
-        m_db->execute(QStringLiteral("INSERT INTO ATHLETE (Athlete, Last, First) SELECT ?1, 'Lane', 'Ada' "
-                                     "WHERE NOT EXISTS (SELECT 1 FROM ATHLETE WHERE Athlete = ?1)"),
-                      {key});
+        kvrtest::ensureSwimmer(*m_db, key);
         return QString::number(key);
     }
     // The header of workout wkPtr (numbered as its key, owned by swimmer 1) when it has none yet.
