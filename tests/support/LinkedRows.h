@@ -26,4 +26,10 @@ inline qint32 addRaceEvent(kvr::db::Database& database, qint32 meet, int distanc
     return database.scalar(QStringLiteral("SELECT MtEvent FROM MTEVENT WHERE rowid = last_insert_rowid()")).toInt();
 }
 
+// Deletes every workout, its lines before its header.
+inline void deleteWorkouts(kvr::db::Database& database) {
+    database.execute(QStringLiteral("DELETE FROM Workout"));
+    database.execute(QStringLiteral("DELETE FROM WkParam"));
+}
+
 } // namespace kvrtest
