@@ -52,8 +52,9 @@ const QList<RowLink>& userRowLinks() {
             link("ATHINFO", {"Athlete"}, "", "ATHLETE", "p.Athlete = $.Athlete", "contact record", "swimmer", swimmer),
             link("ATHRECR", {"Athlete"}, "", "ATHLETE", "p.Athlete = $.Athlete", "recruiting record", "swimmer",
                  swimmer),
-            // A workout belongs to the swimmer whose key its group holds.
-            link("WkParam", {"group_abbr"}, "", "ATHLETE", "p.Athlete = CAST($.group_abbr AS INTEGER)", "workout",
+            // A workout belongs to the swimmer whose key its group holds; "0", a blank or "---" is the
+            // generic owner (a workout added while all users are listed), which names no swimmer.
+            link("WkParam", {"group_abbr"}, "TRIM(COALESCE($.group_abbr, '')) NOT IN ('', '0', '---')", "ATHLETE", "p.Athlete = CAST($.group_abbr AS INTEGER)", "workout",
                  "swimmer", {QStringLiteral("wk_ptr")}),
             link("Workout", {"wk_ptr"}, "", "WkParam", "p.wk_ptr = $.wk_ptr", "workout line", "workout",
                  {QStringLiteral("wk_ptr"), QStringLiteral("wk_line")}),

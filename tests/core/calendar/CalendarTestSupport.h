@@ -25,9 +25,14 @@ protected:
         if (session().gDB) kvrtest::expectSoundData(*session().gDB);
         ReportsTest::TearDown();
     }
-    // One tblEvents row; times as "HH:mm" or empty for Null.
+    // One tblEvents row; times as "HH:mm" or empty for Null. A meet's row (type 2) holds the meet's key
+    // in Athlete: that meet is written first when missing, named by the comment.
     qint32 event(qint32 athlete, const QDate& date, int type, const QString& start, const QString& end,
                  const QVariant& comment = QVariant()) {
+        if (type == 2)
+            userDb().execute(QStringLiteral("INSERT INTO MEET (Meet, MName, Start, End) SELECT ?1, ?2, ?3, ?3 "
+                                            "WHERE NOT EXISTS (SELECT 1 FROM MEET WHERE Meet = ?1)"),
+                             {athlete, comment, date});
         QVariantMap v{{"Athlete", athlete}, {"DATE", date}, {"Type", type}, {"Comment", comment}};
         if (!start.isEmpty()) v.insert("StartTime", kvr::calendar::storedTime(QTime::fromString(start, "HH:mm")));
         if (!end.isEmpty()) v.insert("EndTime", kvr::calendar::storedTime(QTime::fromString(end, "HH:mm")));

@@ -3,6 +3,7 @@
 #include "HandheldTestSupport.h"
 
 #include "core/handheld/HandheldExport.h"
+#include "support/LinkedRows.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -31,20 +32,25 @@ protected:
         s.meet = city;
         s.score = 6450;
         s.rank = 1;
-        best = addResult(s);
+        best = swim(s);
         addSplit(best, 2, 3012);
         addSplit(best, 4, 6450);
         s.meet = county;
         s.score = 5999;
         s.distance = 50;
-        addResult(s);
+        swim(s);
         s.score = 7000;
         s.distance = 100;
         s.rank = 2;
-        addResult(s);
+        swim(s);
         folder = path("OrvaneHandHeld");
         choices.course = "Y";
         choices.today = QDate(2003, 9, 1);
+    }
+    // A result under a new event of its race in its meet.
+    qint32 swim(Swim s) {
+        s.mtEvent = kvrtest::addRaceEvent(userDb(), s.meet, s.distance, s.stroke, s.kind);
+        return addResult(s);
     }
     QString file(const QString& base) const { return QDir(folder).filePath(base + ".PDB"); }
 
@@ -155,7 +161,7 @@ TEST_F(HandheldExportTest, EntriesCarryEventNumbersAndSeedTimes) {
     s.score = 6200;
     s.rank = 1;
     s.stroke = 1;
-    addResult(s);
+    swim(s);
     choices.entryMeet = meet;
     ExportOutcome outcome = RunExport(userDb(), session(), choices, folder);
     EXPECT_EQ(outcome.entries, 3);

@@ -2,6 +2,7 @@
 #include "core/reports/graphs/HealthGraph.h"
 #include "ReportsTestSupport.h"
 #include "platform/text/DateOrder.h"
+#include "support/LinkedRows.h"
 #include "support/TestEnv.h"
 
 using namespace kvr::graphs;
@@ -23,6 +24,7 @@ protected:
         ReportsTest::TearDown();
     }
     void addHealth(const QDate& day, double weight) {
+        kvrtest::ensureSwimmer(userDb(), 7);
         const QVariant id = addRow(userDb(), QStringLiteral("tblEvents"), {{"Athlete", 7}, {"DATE", day}, {"Type", 6}},
                                    QStringLiteral("ID"));
         addRow(userDb(), QStringLiteral("tblHealth"),

@@ -102,6 +102,10 @@ TEST_F(RowLinksTest, ARowNamingAMissingRowIsRefusedAndNothingIsWritten) {
                             "INSERT INTO tblEvents (Athlete, \"DATE\", Type) VALUES (1, '2024-03-02', 2)",
                             "INSERT INTO tblHealth (Athlete, ID, HR) VALUES (1, 1, 60)",
                             "INSERT INTO Workout (wk_ptr, wk_line) VALUES (1, 1)",
+                            // The generic owner of a workout names no swimmer.
+                            "INSERT INTO WkParam (wk_num, group_abbr) VALUES (3, '0')",
+                            "INSERT INTO WkParam (wk_num, group_abbr) VALUES (4, ' ')",
+                            "INSERT INTO WkParam (wk_num, group_abbr) VALUES (5, '---')",
                             "UPDATE RESULT SET SCORE = 2900, RANK = 1 WHERE RESULT = 1"})
         EXPECT_NO_THROW(db().execute(QString::fromLatin1(sql))) << sql;
     EXPECT_EQ(kvrtest::orphanRows(db()), QStringList());

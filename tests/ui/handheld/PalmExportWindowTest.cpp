@@ -1,6 +1,7 @@
 // The handheld export window from File > Export: its lists, the five-meet limit, a run with its summary.
 #include "core/handheld/HandheldFolders.h"
 #include "core/services/Workspace.h"
+#include "support/LinkedRows.h"
 #include "support/MenuDialogTest.h"
 #include "support/WindowTest.h"
 #include "ui/handheld/frmPalm.h"
@@ -30,8 +31,10 @@ protected:
         addRow("ATHINFO", {{"Athlete", ann}});
         for (int i = 1; i <= 6; ++i) {
             const qint32 meet = addMeet(QStringLiteral("Meet number %1").arg(i), QDate(2003, i, 1).toString(Qt::ISODate));
+            const qint32 event = kvrtest::addRaceEvent(workspace().database(), meet, 100, 1);
             addRow("RESULT", {{"Athlete", ann}, {"I_R", "I"}, {"Course", "Y"}, {"Score", 6000 + i}, {"Stroke", 1},
-                              {"Distance", 100}, {"Meet", meet}, {"MtEvent", i}, {"F_P", "F"}, {"Rank", i == 1 ? 1 : 2}});
+                              {"Distance", 100}, {"Meet", meet}, {"MtEvent", event}, {"F_P", "F"},
+                              {"Rank", i == 1 ? 1 : 2}});
         }
         const qint32 entryMeet = addMeet("Winter Champs", "2003-12-01");
         const qint32 ev = addRow("MTEVENTE", {{"Meet", entryMeet}, {"MtEv", 4}, {"MtEvX", QVariant()}, {"Distance", 100},
@@ -108,7 +111,8 @@ TEST_F(PalmExportFromMenuTest, ASixthMeetChosenWithTheKeyboardIsRefused) {
     for (int i = 1; i <= 6; ++i) {
         const qint32 meet = addMeet(QStringLiteral("Meet number %1").arg(i), QDate(2003, i, 1).toString(Qt::ISODate));
         addRow(QStringLiteral("RESULT"), {{"Athlete", ann}, {"I_R", "I"}, {"Course", "Y"}, {"Score", 6000 + i},
-                                          {"Stroke", 1}, {"Distance", 100}, {"Meet", meet}, {"MtEvent", i},
+                                          {"Stroke", 1}, {"Distance", 100}, {"Meet", meet},
+                                          {"MtEvent", kvrtest::addRaceEvent(workspace().database(), meet, 100, 1)},
                                           {"F_P", "F"}, {"Rank", 1}});
     }
     chooseSwimmer(ann);
@@ -144,7 +148,12 @@ TEST_F(PalmExportFromMenuTest, TabFollowsTheControlsInTheirOrder) {
     openNewDatabase();
     const qint32 ann = addSwimmer(QStringLiteral("Smith"), QStringLiteral("Ann"));
     const qint32 champs = addMeet(QStringLiteral("Winter Champs"), QStringLiteral("2003-12-01"));
-    addRow(QStringLiteral("ENTRY"), {{"Meet", champs}, {"Athlete", ann}, {"I_R", "I"}, {"Course", "Y"}, {"Score", 6100}});
+    const qint32 ev = addRow(QStringLiteral("MTEVENTE"),
+                             {{"Meet", champs}, {"MtEv", 4}, {"Distance", 100}, {"Stroke", 1}, {"I_R", "I"},
+                              {"Course", "Y"}, {"Sex", "F"}},
+                             QStringLiteral("MtEvent"));
+    addRow(QStringLiteral("ENTRY"), {{"Meet", champs}, {"Athlete", ann}, {"I_R", "I"}, {"Course", "Y"}, {"Score", 6100},
+                                     {"MtEvent", ev}});
     chooseSwimmer(ann);
     const QStringList order{"CSCboCourse", "lstMeets", "cboMeets", "chkSince", "SSDateSince", "OKButton"};
     QStringList visited;

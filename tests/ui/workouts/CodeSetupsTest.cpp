@@ -18,7 +18,10 @@ namespace {
 
 class CodeSetupsTest : public SampleDatabaseTest {
 protected:
+    // A line of workout 900, a workout of swimmer 1 written with its first line.
     void addLine(int line, const char* setType, const char* stroke) {
+        db().execute("INSERT INTO WkParam (wk_ptr, wk_num, group_abbr) SELECT 900, 900, '1' "
+                     "WHERE NOT EXISTS (SELECT 1 FROM WkParam WHERE wk_ptr = 900)");
         db().execute("INSERT INTO Workout (wk_ptr, wk_line, wk_type, circuit_line, circuit_tot, circuit_reps, set_reps, "
                      "set_dist, set_interval, set_desc, set_note, set_energyno, set_type, set_categoryabbr) "
                      "VALUES (900, ?, 'S', 0, 0, 0, 1, 100, 90, 'x', ' ', 3, ?, ?)",

@@ -1,3 +1,4 @@
+#include "support/LinkedRows.h"
 #include "support/WindowTest.h"
 
 #include "core/app/Session.h"
@@ -131,7 +132,7 @@ TEST_F(PlannerCommandsTest, SaveAsCopiesLinesAndNotesUnderTheNextNumber) {
     EXPECT_EQ(notes.trimmed(), QStringLiteral("Hard day"));
 
     // An empty list refuses.
-    db().execute("DELETE FROM WkParam");
+    kvrtest::deleteWorkouts(db());
     closeFrame(w);
     w = openPlanner();
     click(tool(w, 7));
@@ -230,7 +231,7 @@ TEST_F(PlannerCommandsTest, NotesAreReadAndAppended) {
 }
 
 TEST_F(PlannerCommandsTest, FindByDateOrNumberInTheListDirection) {
-    db().execute("DELETE FROM WkParam");
+    kvrtest::deleteWorkouts(db());
     addWorkout(5, QStringLiteral("2026-03-01"));
     addWorkout(12, QStringLiteral("2026-03-10"));
     addWorkout(20, QStringLiteral("2026-03-20"));

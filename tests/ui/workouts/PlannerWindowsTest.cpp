@@ -1,9 +1,11 @@
 #include "PlannerTestSupport.h"
 
+#include "core/athletes/Athletes.h"
 #include "core/workouts/editor/WorkoutLineEdits.h"
 #include "core/workouts/editor/WorkoutList.h"
 #include "core/workouts/engine/WorkoutCodeLists.h"
 #include "core/workouts/engine/WorkoutEngine.h"
+#include "platform/db/RowSet.h"
 #include "platform/text/DateOrder.h"
 #include "support/TestEnv.h"
 #include "ui/widgets/DateBox.h"
@@ -369,7 +371,13 @@ TEST_F(PlannerWindowsTest, CtrlUpAndDownMoveTheCurrentLineAsTheDragDoes) {
 }
 
 TEST_F(PlannerWindowsTest, OneSwimmerHidesTheUserFilter) {
-    db().execute("DELETE FROM ATHLETE WHERE Athlete <> 1");
+    // The other swimmers deleted with their rows; workout 3 first given to the generic owner (as Add
+    // with "All Users" stores it), so a workout of a number above the swimmer's own stays.
+    db().execute("UPDATE WkParam SET group_abbr = '0' WHERE wk_num = 3");
+    QList<qint32> others;
+    for (db::RowSet r = db().openRowSet("SELECT Athlete FROM ATHLETE WHERE Athlete <> 1"); !r.eof(); r.moveNext())
+        others << r.value(0).toInt();
+    for (const qint32 key : others) ASSERT_TRUE(athletes::RemoveOneAthletesRecords(session(), db(), key));
     settle(); // the notice of the rows written
     chooseSwimmer(1);
     QWidget* w = openPlanner();

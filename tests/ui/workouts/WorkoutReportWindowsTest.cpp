@@ -1,3 +1,4 @@
+#include "support/LinkedRows.h"
 #include "support/QtPrint.h"
 #include "support/WindowTest.h"
 
@@ -162,10 +163,12 @@ TEST_F(WorkoutReportWindowTest, AnotherDatabaseGivesItsOwnRange) {
         click(find<QPushButton>(w, "cmdCancel"));
     });
     openNewDatabase(QStringLiteral("Other.mdb"));
-    chooseSwimmer(addSwimmer(QStringLiteral("Lund"), QStringLiteral("Cy")));
+    const qint32 cy = addSwimmer(QStringLiteral("Lund"), QStringLiteral("Cy"));
+    chooseSwimmer(cy);
     for (int number = 4; number <= 6; ++number)
         addRow(QStringLiteral("WkParam"),
-               {{"wk_num", number}, {"wk_date", QDate(2026, 3, number)}, {"group_abbr", "0"}, {"subgroup_abbr", " "},
+               {{"wk_num", number}, {"wk_date", QDate(2026, 3, number)}, {"group_abbr", QString::number(cy)},
+                {"subgroup_abbr", " "},
                 {"start_time", 960}, {"rest_period", 0}, {"course_yls", "Y"}});
     inLogBook([&](QWidget* w) {
         EXPECT_EQ(find<QLabel>(w, "lblWkOut(2)")->text(), "Starting Number (4) :");
@@ -188,7 +191,7 @@ TEST_F(WorkoutReportWindowTest, AnotherDatabaseGivesItsOwnRange) {
 }
 
 TEST_F(WorkoutReportWindowTest, WithoutWorkoutsNeitherWindowShows) {
-    session().gDB->execute(QStringLiteral("DELETE FROM WkParam"));
+    kvrtest::deleteWorkouts(*session().gDB);
     EXPECT_FALSE(showed("frmWorkoutRptLogBook", [&] { menu(QStringLiteral("mnuWkRptLogBook")); }));
     EXPECT_FALSE(showed("frmWorkoutRptStats", [&] { menu(QStringLiteral("mnuWkRptWorkoutStats")); }));
     EXPECT_EQ(script().messages(),

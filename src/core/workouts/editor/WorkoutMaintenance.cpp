@@ -50,8 +50,8 @@ bool PurgeWorkouts(db::Database& db, const Session& s, bool& notesGone) {
     notesGone = false;
     {
         db::Transaction tx(db);
-        db.execute(QStringLiteral("DELETE FROM WkParam"));
         db.execute(QStringLiteral("DELETE FROM Workout"));
+        db.execute(QStringLiteral("DELETE FROM WkParam"));
         tx.commit();
     }
     const QString notes = basDKUtil::NotesFileName(s, QStringLiteral("W"));

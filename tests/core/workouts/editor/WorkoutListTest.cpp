@@ -15,7 +15,9 @@ namespace {
 
 class WorkoutListTest : public WorkoutFixture {
 protected:
+    // A workout of the swimmer whose key group holds.
     qint32 addWorkout(int num, const char* date, const char* group, qint32 yards = 0) {
+        swimmer(QString::fromLatin1(group).toInt());
         m_db->execute(QStringLiteral("INSERT INTO WkParam (wk_num, wk_date, group_abbr, start_time, rest_period, "
                                      "course_yls, tot_yards, tot_stress) VALUES (?, ?, ?, 960, 60, 'Y', ?, 0)"),
                       {num, QDate::fromString(QString::fromLatin1(date), Qt::ISODate), QString::fromLatin1(group), yards});

@@ -255,7 +255,7 @@ TEST_F(WorkoutFilesTest, NotesAreWindowsCodePageText) {
 
 TEST_F(WorkoutFilesTest, CompactionKeepsTheNoteEachWorkoutReadsAs) {
     for (int p : {5, 7})
-        m_db->execute(QStringLiteral("INSERT INTO WkParam (wk_ptr, wk_num) VALUES (?, 1)"), {p});
+        header(p);
     const QByteArray original = kNotes + "<#0000005#> 1/5/2026 10:00:00 AM\r\n"
                                          "<#0000009#> 1/6/2026 10:00:00 AM\r\nGone\r\n";
     write(dataFile("swim-DKNotes.txt"), original);
@@ -273,7 +273,7 @@ TEST_F(WorkoutFilesTest, CompactionWithNothingToKeepChangesNothing) {
     write(dataFile("swim-DKNotes.txt"), kNotes);
     ASSERT_TRUE(CompactNotesFile(true, *m_db, session())); // WkParam empty
     EXPECT_EQ(read(dataFile("swim-DKNotes.txt")), kNotes);
-    m_db->execute(QStringLiteral("INSERT INTO WkParam (wk_ptr, wk_num) VALUES (11, 1)"));
+    header(11);
     ASSERT_TRUE(CompactNotesFile(true, *m_db, session())); // no block of workout 11
     EXPECT_EQ(read(dataFile("swim-DKNotes.txt")), kNotes);
     EXPECT_FALSE(QFile::exists(dataFile("swim-DKNotesOld.txt")));
@@ -283,7 +283,7 @@ TEST_F(WorkoutFilesTest, CompactionWithNothingToKeepChangesNothing) {
 }
 
 TEST_F(WorkoutFilesTest, GarbledNotesFileIsLeftAloneAndNoted) {
-    m_db->execute(QStringLiteral("INSERT INTO WkParam (wk_ptr, wk_num) VALUES (5, 1)"));
+    header(5);
     const QByteArray garbled("<#0000005#> s\r\nA\0B\r\n", 20);
     write(dataFile("swim-DKNotes.txt"), garbled);
     QString notes = QStringLiteral("kept"), marker, stamp;
@@ -300,7 +300,7 @@ TEST_F(WorkoutFilesTest, GarbledNotesFileIsLeftAloneAndNoted) {
 
 TEST_F(WorkoutFilesTest, CompactionUsesTheHighestPointerNotTheLastRow) {
     for (int p : {9, 3})
-        m_db->execute(QStringLiteral("INSERT INTO WkParam (wk_ptr, wk_num) VALUES (?, 1)"), {p});
+        header(p);
     write(dataFile("swim-DKNotes.txt"), "<#0000009#> s9\r\nnine\r\n<#0000003#> s3\r\nthree\r\n");
     ASSERT_TRUE(CompactNotesFile(true, *m_db, session()));
     EXPECT_EQ(read(dataFile("swim-DKNotes.txt")), QByteArray("<#0000009#> s9\r\nnine\r\n<#0000003#> s3\r\nthree\r\n"));

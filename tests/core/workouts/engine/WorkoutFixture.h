@@ -3,6 +3,7 @@
 #include "core/app/Session.h"
 #include "core/schema/WorkoutTables.h"
 #include "platform/db/Database.h"
+#include "support/LinkedRows.h"
 #include "support/SessionDatabase.h"
 #include "support/TestEnv.h"
 
@@ -51,13 +52,27 @@ protected:
         TempHomeTest::TearDown();
     }
 
+    // A line of workout wkPtr; the workout's header is written first when it has none.
     void add(int wkPtr, const Line& l) {
+        header(wkPtr);
         m_db->execute(QStringLiteral("INSERT INTO Workout (wk_ptr, wk_line, wk_type, circuit_line, circuit_tot, "
                                      "circuit_reps, set_reps, set_dist, set_interval, set_desc, set_note, "
                                      "set_energyno, set_type, set_categoryabbr) "
                                      "VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                       {wkPtr, l.line, text(l.type), l.circuitLine, l.circuitReps, l.reps, l.dist, l.interval,
                        text(l.desc), text(l.note), l.energy, text(l.setType), text(l.category)});
+    }
+
+    // The owner code of the swimmer of key (a workout's group_abbr); the swimmer is written when missing.
+    QString swimmer(int key) {
+        kvrtest::ensureSwimmer(*m_db, key);
+        return QString::number(key);
+    }
+    // The header of workout wkPtr (numbered as its key, owned by swimmer 1) when it has none yet.
+    void header(int wkPtr) {
+        m_db->execute(QStringLiteral("INSERT INTO WkParam (wk_ptr, wk_num, group_abbr) SELECT ?1, ?1, ?2 "
+                                     "WHERE NOT EXISTS (SELECT 1 FROM WkParam WHERE wk_ptr = ?1)"),
+                      {wkPtr, swimmer(1)});
     }
 
     // The table of def made again empty, without the rows and the form the new database gave it: the

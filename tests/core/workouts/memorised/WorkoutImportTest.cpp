@@ -60,6 +60,9 @@ protected:
         freshTable(basDKUtil::workCategoryTableDef());
         m_db->execute("INSERT INTO StrokeCategory (stroke_abbr, stroke_name) VALUES ('FR', 'Free'), ('FLY', 'Fly')");
         m_db->execute("INSERT INTO WorkCategory (stroke_abbr, stroke_name) VALUES ('S', 'Swim'), ('K', 'Kick')");
+        // The swimmers the imports name as owners.
+        swimmer(1);
+        swimmer(3);
     }
     Wk3File read(const QByteArray& data) {
         Wk3File f;

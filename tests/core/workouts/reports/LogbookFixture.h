@@ -19,7 +19,10 @@ protected:
         int rest = 30;
         const char* course = "Y";
     };
+    // A workout header; a group holding a swimmer's key has that swimmer written first ("0" is the
+    // generic owner, no swimmer).
     void head(const Head& h) {
+        if (const int key = QString::fromLatin1(h.group).toInt(); key > 0) swimmer(key);
         m_db->execute(QStringLiteral("INSERT INTO WkParam (wk_ptr, wk_num, wk_date, group_abbr, subgroup_abbr, "
                                      "start_time, rest_period, course_yls, tot_yards, tot_stress) "
                                      "VALUES (?, ?, ?, ?, ' ', ?, ?, ?, 0, 0)"),
