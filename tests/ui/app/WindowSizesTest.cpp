@@ -205,6 +205,7 @@ QStringList fitProblems(QWidget* window) {
             out << QStringLiteral("%1 is %2 wide, too narrow for its %3 characters").arg(box->objectName()).arg(box->width()).arg(chars);
     }
     out << kvrtest::sidewaysGrids(window, frame, room);
+    for (const QString& column : kvrtest::cutColumns(window, frame, room)) out << QStringLiteral("column cut: ") + column;
     for (const QString& heading : kvrtest::cutHeadings(window)) out << QStringLiteral("heading cut: ") + heading;
     for (const QString& entry : kvrtest::cutListEntries(window)) out << QStringLiteral("list entry cut: ") + entry;
     for (const QString& title : kvrtest::cutTitles(window)) out << QStringLiteral("title cut: ") + title;
@@ -630,6 +631,29 @@ TEST_F(WindowSizesTest, AMeetOfALongNameShowsWholeInTheBrowserAndItsEvents) {
     EXPECT_TRUE(caption->text().contains(name) && caption->text().endsWith(QLatin1String("Yards")))
         << caption->text().toStdString();
     problems += problemsOf(events);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+}
+
+// The journal of a new database opens wide enough for its columns as it lays them out (no sideways bar
+// in an empty list), and widens for the long comment of its first entry where the screen has room.
+TEST_F(WindowSizesTest, TheJournalShowsItsFirstEntrysLongCommentWhole) {
+    openNewDatabase();
+    chooseSwimmer(addSwimmer(QStringLiteral("Reed"), QStringLiteral("Ann")));
+    QStringList problems;
+    kvrtest::expectModal([&](QWidget* journal) {
+        settle();
+        for (const QString& p : problemsOf(journal)) problems << QStringLiteral("empty: ") + p;
+        click(find<QWidget>(journal, QStringLiteral("SSCTool(0)")));
+        typeDate(journal, QStringLiteral("SSDate"), QDate(2026, 2, 22), Then::Tab);
+        type(QStringLiteral("Regional Champs"));
+        key(Qt::Key_Tab);
+        type(QStringLiteral("Owen won the 200 breast and led off the 400 free relay; Maya made both finals."));
+        click(find<QWidget>(journal, QStringLiteral("cmdSave(0)")));
+        settle();
+        for (const QString& p : problemsOf(journal)) problems << QStringLiteral("one entry: ") + p;
+        key(Qt::Key_Escape);
+    }, QStringLiteral("frmJourn"));
+    menu(QStringLiteral("mnuFile"), Menu::File::Journal);
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 }
 
