@@ -89,6 +89,17 @@ inline QString currentRowOutOfView(const QAbstractItemView* view) {
         .arg(rows.bottom());
 }
 
+// The lists of window whose current row is out of view (a window opens, or a command leaves it, with its
+// current row shown).
+inline QStringList currentRowsOutOfView(QWidget* window) {
+    QStringList out;
+    for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>())
+        if (view->isVisibleTo(window) && view->window() == window->window() && view->currentIndex().isValid() &&
+            !qobject_cast<QHeaderView*>(view))
+            if (const QString problem = currentRowOutOfView(view); !problem.isEmpty()) out << problem;
+    return out;
+}
+
 // The short lists of window (at most four rows, a family's swimmers) that cut a row: each shows its
 // rows whole, with none scrolled away.
 inline QStringList cutShortLists(QWidget* window) {

@@ -210,6 +210,7 @@ QStringList fitProblems(QWidget* window) {
     for (const QString& entry : kvrtest::cutListEntries(window)) out << QStringLiteral("list entry cut: ") + entry;
     for (const QString& title : kvrtest::cutTitles(window)) out << QStringLiteral("title cut: ") + title;
     out << kvrtest::cutShortLists(window);
+    out << kvrtest::currentRowsOutOfView(window);
     // Windows too big only by the arrangement of their groups are arranged to fit 800x600: their
     // body does not scroll.
     const QStringList arranged = {QStringLiteral("frmRptTopTimes"), QStringLiteral("frmCalendar"),
@@ -657,8 +658,10 @@ TEST_F(WindowSizesTest, TheJournalShowsItsFirstEntrysLongCommentWhole) {
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 }
 
-// A workout added to a list longer than its window shows becomes the current row, scrolled into view.
-TEST_F(WindowSizesTest, AnAddedWorkoutIsScrolledIntoView) {
+// Each command of the workout list that adds or finds a workout leaves it the current row, scrolled
+// into view, in a list longer than its window shows: Add, an import of 3,000 older workouts (the current
+// one pushed far down), Find by number (up again).
+TEST_F(WindowSizesTest, TheWorkoutACommandAddsOrFindsIsInView) {
     openDemo();
     const QString owner = QString::number(workspace().currentSwimmer());
     for (int i = 0; i < 80; ++i)
@@ -666,18 +669,56 @@ TEST_F(WindowSizesTest, AnAddedWorkoutIsScrolledIntoView) {
                {{"wk_num", 100 + i}, {"wk_date", QDate(2020, 1, 1).addDays(i)}, {"group_abbr", owner},
                 {"subgroup_abbr", " "}, {"start_time", 960}, {"rest_period", 0}, {"course_yls", "Y"}},
                QStringLiteral("wk_ptr"));
+    QByteArray file = "<H>,Orvane's Workout Export,Coach Pro,3.1,,,,2026,11,30\r\n";
+    for (int i = 0; i < 3000; ++i) {
+        const QDate d = QDate(2010, 1, 1).addDays(i);
+        file += QStringLiteral("<W>,1,%1,%2,%3,960,30,,,Y,400,10\r\n").arg(d.year()).arg(d.month()).arg(d.day()).toLatin1() +
+                "<>,1,S,0,0,0,4,100,90,Free,,1,S,FR,400,960,966\r\n<N>\r\n<Z>\r\n";
+    }
+    const QString wk3 = path(QStringLiteral("in/many.wk3"));
+    backuptest::writeFile(wk3, file);
     menu(QStringLiteral("mnuWkmgr"));
     QWidget* planner = activeChild();
     ASSERT_NE(planner, nullptr);
     auto* list = find<QTableView>(planner, QStringLiteral("TDBGridWorkouts"));
     ASSERT_GT(list->verticalHeader()->length(), list->viewport()->height());
-    kvrtest::expectModal([](QWidget* d) { click(find<QWidget>(d, QStringLiteral("cmdSave(0)"))); },
-                         QStringLiteral("frmWorkoutAddEdit"));
-    click(find<QWidget>(planner, QStringLiteral("SSCTool(0)")));
-    settle();
-    ASSERT_EQ(list->model()->index(list->currentIndex().row(), WorkoutListModel::Num).data().toInt(), 180);
-    const QRect row = list->visualRect(list->currentIndex());
-    EXPECT_TRUE(list->viewport()->rect().contains(row)) << row.y() << " in " << list->viewport()->height();
+    const auto number = [list] {
+        return list->model()->index(list->currentIndex().row(), WorkoutListModel::Num).data().toInt();
+    };
+    struct Command {
+        const char* name;
+        std::function<void()> run;
+        int current; // the workout's number, 0 for the one current before
+    };
+    const Command commands[] = {
+        {"Add", [&] {
+             kvrtest::expectModal([](QWidget* d) { click(find<QWidget>(d, QStringLiteral("cmdSave(0)"))); },
+                                  QStringLiteral("frmWorkoutAddEdit"));
+             click(find<QWidget>(planner, QStringLiteral("SSCTool(0)")));
+         }, 180},
+        {"Import", [&] {
+             script().answerText(wk3);
+             kvrtest::expectModal([](QWidget* d) {
+                 QTRY_VERIFY(!find<QLabel>(d, QStringLiteral("lblClfile"))->text().isEmpty());
+                 click(find<QPushButton>(d, QStringLiteral("cmdOK")));
+             }, QStringLiteral("frmWorkoutImportWorkouts"));
+             menu(QStringLiteral("mnuWkImpWorkouts"));
+         }, 0},
+        {"Find", [&] {
+             clickHeading(list, WorkoutListModel::Num);
+             script().answerText(QStringLiteral("101"));
+             click(find<QWidget>(planner, QStringLiteral("SSCTool(4)")));
+         }, 101},
+    };
+    for (const Command& c : commands) {
+        const int before = number();
+        c.run();
+        settle();
+        EXPECT_EQ(number(), c.current ? c.current : before) << c.name;
+        const QString out = kvrtest::currentRowOutOfView(list);
+        EXPECT_TRUE(out.isEmpty()) << c.name << ": " << out.toStdString();
+    }
+    EXPECT_GT(list->model()->rowCount(), 3000);
 }
 
 // Top Times Report, arranged to fit, starts the report with Enter and reaches its fields and buttons
