@@ -205,7 +205,8 @@ QStringList fitProblems(QWidget* window) {
             out << QStringLiteral("%1 is %2 wide, too narrow for its %3 characters").arg(box->objectName()).arg(box->width()).arg(chars);
     }
     out << kvrtest::sidewaysGrids(window, frame, room);
-    for (const QString& column : kvrtest::cutColumns(window, frame, room)) out << QStringLiteral("column cut: ") + column;
+    for (const QString& column : kvrtest::cutColumns(window, frame, room))
+        out << QStringLiteral("column cut: ") + column;
     for (const QString& heading : kvrtest::cutHeadings(window)) out << QStringLiteral("heading cut: ") + heading;
     for (const QString& entry : kvrtest::cutListEntries(window)) out << QStringLiteral("list entry cut: ") + entry;
     for (const QString& title : kvrtest::cutTitles(window)) out << QStringLiteral("title cut: ") + title;
@@ -672,8 +673,8 @@ TEST_F(WindowSizesTest, TheWorkoutACommandAddsOrFindsIsInView) {
     QByteArray file = "<H>,Orvane's Workout Export,Coach Pro,3.1,,,,2026,11,30\r\n";
     for (int i = 0; i < 3000; ++i) {
         const QDate d = QDate(2010, 1, 1).addDays(i);
-        file += QStringLiteral("<W>,1,%1,%2,%3,960,30,,,Y,400,10\r\n").arg(d.year()).arg(d.month()).arg(d.day()).toLatin1() +
-                "<>,1,S,0,0,0,4,100,90,Free,,1,S,FR,400,960,966\r\n<N>\r\n<Z>\r\n";
+        file += QStringLiteral("<W>,1,%1,%2,%3,960,30,,,Y,400,10\r\n").arg(d.year()).arg(d.month()).arg(d.day()).toLatin1();
+        file += "<>,1,S,0,0,0,4,100,90,Free,,1,S,FR,400,960,966\r\n<N>\r\n<Z>\r\n";
     }
     const QString wk3 = path(QStringLiteral("in/many.wk3"));
     backuptest::writeFile(wk3, file);
