@@ -673,7 +673,11 @@ TEST_F(WindowSizesTest, TheWorkoutACommandAddsOrFindsIsInView) {
     QByteArray file = "<H>,Orvane's Workout Export,Coach Pro,3.1,,,,2026,11,30\r\n";
     for (int i = 0; i < 3000; ++i) {
         const QDate d = QDate(2010, 1, 1).addDays(i);
-        file += QStringLiteral("<W>,1,%1,%2,%3,960,30,,,Y,400,10\r\n").arg(d.year()).arg(d.month()).arg(d.day()).toLatin1();
+        file += QStringLiteral("<W>,1,%1,%2,%3,960,30,,,Y,400,10\r\n")
+                    .arg(d.year())
+                    .arg(d.month())
+                    .arg(d.day())
+                    .toLatin1();
         file += "<>,1,S,0,0,0,4,100,90,Free,,1,S,FR,400,960,966\r\n<N>\r\n<Z>\r\n";
     }
     const QString wk3 = path(QStringLiteral("in/many.wk3"));
