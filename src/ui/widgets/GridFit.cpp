@@ -57,6 +57,13 @@ int stretchFloor(const QTableView* view, int column) {
     return fillsGrid(header, column) ? view->property(kStretchFloor).toInt() : header->sectionSize(column);
 }
 
+// The width a column shows its heading and its cells in view whole at.
+int columnNeed(const QTableView* view, int column) {
+    const QHeaderView* header = view->horizontalHeader();
+    return std::max({!shown(view, header) ? 0 : gridHeadingSize(view, column).width(), gridCellsWidth(view, column),
+                     header->minimumSectionSize()});
+}
+
 // The width of what a grid shows beside its columns: its row headings, a vertical scroll bar (kept
 // beside the columns even while its rows need none) and its frame.
 int besideColumns(const QTableView* view) {
@@ -150,8 +157,7 @@ int gridColumnsWidth(const QTableView* view) {
     for (int c = 0; c <= last; ++c) {
         if (view->isColumnHidden(c) || header->sectionSize(c) == 0) continue;
         if (c == last && header->stretchLastSection())
-            width += std::max({!shown(view, header) ? 0 : gridHeadingSize(view, c).width(), gridCellsWidth(view, c),
-                               header->minimumSectionSize(), stretchFloor(view, c)});
+            width += std::max(columnNeed(view, c), stretchFloor(view, c));
         else
             width += header->sectionSize(c);
     }
@@ -162,9 +168,7 @@ int gridLeastWidth(const QTableView* view) {
     const QHeaderView* header = view->horizontalHeader();
     int width = besideColumns(view);
     for (int c = 0; c <= lastShownColumn(view); ++c)
-        if (!view->isColumnHidden(c) && header->sectionSize(c) > 0)
-            width += std::max({!shown(view, header) ? 0 : gridHeadingSize(view, c).width(), gridCellsWidth(view, c),
-                               header->minimumSectionSize()});
+        if (!view->isColumnHidden(c) && header->sectionSize(c) > 0) width += columnNeed(view, c);
     return width;
 }
 
@@ -181,8 +185,7 @@ void giveColumnsWay(QTableView* view) {
     for (int c = 0; c <= last; ++c) {
         if (view->isColumnHidden(c) || header->sectionSize(c) == 0) continue;
         const bool stretched = c == last && header->stretchLastSection();
-        const int need = std::max({!shown(view, header) ? 0 : gridHeadingSize(view, c).width(), gridCellsWidth(view, c),
-                                   header->minimumSectionSize()});
+        const int need = columnNeed(view, c);
         const int now = stretched ? stretchFloor(view, c) : header->sectionSize(c);
         lack += std::max(now, need);
         if (now > need) spares.append({c, now - need});
