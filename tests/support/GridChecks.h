@@ -3,6 +3,7 @@
 #include "ui/widgets/GridFit.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QHeaderView>
 #include <QTableView>
 #include <QRect>
@@ -12,40 +13,90 @@
 
 namespace kvrtest {
 
-// The grids and lists of a window that scroll sideways at its first size although the window is
-// narrower than its room (it could have been made wide enough for them), each as
-// "grid scrolls sideways: name needs width in width". frame is the window's outside, room where it lies.
+// The grids and lists of a window that scroll sideways once they hold rows enough to need a vertical
+// scroll bar (the bar is shown for the look as those rows would show it), each as "grid scrolls
+// sideways: name needs width in width". Such a list is a fault while its window is narrower than its room
+// (the window could have been made wide enough), and in any window where its columns fit beside the bar
+// at what their headings and cells need. frame is the window's outside, room where it lies.
 inline QStringList sidewaysGrids(QWidget* window, const QRect& frame, const QRect& room) {
     QStringList out;
-    if (!room.isValid() || frame.width() >= room.width()) return out;
+    const bool narrower = room.isValid() && frame.width() < room.width();
     for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
         if (!view->isVisibleTo(window) || view->window() != window->window()) continue;
-        const QScrollBar* bar = view->horizontalScrollBar();
         if (view->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) continue;
+        const Qt::ScrollBarPolicy policy = view->verticalScrollBarPolicy();
+        if (policy != Qt::ScrollBarAlwaysOff) view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        QApplication::processEvents();
+        const int more = view->horizontalScrollBar()->maximum(), shown = view->viewport()->width();
         const auto* grid = qobject_cast<const QTableView*>(view);
-        // A grid filled with rows enough to need a vertical bar keeps its columns whole beside that bar.
-        if (grid && bar->maximum() <= 0 && grid->horizontalHeader()->count() > 0) {
-            const int need = kvr::gridColumnsWidth(grid);
-            if (need > grid->width())
-                out << QStringLiteral("grid scrolls sideways once its rows need a vertical bar: %1 needs %2 in %3 "
-                                      "(window %4 in %5)")
-                           .arg(view->objectName())
-                           .arg(need)
-                           .arg(grid->width())
-                           .arg(frame.width())
-                           .arg(room.width());
-            continue;
-        }
-        if (bar->maximum() <= 0) continue;
-        // A grid names the width of its columns; a list the steps it scrolls by.
-        out << QStringLiteral("grid scrolls sideways: %1 needs %2 in %3 (window %4 in %5)")
+        const int length = grid ? grid->horizontalHeader()->length() : 0;
+        view->setVerticalScrollBarPolicy(policy);
+        QApplication::processEvents();
+        if (more <= 0) continue;
+        const int least = grid ? kvr::gridLeastWidth(grid) : 0;
+        if (!narrower && (!grid || least > view->width())) continue;
+        // A grid names the width of its columns and the least it could take; a list the steps it scrolls by.
+        out << QStringLiteral("grid scrolls sideways once its rows need a vertical bar: %1 needs %2 in %3%4 "
+                              "(window %5 in %6)")
                    .arg(view->objectName())
-                   .arg(grid ? QString::number(grid->horizontalHeader()->length())
-                             : QStringLiteral("%1 more").arg(bar->maximum()))
-                   .arg(view->viewport()->width())
+                   .arg(grid ? QString::number(length) : QStringLiteral("%1 more").arg(more))
+                   .arg(shown)
+                   .arg(grid ? QStringLiteral(", its columns %1 at least in %2").arg(least).arg(view->width())
+                             : QString())
                    .arg(frame.width())
                    .arg(room.width());
     }
+    return out;
+}
+
+// The columns of a window's grids that cut the cells in view while the window is narrower than its room
+// (it could have been made wide enough for them), each as "grid "heading" width of needed".
+inline QStringList cutColumns(QWidget* window, const QRect& frame, const QRect& room) {
+    QStringList out;
+    if (!room.isValid() || frame.width() >= room.width()) return out;
+    for (QTableView* view : window->findChildren<QTableView*>()) {
+        if (!view->model() || !view->isVisibleTo(window) || view->window() != window->window()) continue;
+        for (int c = 0; c < view->model()->columnCount(); ++c) {
+            if (view->isColumnHidden(c) || view->columnWidth(c) == 0) continue;
+            if (const int need = kvr::gridCellsWidth(view, c); view->columnWidth(c) < need)
+                out << QStringLiteral("%1 \"%2\" %3 of %4")
+                           .arg(view->objectName(), view->model()->headerData(c, Qt::Horizontal).toString())
+                           .arg(view->columnWidth(c))
+                           .arg(need);
+        }
+    }
+    return out;
+}
+
+// What a user must see after a command that added or found a row: a current row, shown whole in the
+// list's rows (scrolled into view). Empty when it is; else what is wrong, with where the row lies.
+inline QString currentRowOutOfView(const QAbstractItemView* view) {
+    const QModelIndex current = view->currentIndex();
+    if (!current.isValid()) return QStringLiteral("%1 has no current row").arg(view->objectName());
+    // The row's first shown column: a grid scrolled sideways keeps it whole as its own choice.
+    QRect row = view->visualRect(current);
+    if (const auto* grid = qobject_cast<const QTableView*>(view)) {
+        const int top = grid->rowViewportPosition(current.row()), height = grid->rowHeight(current.row());
+        row = QRect(row.x(), top, std::max(row.width(), 1), height);
+    }
+    const QRect rows = view->viewport()->rect();
+    if (row.height() > 0 && row.top() >= rows.top() && row.bottom() <= rows.bottom()) return {};
+    return QStringLiteral("%1's current row %2 lies at %3..%4 outside its rows 0..%5")
+        .arg(view->objectName())
+        .arg(current.row())
+        .arg(row.top())
+        .arg(row.bottom())
+        .arg(rows.bottom());
+}
+
+// The lists of window whose current row is out of view (a window opens, or a command leaves it, with its
+// current row shown).
+inline QStringList currentRowsOutOfView(QWidget* window) {
+    QStringList out;
+    for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>())
+        if (view->isVisibleTo(window) && view->window() == window->window() && view->currentIndex().isValid() &&
+            !qobject_cast<QHeaderView*>(view))
+            if (const QString problem = currentRowOutOfView(view); !problem.isEmpty()) out << problem;
     return out;
 }
 

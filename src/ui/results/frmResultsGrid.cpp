@@ -73,8 +73,6 @@ void frmResults::fitColumns() {
             if (width == widths.cend()) width = widths.insert(text, fm.horizontalAdvance(text));
             wanted = std::max(wanted, *width + 12);
         }
-        // The long texts (meet name, comment) grow to twice their width at most.
-        if (c == ResultsGridModel::Meet || c == ResultsGridModel::Comment) wanted = std::min(wanted, 2 * base);
         TDBGResults->setColumnWidth(c, wanted);
     }
     // Fitted to these rows: the window's showing measures them no second time.

@@ -30,6 +30,53 @@ bool shown(const QTableView* view, const QHeaderView* header) { return header->i
 
 // The model whose present rows a view's columns were last fitted to (none once the rows changed).
 const char* const kFittedModel = "gridFitFittedModel";
+// The width a stretched last column was last seen at while it did not fill its grid: the header does not
+// narrow it below that width, whatever room its grid has.
+const char* const kStretchFloor = "gridFitStretchFloor";
+
+// The last shown column of a grid, or -1.
+int lastShownColumn(const QTableView* view) {
+    const QAbstractItemModel* model = view->model();
+    int last = -1;
+    for (int c = 0; model && c < model->columnCount(); ++c)
+        if (!view->isColumnHidden(c) && view->horizontalHeader()->sectionSize(c) > 0) last = c;
+    return last;
+}
+
+// True when the header stretches column, the last, to fill its grid (then its width says nothing of
+// the width it keeps in a narrower grid).
+bool fillsGrid(const QHeaderView* header, int column) {
+    return header->stretchLastSection() && header->isVisible() && header->length() <= header->width() &&
+           header->sectionSize(column) > 0;
+}
+
+// The width below which the header keeps a stretched last column: its width where it does not fill
+// the grid, else the width it was last seen at so.
+int stretchFloor(const QTableView* view, int column) {
+    const QHeaderView* header = view->horizontalHeader();
+    return fillsGrid(header, column) ? view->property(kStretchFloor).toInt() : header->sectionSize(column);
+}
+
+// The width a column shows its heading and its cells in view whole at.
+int columnNeed(const QTableView* view, int column) {
+    const QHeaderView* header = view->horizontalHeader();
+    return std::max({!shown(view, header) ? 0 : gridHeadingSize(view, column).width(), gridCellsWidth(view, column),
+                     header->minimumSectionSize()});
+}
+
+// The width of what a grid shows beside its columns: its row headings, a vertical scroll bar (kept
+// beside the columns even while its rows need none) and its frame.
+int besideColumns(const QTableView* view) {
+    int width = 0;
+    if (shown(view, view->verticalHeader())) width += view->verticalHeader()->sizeHint().width();
+    if (view->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) {
+        width += view->verticalScrollBar()->sizeHint().width();
+        // A style that frames only the rows sets the scroll bar apart from the frame.
+        if (view->style()->styleHint(QStyle::SH_ScrollView_FrameOnlyAroundContents, nullptr, view))
+            width += view->style()->pixelMetric(QStyle::PM_ScrollView_ScrollBarSpacing, nullptr, view);
+    }
+    return width + 2 * view->frameWidth();
+}
 
 // Each change of the rows leaves the view to be fitted again; the signals of one change (a reset
 // after changed data, rows added one by one) queue one fit, only while the view is followed.
@@ -52,8 +99,10 @@ void followModel(QTableView* view) {
                 t->setProperty("gridFitQueued", false);
                 if (t->property(kFittedModel).value<QObject*>() == t->model()) return;
                 fitGridColumns(t);
-                // Columns grown with the new rows are shown whole where the window's room allows.
+                // Columns grown with the new rows are shown whole where the window's room allows; where
+                // it does not, columns wider than their cells give way to the vertical scroll bar.
                 widenWindowForGrid(t);
+                giveColumnsWay(t);
             }
         });
     };
@@ -103,26 +152,56 @@ int gridRowsInView(const QTableView* view) {
 
 int gridColumnsWidth(const QTableView* view) {
     const QHeaderView* header = view->horizontalHeader();
-    const QAbstractItemModel* model = view->model();
-    int width = 0, last = -1;
-    for (int c = 0; model && c < model->columnCount(); ++c)
-        if (!view->isColumnHidden(c) && header->sectionSize(c) > 0) last = c;
+    const int last = lastShownColumn(view);
+    int width = 0;
     for (int c = 0; c <= last; ++c) {
         if (view->isColumnHidden(c) || header->sectionSize(c) == 0) continue;
         if (c == last && header->stretchLastSection())
-            width += std::max({!shown(view, header) ? 0 : gridHeadingSize(view, c).width(), gridCellsWidth(view, c),
-                               header->minimumSectionSize()});
+            width += std::max(columnNeed(view, c), stretchFloor(view, c));
         else
             width += header->sectionSize(c);
     }
-    if (shown(view, view->verticalHeader())) width += view->verticalHeader()->sizeHint().width();
-    if (view->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) {
-        width += view->verticalScrollBar()->sizeHint().width();
-        // A style that frames only the rows sets the scroll bar apart from the frame.
-        if (view->style()->styleHint(QStyle::SH_ScrollView_FrameOnlyAroundContents, nullptr, view))
-            width += view->style()->pixelMetric(QStyle::PM_ScrollView_ScrollBarSpacing, nullptr, view);
+    return width + besideColumns(view);
+}
+
+int gridLeastWidth(const QTableView* view) {
+    const QHeaderView* header = view->horizontalHeader();
+    int width = besideColumns(view);
+    for (int c = 0; c <= lastShownColumn(view); ++c)
+        if (!view->isColumnHidden(c) && header->sectionSize(c) > 0) width += columnNeed(view, c);
+    return width;
+}
+
+void giveColumnsWay(QTableView* view) {
+    QHeaderView* header = view ? view->horizontalHeader() : nullptr;
+    if (!header || !view->model() || view->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) return;
+    const int last = lastShownColumn(view);
+    if (last < 0) return;
+    struct Spare {
+        int column, spare;
+    };
+    QList<Spare> spares;
+    int lack = besideColumns(view) - view->width();
+    for (int c = 0; c <= last; ++c) {
+        if (view->isColumnHidden(c) || header->sectionSize(c) == 0) continue;
+        const bool stretched = c == last && header->stretchLastSection();
+        const int need = columnNeed(view, c);
+        const int now = stretched ? stretchFloor(view, c) : header->sectionSize(c);
+        lack += std::max(now, need);
+        if (now > need) spares.append({c, now - need});
     }
-    return width + 2 * view->frameWidth();
+    if (lack <= 0) return;
+    // The columns with the most to spare give it first.
+    std::sort(spares.begin(), spares.end(), [](const Spare& a, const Spare& b) { return a.spare > b.spare; });
+    for (const Spare& s : spares) {
+        if (lack <= 0) break;
+        const int cut = std::min(lack, s.spare);
+        const bool stretched = s.column == last && header->stretchLastSection();
+        const int width = (stretched ? stretchFloor(view, s.column) : header->sectionSize(s.column)) - cut;
+        header->resizeSection(s.column, width);
+        if (stretched) view->setProperty(kStretchFloor, width);
+        lack -= cut;
+    }
 }
 
 QList<QTableView*> widenGridsToColumns(QWidget* window) {
@@ -199,7 +278,9 @@ void fitGridColumns(QTableView* view) {
                          header->sectionResizeMode(c) == QHeaderView::Fixed;
         const bool stretched = c == last && header->stretchLastSection();
         const int width = own && !stretched ? std::max(wanted, base) : std::max(wanted, now);
+        if (stretched && !fillsGrid(header, c)) view->setProperty(kStretchFloor, now);
         if (width != now) header->resizeSection(c, width);
+        if (stretched && width != now) view->setProperty(kStretchFloor, width);
         newFitted[c] = header->sectionSize(c);
     }
     view->setProperty("gridFitBases", newBases);

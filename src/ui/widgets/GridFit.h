@@ -18,6 +18,15 @@ int gridCellsWidth(const QTableView* view, int column);
 // heading and cells need, with the grid's frame and room for its vertical scroll bar.
 int gridColumnsWidth(const QTableView* view);
 
+// The least width a grid shows its columns whole in: each as wide as its heading and its cells in view
+// need, with the grid's frame and room for its vertical scroll bar.
+int gridLeastWidth(const QTableView* view);
+
+// Narrows the shown columns of a grid that are wider than their headings and cells, those with the
+// most to spare first, as far as they lack room beside a vertical scroll bar in the grid's present
+// width: a grid whose rows come to need that bar does not then scroll sideways.
+void giveColumnsWay(QTableView* view);
+
 // A short list (a family's swimmers) as tall as least to most of its rows with its heading, so that
 // a window with little room still shows least rows whole.
 void keepRowsInSight(QTableView* view, int least, int most);

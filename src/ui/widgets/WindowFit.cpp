@@ -251,6 +251,8 @@ private:
         const bool fractions = w->property(kFractionsProperty).isValid();
         const bool moved = w->testAttribute(Qt::WA_Moved) && !fractions;
         fitWindowIntoRoom(w, screen->availableGeometry(), frameOf(w), moved);
+        // Its grids follow their rows, as a child window's do: grown columns widen it where there is room.
+        keepGridsFitted(w);
         if (moved) return;
         centreOnParent(w);
         w->setProperty(kCentredAtProperty, w->pos());
@@ -471,6 +473,14 @@ void fitWindowIntoRoom(QWidget* window, const QRect& room, const QMargins& frame
         const int bar = body->verticalScrollBar()->sizeHint().width();
         if (least.height() > view.height() && least.width() + bar > view.width())
             window->resize(std::min(space.width(), size.width() + least.width() + bar - view.width()), size.height());
+    }
+    // Grids left narrower than their columns and a vertical scroll bar take the room from columns wider
+    // than their cells.
+    if (inner) {
+        for (QWidget* w : {window, inner})
+            if (QLayout* layout = w->layout()) layout->activate();
+        for (QTableView* grid : inner->findChildren<QTableView*>())
+            if (grid->isVisibleTo(inner)) giveColumnsWay(grid);
     }
     if (!place) return;
     // The frame lies inside the room (its top-left corner first where it cannot all fit).

@@ -205,10 +205,13 @@ QStringList fitProblems(QWidget* window) {
             out << QStringLiteral("%1 is %2 wide, too narrow for its %3 characters").arg(box->objectName()).arg(box->width()).arg(chars);
     }
     out << kvrtest::sidewaysGrids(window, frame, room);
+    for (const QString& column : kvrtest::cutColumns(window, frame, room))
+        out << QStringLiteral("column cut: ") + column;
     for (const QString& heading : kvrtest::cutHeadings(window)) out << QStringLiteral("heading cut: ") + heading;
     for (const QString& entry : kvrtest::cutListEntries(window)) out << QStringLiteral("list entry cut: ") + entry;
     for (const QString& title : kvrtest::cutTitles(window)) out << QStringLiteral("title cut: ") + title;
     out << kvrtest::cutShortLists(window);
+    out << kvrtest::currentRowsOutOfView(window);
     // Windows too big only by the arrangement of their groups are arranged to fit 800x600: their
     // body does not scroll.
     const QStringList arranged = {QStringLiteral("frmRptTopTimes"), QStringLiteral("frmCalendar"),
@@ -608,7 +611,8 @@ TEST_F(WindowSizesTest, AthleteInformationKeepsItsLabelsBesideTheirBoxes) {
 }
 
 // A meet of a long name (the 45 characters its field takes, in capitals) shows whole with its other
-// columns in the meet browser, and its events window shows the whole caption: date, name and course word.
+// columns in the meet browser, its events window shows the whole caption (date, name and course word),
+// and the results list's Meet box shows it whole.
 TEST_F(WindowSizesTest, AMeetOfALongNameShowsWholeInTheBrowserAndItsEvents) {
     openDemo();
     const QString name = QStringLiteral("MIDWESTERN MOUNTAIN WAVE WINTER CHAMPIONSHIPS");
@@ -630,11 +634,44 @@ TEST_F(WindowSizesTest, AMeetOfALongNameShowsWholeInTheBrowserAndItsEvents) {
     EXPECT_TRUE(caption->text().contains(name) && caption->text().endsWith(QLatin1String("Yards")))
         << caption->text().toStdString();
     problems += problemsOf(events);
+    // The results list offers it in its Meet box, whole once chosen where the screen has room beside the
+    // box (at 800x600 the list takes the whole width and its filters share it).
+    menu(QStringLiteral("mnuResults"));
+    QWidget* results = activeChild();
+    ASSERT_NE(results, nullptr);
+    auto* box = find<QComboBox>(results, QStringLiteral("cboMeets"));
+    EXPECT_GE(box->findText(name.left(20), Qt::MatchContains), 0);
+    if (!kvrtest::boxchecks::atRoomWidth(results)) problems += problemsOf(results);
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 }
 
-// A workout added to a list longer than its window shows becomes the current row, scrolled into view.
-TEST_F(WindowSizesTest, AnAddedWorkoutIsScrolledIntoView) {
+// The journal of a new database opens wide enough for its columns as it lays them out (no sideways bar
+// in an empty list), and widens for the long comment of its first entry where the screen has room.
+TEST_F(WindowSizesTest, TheJournalShowsItsFirstEntrysLongCommentWhole) {
+    openNewDatabase();
+    chooseSwimmer(addSwimmer(QStringLiteral("Reed"), QStringLiteral("Ann")));
+    QStringList problems;
+    kvrtest::expectModal([&](QWidget* journal) {
+        settle();
+        for (const QString& p : problemsOf(journal)) problems << QStringLiteral("empty: ") + p;
+        click(find<QWidget>(journal, QStringLiteral("SSCTool(0)")));
+        typeDate(journal, QStringLiteral("SSDate"), QDate(2026, 2, 22), Then::Tab);
+        type(QStringLiteral("Regional Champs"));
+        key(Qt::Key_Tab);
+        type(QStringLiteral("Owen won the 200 breast and led off the 400 free relay; Maya made both finals."));
+        click(find<QWidget>(journal, QStringLiteral("cmdSave(0)")));
+        settle();
+        for (const QString& p : problemsOf(journal)) problems << QStringLiteral("one entry: ") + p;
+        key(Qt::Key_Escape);
+    }, QStringLiteral("frmJourn"));
+    menu(QStringLiteral("mnuFile"), Menu::File::Journal);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+}
+
+// Each command of the workout list that adds or finds a workout leaves it the current row, scrolled
+// into view, in a list longer than its window shows: Add, an import of 3,000 older workouts (the current
+// one pushed far down), Find by number (up again).
+TEST_F(WindowSizesTest, TheWorkoutACommandAddsOrFindsIsInView) {
     openDemo();
     const QString owner = QString::number(workspace().currentSwimmer());
     for (int i = 0; i < 80; ++i)
@@ -642,18 +679,60 @@ TEST_F(WindowSizesTest, AnAddedWorkoutIsScrolledIntoView) {
                {{"wk_num", 100 + i}, {"wk_date", QDate(2020, 1, 1).addDays(i)}, {"group_abbr", owner},
                 {"subgroup_abbr", " "}, {"start_time", 960}, {"rest_period", 0}, {"course_yls", "Y"}},
                QStringLiteral("wk_ptr"));
+    QByteArray file = "<H>,Orvane's Workout Export,Coach Pro,3.1,,,,2026,11,30\r\n";
+    for (int i = 0; i < 3000; ++i) {
+        const QDate d = QDate(2010, 1, 1).addDays(i);
+        file += QStringLiteral("<W>,1,%1,%2,%3,960,30,,,Y,400,10\r\n")
+                    .arg(d.year())
+                    .arg(d.month())
+                    .arg(d.day())
+                    .toLatin1();
+        file += "<>,1,S,0,0,0,4,100,90,Free,,1,S,FR,400,960,966\r\n<N>\r\n<Z>\r\n";
+    }
+    const QString wk3 = path(QStringLiteral("in/many.wk3"));
+    backuptest::writeFile(wk3, file);
     menu(QStringLiteral("mnuWkmgr"));
     QWidget* planner = activeChild();
     ASSERT_NE(planner, nullptr);
     auto* list = find<QTableView>(planner, QStringLiteral("TDBGridWorkouts"));
     ASSERT_GT(list->verticalHeader()->length(), list->viewport()->height());
-    kvrtest::expectModal([](QWidget* d) { click(find<QWidget>(d, QStringLiteral("cmdSave(0)"))); },
-                         QStringLiteral("frmWorkoutAddEdit"));
-    click(find<QWidget>(planner, QStringLiteral("SSCTool(0)")));
-    settle();
-    ASSERT_EQ(list->model()->index(list->currentIndex().row(), WorkoutListModel::Num).data().toInt(), 180);
-    const QRect row = list->visualRect(list->currentIndex());
-    EXPECT_TRUE(list->viewport()->rect().contains(row)) << row.y() << " in " << list->viewport()->height();
+    const auto number = [list] {
+        return list->model()->index(list->currentIndex().row(), WorkoutListModel::Num).data().toInt();
+    };
+    struct Command {
+        const char* name;
+        std::function<void()> run;
+        int current; // the workout's number, 0 for the one current before
+    };
+    const Command commands[] = {
+        {"Add", [&] {
+             kvrtest::expectModal([](QWidget* d) { click(find<QWidget>(d, QStringLiteral("cmdSave(0)"))); },
+                                  QStringLiteral("frmWorkoutAddEdit"));
+             click(find<QWidget>(planner, QStringLiteral("SSCTool(0)")));
+         }, 180},
+        {"Import", [&] {
+             script().answerText(wk3);
+             kvrtest::expectModal([](QWidget* d) {
+                 QTRY_VERIFY(!find<QLabel>(d, QStringLiteral("lblClfile"))->text().isEmpty());
+                 click(find<QPushButton>(d, QStringLiteral("cmdOK")));
+             }, QStringLiteral("frmWorkoutImportWorkouts"));
+             menu(QStringLiteral("mnuWkImpWorkouts"));
+         }, 0},
+        {"Find", [&] {
+             clickHeading(list, WorkoutListModel::Num);
+             script().answerText(QStringLiteral("101"));
+             click(find<QWidget>(planner, QStringLiteral("SSCTool(4)")));
+         }, 101},
+    };
+    for (const Command& c : commands) {
+        const int before = number();
+        c.run();
+        settle();
+        EXPECT_EQ(number(), c.current ? c.current : before) << c.name;
+        const QString out = kvrtest::currentRowOutOfView(list);
+        EXPECT_TRUE(out.isEmpty()) << c.name << ": " << out.toStdString();
+    }
+    EXPECT_GT(list->model()->rowCount(), 3000);
 }
 
 // Top Times Report, arranged to fit, starts the report with Enter and reaches its fields and buttons
