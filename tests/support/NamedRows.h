@@ -68,4 +68,20 @@ inline void addRowsNamedBy(kvr::db::Database& database, const QString& table, co
                  v.value(QStringLiteral("DISTANCE")).toInt(), v.value(QStringLiteral("STROKE")).toInt());
 }
 
+// A new result event (MTEVENT) of meet for one race, under the meet's next event number; its key.
+inline qint32 addRaceEvent(kvr::db::Database& database, qint32 meet, int distance, int stroke,
+                           const QString& kind = QStringLiteral("I")) {
+    database.execute(QStringLiteral("INSERT INTO MTEVENT (Meet, MtEv, Distance, Stroke, I_R, Course, Sex) "
+                                    "SELECT ?1, COALESCE(MAX(MtEv), 0) + 1, ?2, ?3, ?4, 'Y', 'F' "
+                                    "FROM MTEVENT WHERE Meet = ?1"),
+                     {meet, distance, stroke, kind});
+    return database.scalar(QStringLiteral("SELECT MtEvent FROM MTEVENT WHERE rowid = last_insert_rowid()")).toInt();
+}
+
+// Deletes every workout, its lines before its header.
+inline void deleteWorkouts(kvr::db::Database& database) {
+    database.execute(QStringLiteral("DELETE FROM Workout"));
+    database.execute(QStringLiteral("DELETE FROM WkParam"));
+}
+
 } // namespace kvrtest

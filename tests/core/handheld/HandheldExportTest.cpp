@@ -3,7 +3,7 @@
 #include "HandheldTestSupport.h"
 
 #include "core/handheld/HandheldExport.h"
-#include "support/LinkedRows.h"
+#include "support/NamedRows.h"
 
 #include <QFile>
 #include <QFileInfo>

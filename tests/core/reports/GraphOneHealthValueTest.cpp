@@ -2,7 +2,7 @@
 #include "core/reports/graphs/HealthGraph.h"
 #include "ReportsTestSupport.h"
 #include "platform/text/DateOrder.h"
-#include "support/LinkedRows.h"
+#include "support/NamedRows.h"
 #include "support/TestEnv.h"
 
 using namespace kvr::graphs;
@@ -24,7 +24,7 @@ protected:
         ReportsTest::TearDown();
     }
     void addHealth(const QDate& day, double weight) {
-        kvrtest::ensureSwimmer(userDb(), 7);
+        kvrtest::addSwimmerIfMissing(userDb(), 7);
         const QVariant id = addRow(userDb(), QStringLiteral("tblEvents"), {{"Athlete", 7}, {"DATE", day}, {"Type", 6}},
                                    QStringLiteral("ID"));
         addRow(userDb(), QStringLiteral("tblHealth"),

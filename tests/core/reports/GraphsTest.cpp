@@ -3,7 +3,7 @@
 #include "core/reports/graphs/ResultsGraph.h"
 #include "ReportsTestSupport.h"
 #include "platform/text/DateOrder.h"
-#include "support/LinkedRows.h"
+#include "support/NamedRows.h"
 #include "support/TestEnv.h"
 
 using namespace kvr::graphs;
@@ -31,7 +31,7 @@ protected:
     // A result under an event of its race, with the swimmer written first when missing.
     void addResult(qint32 meet, qint32 athlete, int score, const QString& course = "Y", const QString& fp = "F",
                    int stroke = 1, int distance = 100, const QString& ir = "I") {
-        kvrtest::ensureSwimmer(userDb(), athlete);
+        kvrtest::addSwimmerIfMissing(userDb(), athlete);
         const qint32 event = kvrtest::addRaceEvent(userDb(), meet, distance, stroke, ir);
         addRow(userDb(), QStringLiteral("RESULT"),
                {{"MEET", meet}, {"MTEVENT", event}, {"ATHLETE", athlete}, {"SCORE", score}, {"COURSE", course},
@@ -40,7 +40,7 @@ protected:
     // A health entry: its calendar row (type 6) and its health row with the same ID.
     void addHealth(qint32 athlete, const QDate& day, const QVariant& hr, const QVariant& sleep,
                    const QVariant& weight, const QVariant& wellness, const QTime& start = QTime(7, 0)) {
-        kvrtest::ensureSwimmer(userDb(), athlete);
+        kvrtest::addSwimmerIfMissing(userDb(), athlete);
         const QVariant id = addRow(userDb(), QStringLiteral("tblEvents"),
                                    {{"Athlete", athlete}, {"DATE", day}, {"Type", 6},
                                     {"StartTime", QDateTime(QDate(1900, 1, 1), start)}},

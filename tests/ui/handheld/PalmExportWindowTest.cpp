@@ -1,7 +1,7 @@
 // The handheld export window from File > Export: its lists, the five-meet limit, a run with its summary.
 #include "core/handheld/HandheldFolders.h"
 #include "core/services/Workspace.h"
-#include "support/LinkedRows.h"
+#include "support/NamedRows.h"
 #include "support/MenuDialogTest.h"
 #include "support/WindowTest.h"
 #include "ui/handheld/frmPalm.h"

@@ -1,4 +1,4 @@
-#include "support/LinkedRows.h"
+#include "support/NamedRows.h"
 #include "support/QtPrint.h"
 #include "support/WindowTest.h"
 

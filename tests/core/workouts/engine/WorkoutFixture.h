@@ -3,7 +3,7 @@
 #include "core/app/Session.h"
 #include "core/schema/WorkoutTables.h"
 #include "platform/db/Database.h"
-#include "support/LinkedRows.h"
+#include "support/NamedRows.h"
 #include "support/SessionDatabase.h"
 #include "support/TestEnv.h"
 
@@ -65,7 +65,7 @@ protected:
 
     // The owner code of the swimmer of key (a workout's group_abbr); the swimmer is written when missing.
     QString swimmer(int key) {
-        kvrtest::ensureSwimmer(*m_db, key);
+        kvrtest::addSwimmerIfMissing(*m_db, key);
         return QString::number(key);
     }
     // The header of workout wkPtr (numbered as its key, owned by swimmer 1) when it has none yet.
