@@ -148,11 +148,9 @@ frmWorkout::frmWorkout(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
             [this] { workoutRowChanged(); });
     connect(TDBGridWorkouts, &QTableView::doubleClicked, this, [this] { Edit(); });
     connect(cboUser, &QComboBox::activated, this, [this](int) { userChosen(cboUser->currentText()); });
-    // Home and End in the workout list go to its first and last workout.
-    for (const auto key : {Qt::Key_Home, Qt::Key_End})
-        keyRuns(TDBGridWorkouts, QKeySequence(key), [this, key] {
-            if (const int rows = m_listModel->rowCount(); rows > 0) selectWorkout(key == Qt::Key_Home ? 0 : rows - 1);
-        });
+    // Home and End are the list's own keys (its first and last workout, in place of the grid's moves
+    // along a row), not commands of the window: the grid's filter gives them.
+    TDBGridWorkouts->installEventFilter(this);
     // Hosting, the first activation, Esc, Alt+C and F1; the database, the current swimmer, and the
     // swimmers, workouts and lines it shows, whoever writes them.
     m_child = new ChildWindow(this, &ws, Follow::Database | Follow::Swimmer);
@@ -167,6 +165,18 @@ frmWorkout::frmWorkout(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
 }
 
 frmWorkout::~frmWorkout() = default;
+
+bool frmWorkout::eventFilter(QObject* watched, QEvent* event) {
+    // Home and End in the workout list go to its first and last workout.
+    if (watched == TDBGridWorkouts && event->type() == QEvent::KeyPress && m_listModel->rowCount() > 0) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() == Qt::NoModifier && (key->key() == Qt::Key_Home || key->key() == Qt::Key_End)) {
+            selectWorkout(key->key() == Qt::Key_Home ? 0 : m_listModel->rowCount() - 1);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 QString frmWorkout::lineText(int row, int col) const {
     if (row < m_lines.lowerBound(XArray::Rows) || row > m_lines.upperBound(XArray::Rows)) return {};

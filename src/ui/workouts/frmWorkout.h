@@ -42,6 +42,9 @@ public:
 
     QSize sizeHint() const override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // The first activation: start parameters, code lists, users, the list and its last workout.
     void Form_Activate();
