@@ -22,14 +22,6 @@ QString sexWord(const QString& sex) {
     return QString();
 }
 
-void rankLeg(db::Database& database, const Session& session, qint32 athlete, const QString& kind, int stroke,
-             int distance, const QString& course) {
-    if (kind == QLatin1String("N"))
-        results::rankLegRun(database, athlete, stroke, distance, course);
-    else if (kind == QLatin1String("L") || kind == QLatin1String("I"))
-        results::rankRun(database, athlete, stroke, distance, course, session.gUseLeadOff);
-}
-
 } // namespace
 
 QList<RelayChoice> LoadRelayCombo(db::Database& database, qint32 meet, const QString& sex) {
@@ -124,11 +116,11 @@ bool SaveRelayLeg(db::Database& database, const Session& session, Prompt& prompt
                              {leg.mtEvent, leg.stroke, leg.round, leg.kind, leg.athlete, leg.meet, leg.score, distance,
                               leg.course, age});
         }
-        rankLeg(database, session, leg.athlete, leg.kind, leg.stroke, distance, leg.course);
+        results::rankRunOf(database, leg.kind, leg.athlete, leg.stroke, distance, leg.course, session.gUseLeadOff);
         // The group an overwritten leg left is placed again too.
         if (existing != 0 && (oldKind != leg.kind || oldStroke != leg.stroke || oldDistance != distance ||
                               oldCourse.compare(leg.course, Qt::CaseInsensitive) != 0))
-            rankLeg(database, session, leg.athlete, oldKind, oldStroke, oldDistance, oldCourse);
+            results::rankRunOf(database, oldKind, leg.athlete, oldStroke, oldDistance, oldCourse, session.gUseLeadOff);
         transaction.commit();
         return true;
     } catch (const std::exception& e) {

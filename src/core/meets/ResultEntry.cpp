@@ -50,7 +50,7 @@ void rankRuns(db::Database& database, const Session& session, qint32 athlete, co
     for (const Run& run : runs) {
         if (done.contains(run)) continue;
         done << run;
-        results::rankRun(database, athlete, run.stroke, run.distance, run.course, session.gUseLeadOff);
+        results::AddRankForOne(database, session.gUseLeadOff, athlete, run.stroke, run.distance, run.course);
     }
 }
 

@@ -343,9 +343,9 @@ void rankRunOf(db::Database& database, const QString& kind, qint32 athlete, int 
                const QString& course, bool useLeadOff) {
     const QString k = kind.trimmed().toUpper();
     if (k == QLatin1String("I") || k == QLatin1String("L"))
-        rankRun(database, athlete, stroke, distance, course, useLeadOff);
+        AddRankForOne(database, useLeadOff, athlete, stroke, distance, course);
     else if (k == QLatin1String("N"))
-        rankLegRun(database, athlete, stroke, distance, course);
+        AddRankForOneRelayLeg(database, athlete, stroke, distance, course);
 }
 
 } // namespace kvr::results
@@ -403,8 +403,11 @@ void AddRankIndividualRelayLeg(db::Database& database, ProgressPanel* SSPProgres
     });
 }
 
+// Inside a caller's transaction (a result written or deleted, a relay leg saved) the places are
+// written with the caller's rows, and the caller's error exit answers for them.
 void AddRankForOne(db::Database& database, bool useLeadOff, qint32 athlete, int stroke, int distance,
                    const QString& course) {
+    if (database.inTransaction()) return rankRun(database, athlete, stroke, distance, course, useLeadOff);
     results::runPass(QStringLiteral("basUtil.AddRankForOne"), kRepairOne, [&] {
         schema::require(database);
         inTransaction(database, [&] {
@@ -414,6 +417,7 @@ void AddRankForOne(db::Database& database, bool useLeadOff, qint32 athlete, int 
 }
 
 void AddRankForOneRelayLeg(db::Database& database, qint32 athlete, int stroke, int distance, const QString& course) {
+    if (database.inTransaction()) return rankLegRun(database, athlete, stroke, distance, course);
     results::runPass(QStringLiteral("basUtil.AddRankForOneRelayLeg"), kRepairOne, [&] {
         schema::require(database);
         inTransaction(database, [&] {

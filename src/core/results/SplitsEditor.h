@@ -42,8 +42,6 @@ public:
     int slotCount() const { return m_slotCount; }
     int splitSize() const { return m_splitSize; }
     qint32 resultId() const { return m_source.ResultID; }
-    const SplitsSource& source() const { return m_source; }
-    qint32 slot(int i) const { return m_split.value(i); }
 
     // The value of a grid cell: row 0 "Splits" the cumulative time of slot c, row 1 "Laps" the lap
     // ending at slot c (cells of hidden columns keep their last lap).

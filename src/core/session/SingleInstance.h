@@ -19,7 +19,6 @@ public:
     // True when this copy holds the lock (now or already); false when another copy holds it or the
     // lock file cannot be written (folderProblem() then says so).
     bool acquire();
-    bool held() const { return m_held; }
 
     // After a failed acquire: true when another copy holds the lock, false when the lock file's
     // folder could not be used at all.

@@ -45,9 +45,6 @@ public:
     QString memberName;
     qint64 memberSize = 0;
 
-    // The last action's outcome with its text and refused names.
-    const ArchiveResult& result() const { return m_result; }
-
 private:
     ArchiveResult nextMember();
 

@@ -40,9 +40,6 @@ public:
     QString ItemList;
     int ErrorCode = 0;
 
-    // The last action's outcome with its text.
-    const ArchiveResult& result() const { return m_result; }
-
 private:
     ArchiveResult m_result;
 };

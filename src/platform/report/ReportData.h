@@ -62,8 +62,6 @@ public:
     QPair<int, int> groupRows(int level, int row) const;
     // The rows of a one-to-many table that go with a printed row, in the table's order.
     QVector<int> listRows(int row, int table) const;
-    // The run's title: the template's name as the run set it.
-    const QString& title() const { return m_tpl.name; }
 
 private:
     // The rows of a table held by column: whole numbers, dates and texts (each distinct text

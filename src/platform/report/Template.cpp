@@ -104,20 +104,6 @@ KeyRef parseKey(const QString& text) {
     return key;
 }
 
-QString Placeholder::toString() const {
-    switch (kind) {
-    case Kind::Field: return field.toString();
-    case Kind::Formula: return QLatin1Char('@') + formula;
-    case Kind::PageNumber: return QStringLiteral("PageNumber");
-    case Kind::PageCount: return QStringLiteral("PageCount");
-    case Kind::PrintDate: return QStringLiteral("PrintDate");
-    case Kind::PrintTime: return QStringLiteral("PrintTime");
-    case Kind::Title: return QStringLiteral("Title");
-    case Kind::Expression: return QLatin1Char('=') + (expression ? expression->text() : QString());
-    }
-    return {};
-}
-
 TextTemplate TextTemplate::literal(const QString& text) {
     TextTemplate t;
     if (!text.isEmpty())
@@ -251,7 +237,7 @@ QString templateErrorText(int line, int column, const QString& file, const QStri
 
 TemplateError::TemplateError(int line, const QString& message, int column, const QString& file)
     : kvr::Error(kvr::err::SyntaxError, templateErrorText(line, column, file, message)), m_line(line),
-      m_column(column), m_file(file), m_message(message) {}
+      m_column(column), m_message(message) {}
 
 bool TableSpec::readsReportsDatabase() const {
     // Every folder of the path counts, the last part (the file) does not.

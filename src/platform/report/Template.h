@@ -43,7 +43,6 @@ struct Placeholder {
     ExpressionPtr expression; // Expression
     QList<Format> formats;
     bool isData() const { return kind == Kind::Field || kind == Kind::Formula || kind == Kind::Expression; }
-    QString toString() const; // as written in a template, without the formats
 };
 
 // A text with placeholders: "Page {PageNumber} of {PageCount}". "{{" and "}}" stand for braces.
@@ -173,16 +172,11 @@ struct PageSetup {
 class TemplateError : public kvr::Error {
 public:
     TemplateError(int line, const QString& message, int column = 0, const QString& file = QString());
-    int line() const { return m_line; }
-    int column() const { return m_column; }
-    const QString& file() const { return m_file; }
-    const QString& message() const { return m_message; }
     TemplateError inFile(const QString& file) const { return TemplateError(m_line, m_message, m_column, file); }
 
 private:
     int m_line;
     int m_column;
-    QString m_file;
     QString m_message;
 };
 

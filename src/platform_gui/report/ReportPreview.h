@@ -24,8 +24,6 @@ public:
     // it never was).
     void whenFirstPageShown(std::function<void()> work);
 
-    double zoom() const { return m_zoom; }     // 1 = actual size on a 96 dpi screen
-
 public slots:
     void showPage(int index);
     void firstPage() { showPage(0); }
@@ -51,7 +49,7 @@ private:
     Document m_doc;
     QString m_printerName;
     int m_page = 0;
-    double m_zoom = 1.0;
+    double m_zoom = 1.0; // 1 = actual size on a 96 dpi screen
     std::function<void()> m_afterShown;
     // The first showing took the zoom that shows the page's whole width and painted the page; until
     // then the view is only sized.

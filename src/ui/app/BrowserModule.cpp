@@ -31,8 +31,6 @@ void makeGlobalShareContext() {
 
 BrowserModule::BrowserModule(QString folder) : m_module(kModule, "kvr_browser_windows", std::move(folder)) {}
 
-QString BrowserModule::fileName() { return ProgramModule::fileName(kModule); }
-
 bool BrowserModule::load() {
     if (m_windows) return true;
     makeGlobalShareContext();

@@ -18,13 +18,8 @@ public:
     QWidget* createBrowser(Workspace& workspace, QObject* receiver, const update::UpdateTargets& targets,
                            std::function<void(const QString&)> onUpdatePrepared) override;
 
-    // Loads the module once; false when it cannot be loaded, with the reason in errorString().
+    // Loads the module once; false when it cannot be loaded.
     bool load();
-    QString errorString() const { return m_module.errorString(); }
-    // The module's full path.
-    QString path() const { return m_module.path(); }
-    // The module's file name, the same in the build tree and beside an installed program.
-    static QString fileName();
 
 private:
     ProgramModule m_module;

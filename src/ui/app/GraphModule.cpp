@@ -12,8 +12,6 @@ GraphWindows* g_linked = nullptr;
 
 GraphModule::GraphModule(QString folder) : m_module(kModule, "kvr_graph_windows", std::move(folder)) {}
 
-QString GraphModule::fileName() { return ProgramModule::fileName(kModule); }
-
 bool GraphModule::load() {
     if (!m_windows) m_windows = static_cast<GraphWindows*>(m_module.entry());
     return m_windows != nullptr;

@@ -20,11 +20,8 @@ public:
     void showHealthGraph(Workspace& ws, const QDate& since, const QDate& end, bool hr, bool sleep, bool weight,
                          bool wellness, QWidget* parent) override;
 
-    // Loads the module once; false when it cannot be loaded, with the reason in errorString().
+    // Loads the module once; false when it cannot be loaded.
     bool load();
-    QString errorString() const { return m_module.errorString(); }
-    QString path() const { return m_module.path(); }
-    static QString fileName();
 
 private:
     // The module's windows, or null after saying why they cannot be loaded.

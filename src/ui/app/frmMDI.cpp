@@ -341,6 +341,8 @@ bool frmMDI::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
+// F1 opens the main window's help only where no child window took the key for its own page: a
+// declared key of the main window would be taken before its children's.
 void frmMDI::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
         basErrors::ShowHelpTopic(this);

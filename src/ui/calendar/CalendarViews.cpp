@@ -198,6 +198,7 @@ void MonthView::mouseDoubleClickEvent(QMouseEvent* e) {
     if (d.isValid()) emit dayDoubleClicked(d);
 }
 
+// The month's own cursor keys, as a grid has them: the control's keys, not its window's.
 void MonthView::keyPressEvent(QKeyEvent* e) {
     switch (e->key()) {
     case Qt::Key_Left: return setSelectedDate(m_date.addDays(-1));
@@ -337,6 +338,7 @@ void YearView::mousePressEvent(QMouseEvent* e) {
     emit dateChosen(d);
 }
 
+// The year's own cursor keys, as the month's.
 void YearView::keyPressEvent(QKeyEvent* e) {
     QDate d;
     switch (e->key()) {

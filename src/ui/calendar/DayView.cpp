@@ -226,6 +226,8 @@ void DayView::mouseDoubleClickEvent(QMouseEvent* e) {
     }
 }
 
+// The day's own keys (a list's arrows, Alt and Shift moving and stretching an entry, Delete, F2
+// and Enter on the entry chosen): the control's keys, not its window's.
 void DayView::keyPressEvent(QKeyEvent* e) {
     const int n = int(m_entries.size());
     const bool alt = e->modifiers() & Qt::AltModifier;

@@ -25,7 +25,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTableView>
 #include <QToolBar>
 
@@ -292,7 +291,9 @@ void frmJourn::DeleteOneEntry() {
 }
 
 void frmJourn::keyPressEvent(QKeyEvent* event) {
-    // Delete removes an entry only while the list is shown, not while one is being typed.
+    // Delete removes an entry only while the list is shown, not while one is being typed: the key
+    // reaches the window only when the box with the keyboard lets it go, which a declared key (taken
+    // before the box) cannot say.
     if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
         if (!editMode() && !rows().isEmpty()) DeleteOneEntry();
         return;

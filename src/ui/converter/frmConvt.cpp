@@ -15,13 +15,13 @@
 #include "ui/converter/frmSrch.h"
 #include "ui/widgets/BoxFit.h"
 #include "ui/widgets/ControlArray.h"
+#include "ui/widgets/KeyHandling.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
-#include <QShortcut>
 #include <QStatusBar>
 
 namespace kvr::converter {
@@ -111,8 +111,7 @@ frmConvt::frmConvt(Workspace& ws, FamilySource* family, ConverterServices servic
     connect(m_ui->cmdCancel, &QPushButton::clicked, this, &frmConvt::cmdCancel_Click);
     // The main program's course conversion window has the same name: this one's page is its own.
     setProperty(basErrors::kHelpPageProperty, QStringLiteral("KVR-EConversion"));
-    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(f1, &QShortcut::activated, this, &frmConvt::mnuHelp_Click);
+    keyRuns(this, QKeySequence(Qt::Key_F1), [this] { mnuHelp_Click(); });
 
     Form_Load();
 }

@@ -19,6 +19,7 @@
 #include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/KeyboardFocus.h"
 #include "ui/widgets/ToolButtons.h"
+#include "ui/widgets/KeyHandling.h"
 #include "ui_frmEntNa.h"
 
 #include <QBrush>
@@ -213,9 +214,16 @@ frmEntNa::frmEntNa(Workspace& ws, qint32 meet, QWidget* parent)
         m_pressOnCurrent = false;
     });
 
-    // F4 and F5 move through the swimmers wherever the focus is; a press on the swimmers ends a time edit.
-    installEventFilter(this);
-    TDBGAthlete->installEventFilter(this);
+    // F4 and F5 move through the swimmers wherever the focus is, storing the time typed first; a press
+    // on the swimmers ends a time edit.
+    for (const int step : {-1, 1})
+        keyRuns(this, QKeySequence(step < 0 ? Qt::Key_F4 : Qt::Key_F5), [this, step] {
+            commitEdit();
+            if (const int count = int(m_athletes->rows().size()); count > 0) {
+                const int row = std::clamp(TDBGAthlete->currentIndex().row() + step, 0, count - 1);
+                TDBGAthlete->setCurrentIndex(m_athletes->index(row, std::max(0, TDBGAthlete->currentIndex().column())));
+            }
+        });
     TDBGAthlete->viewport()->installEventFilter(this);
 
     // The keyboard: the swimmers first, Tab on to the events, then the commands (the program's key
@@ -457,17 +465,8 @@ void frmEntNa::showCalculator() {
 
 bool frmEntNa::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
+        // Typing on a cell is the grid's editing, which no key declaration can say.
         auto* key = static_cast<QKeyEvent*>(event);
-        const bool plain = !(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
-        if (plain && (key->key() == Qt::Key_F4 || key->key() == Qt::Key_F5)) {
-            commitEdit();
-            const int count = int(m_athletes->rows().size());
-            if (count > 0) {
-                const int row = std::clamp(TDBGAthlete->currentIndex().row() + (key->key() == Qt::Key_F4 ? -1 : 1), 0, count - 1);
-                TDBGAthlete->setCurrentIndex(m_athletes->index(row, std::max(0, TDBGAthlete->currentIndex().column())));
-            }
-            return true;
-        }
         if (watched == TDBGEntry) {
             noteKey(key->key());
             const QModelIndex current = TDBGEntry->currentIndex();

@@ -88,9 +88,6 @@ private:
     // Print (SSCTool(5)): the entries report of this window's meet.
     void PrintEntries();
 
-    const meets::EntryMeet& meet() const { return m_meet; }
-    EntryAthleteModel* athletes() const { return m_athletes; }
-    EntryGridModel* entries() const { return m_entries; }
     QTableView* TDBGAthlete = nullptr;
     QLabel* lblCaption = nullptr;
 

@@ -12,6 +12,7 @@
 #include "ui/widgets/ControlRoom.h"
 #include "ui/widgets/DialogKeys.h"
 #include "ui/widgets/ProgramIcon.h"
+#include "ui/widgets/KeyHandling.h"
 
 #include "ui_frmEvntAdd.h"
 
@@ -23,7 +24,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QShortcut>
 #include <QToolButton>
 
 namespace kvr {
@@ -123,7 +123,16 @@ frmEvntAdd::frmEvntAdd(Workspace& ws, frmEvent& events, bool forEdit, QWidget* p
     for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 
     installHelpKey(this);
-    // The window sees the keys before its controls; the number box is checked when it is left.
+    // F4 and F5 step to the previous and next event, and so do PageUp and PageDown with any of Shift,
+    // Ctrl or Alt too.
+    keyRuns(this, QKeySequence(Qt::Key_F4), [this] { step(-1); });
+    keyRuns(this, QKeySequence(Qt::Key_F5), [this] { step(1); });
+    for (const Qt::KeyboardModifier shift : {Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier}) {
+        keyRuns(this, QKeySequence(QKeyCombination(shift, Qt::Key_PageUp)), [this] { step(-1); });
+        keyRuns(this, QKeySequence(QKeyCombination(shift, Qt::Key_PageDown)), [this] { step(1); });
+    }
+    // Esc and Enter are the window's before its controls' (Enter saves from any control, a button too),
+    // which the shared keys do not do; the number box is checked when it is left.
     installEventFilter(this);
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 
@@ -328,24 +337,13 @@ void frmEvntAdd::numberLeft() {
     txtNumber->setFocus();
 }
 
-bool frmEvntAdd::keyPreview(int key, Qt::KeyboardModifiers modifiers) {
-    const bool plain = !(modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+bool frmEvntAdd::keyPreview(int key) {
     switch (key) {
     case Qt::Key_Escape: reject(); return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         SaveEvent();
         m_changed = false;
-        return true;
-    case Qt::Key_PageUp: step(-1); return true;
-    case Qt::Key_PageDown: step(1); return true;
-    case Qt::Key_F4:
-        if (!plain) return false;
-        step(-1);
-        return true;
-    case Qt::Key_F5:
-        if (!plain) return false;
-        step(1);
         return true;
     default: return false;
     }
@@ -354,7 +352,7 @@ bool frmEvntAdd::keyPreview(int key, Qt::KeyboardModifiers modifiers) {
 bool frmEvntAdd::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (keyPreview(key->key(), key->modifiers())) return true;
+        if (keyPreview(key->key())) return true;
     } else if (event->type() == QEvent::FocusOut && watched == txtNumber) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         // Another window coming forward is no leaving of the box, nor is a move to Cancel.

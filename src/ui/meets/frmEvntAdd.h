@@ -77,7 +77,8 @@ private:
     void strokeClicked(int index);
     void sexClicked(int index);
     void numberLeft();
-    bool keyPreview(int key, Qt::KeyboardModifiers modifiers);
+    // Esc and Enter before the control with the keyboard: true when the key was taken.
+    bool keyPreview(int key);
 
     Workspace& m_ws;
     frmEvent& m_events;

@@ -13,6 +13,7 @@
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/ProgramIcon.h"
+#include "ui/widgets/KeyHandling.h"
 #include "ui_frmFav.h"
 
 #include <QBrush>
@@ -26,7 +27,6 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPushButton>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QToolBar>
@@ -143,9 +143,7 @@ frmFav::frmFav(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), m_ui
     installHelpKey(this);
     // Enter in a field of the edit frame presses its OK.
     acceptOnEnter(findChild<QPushButton*>(QStringLiteral("cmdSave(0)")));
-    auto* del = new QShortcut(QKeySequence(Qt::Key_Delete), this);
-    del->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(del, &QShortcut::activated, this, [this] {
+    keyRuns(this, QKeySequence(Qt::Key_Delete), [this] {
         if (m_stack->currentWidget() == TDBGFav) DeleteOneFavorite();
     });
 

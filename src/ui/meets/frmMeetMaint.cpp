@@ -14,7 +14,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QShortcut>
 #include <QTimer>
 
 namespace kvr {

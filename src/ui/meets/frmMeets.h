@@ -15,6 +15,7 @@ class QComboBox;
 class QMenuBar;
 class QPushButton;
 class QTableView;
+class QToolBar;
 class QToolButton;
 
 namespace Ui {
@@ -64,6 +65,9 @@ private:
     // Runs on each activation: an empty list offers the meet editor.
     void Form_Activate();
 
+    // The menus and the toolbar, with their keys (frmMeetsCommands.cpp).
+    QToolBar* makeCommands();
+
     // Commands.
     void Add();
     void Edit();
@@ -81,11 +85,9 @@ private:
     // The Merge command: the selected meet onto a meet chosen from the others, as a drop does.
     void Merge();
 
-    const meets::MeetSort& sort() const { return m_sort; }
     const QList<meets::MeetRow>& rows() const;
     int selectedRow() const;
     void selectRow(int row);
-    QTableView* grid() const { return TDBGMeets; }
 
     void ConfigureMeetGrid();
     bool noMeets();

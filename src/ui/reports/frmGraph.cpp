@@ -13,6 +13,7 @@
 #include "ui/widgets/DialogKeys.h"
 #include "ui/widgets/KeepPlace.h"
 #include "ui/widgets/ToolButtons.h"
+#include "ui/widgets/KeyHandling.h"
 #include "ui_frmGraph.h"
 
 #include <QApplication>
@@ -110,8 +111,11 @@ frmGraph::frmGraph(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), 
     RVChart->setRenderHint(QPainter::Antialiasing);
     // The chart takes the keyboard (the arrows step from point to point) and the Ctrl drags that turn it.
     RVChart->setFocusPolicy(Qt::StrongFocus);
+    // The arrows step only while there are points to step through (else they go on to the chart), and
+    // the drags are the mouse's: the chart keeps its own filter for them.
     RVChart->installEventFilter(this);
     RVChart->viewport()->installEventFilter(this);
+    keyRuns(this, QKeySequence(Qt::CTRL | Qt::Key_C), [this] { copyChart(); });
     // The view starts with a chart of its own; replacing it would leave that one unowned.
     // The footnote's text is kept here and drawn inside the chart (see addFootnote).
     m_footnote = m_ui->Footnote;
@@ -179,18 +183,6 @@ QAction* frmGraph::toolAction(int index) const {
     for (QAction* a : m_tools->actions())
         if (m_tools->widgetForAction(a) == button) return a;
     return nullptr;
-}
-
-QChart* frmGraph::chart() const {
-    return RVChart->chart();
-}
-
-void frmGraph::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_C && event->modifiers() == Qt::ControlModifier) {
-        copyChart();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 bool frmGraph::eventFilter(QObject* watched, QEvent* event) {

@@ -67,7 +67,6 @@ public:
     bool closeOnActivate() const { return m_closeOnActivate; }
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -79,7 +78,6 @@ private:
     void printChart(QPagedPaintDevice& device);
     // Puts the chart's picture on the clipboard.
     void copyChart();
-    QChart* chart() const;
     // Shows the details of series s (0-based) at point p (0-based) as a selection does.
     void selectPoint(int series, int point);
     // A click on a whole series (its legend entry): the details are emptied.

@@ -28,7 +28,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
-#include <QShortcut>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
@@ -154,13 +153,8 @@ frmResNa::frmResNa(Workspace& ws, qint32 meet, QWidget* parent) : QWidget(parent
         QMetaObject::invokeMethod(this, [this] { flushPending(); }, Qt::QueuedConnection);
     });
 
-    const auto shortcut = [this](const QKeySequence& key, auto slot) {
-        auto* sc = new QShortcut(key, this);
-        sc->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(sc, &QShortcut::activated, this, slot);
-    };
-    shortcut(QKeySequence(Qt::Key_F4), [this] { previousSwimmer(); });
-    shortcut(QKeySequence(Qt::Key_F5), [this] { nextSwimmer(); });
+    keyRuns(this, QKeySequence(Qt::Key_F4), [this] { previousSwimmer(); });
+    keyRuns(this, QKeySequence(Qt::Key_F5), [this] { nextSwimmer(); });
 
     // The window keeps to its meet: another database closes it; the swimmers, the meet's record, its
     // events and the results are read again when anyone changes them.

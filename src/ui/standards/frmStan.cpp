@@ -24,7 +24,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QStyle>
 #include <QTableView>
 
@@ -42,9 +41,7 @@ void takeMenuKeys(QWidget* window, QMenuBar* bar) {
     for (QAction* action : bar->actions()) {
         const QKeySequence key = QKeySequence::mnemonic(action->text());
         if (key.isEmpty()) continue;
-        auto* shortcut = new QShortcut(key, window);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        QObject::connect(shortcut, &QShortcut::activated, bar, [bar, action] {
+        keyRuns(window, key, [bar, action] {
             if (!action->isEnabled()) return;
             if (action->menu()) bar->setActiveAction(action);
             else action->trigger();

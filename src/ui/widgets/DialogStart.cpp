@@ -2,7 +2,6 @@
 
 #include <QDialog>
 #include <QKeySequence>
-#include <QShortcut>
 #include <QTimer>
 
 namespace kvr {

@@ -1,5 +1,7 @@
 #include "ui/widgets/frmCalc.h"
 
+#include "ui/widgets/DialogKeys.h"
+
 #include "core/app/VbRuntime.h"
 #include "core/app/basErrors.h"
 #include "core/app/basUtil.h"
@@ -9,7 +11,7 @@
 #include "ui_frmCalc.h"
 
 #include <QEvent>
-#include <QKeyEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <cstdlib>
@@ -28,8 +30,11 @@ frmCalc::frmCalc(QWidget* parent) : QDialog(parent), m_ui(new Ui::frmCalc) {
     m_txtDivide = m_ui->txtDivide;
     m_txtAverage = m_ui->txtAverage;
     m_cmdExit = m_ui->cmdCalc__1;
-    for (QLineEdit* box : {m_txtFrom[0], m_txtFrom[1], m_txtDivide})
+    // Enter moves on as Tab does; leaving a box works out its figures.
+    for (QLineEdit* box : {m_txtFrom[0], m_txtFrom[1], m_txtDivide}) {
+        enterMovesOn(box);
         box->installEventFilter(this);
+    }
 
     connect(m_cmdExit, &QPushButton::clicked, this, &QDialog::close);
 }
@@ -78,15 +83,7 @@ void frmCalc::txtDivide_LostFocus() {
 }
 
 bool frmCalc::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        // Enter moves on as Tab does; the key goes no further.
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-    } else if (event->type() == QEvent::FocusOut &&
-               static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+    if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
         // Leaving a box; a context menu over it is not leaving it.
         if (watched == m_txtFrom[0]) txtFrom_LostFocus(0);
         if (watched == m_txtFrom[1]) txtFrom_LostFocus(1);

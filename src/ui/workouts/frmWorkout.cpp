@@ -148,6 +148,8 @@ frmWorkout::frmWorkout(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
             [this] { workoutRowChanged(); });
     connect(TDBGridWorkouts, &QTableView::doubleClicked, this, [this] { Edit(); });
     connect(cboUser, &QComboBox::activated, this, [this](int) { userChosen(cboUser->currentText()); });
+    // Home and End are the list's own keys (its first and last workout, in place of the grid's moves
+    // along a row), not commands of the window: the grid's filter gives them.
     TDBGridWorkouts->installEventFilter(this);
     // Hosting, the first activation, Esc, Alt+C and F1; the database, the current swimmer, and the
     // swimmers, workouts and lines it shows, whoever writes them.

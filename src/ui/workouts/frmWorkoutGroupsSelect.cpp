@@ -5,6 +5,7 @@
 #include "ui/widgets/ControlArray.h"
 #include "ui/workouts/WorkoutWindowHelpers.h"
 #include "ui/widgets/DialogKeys.h"
+#include "ui/widgets/KeyHandling.h"
 #include "ui_frmWorkoutGroupsSelect.h"
 
 #include <QApplication>
@@ -44,8 +45,13 @@ frmWorkoutGroupsSelect::frmWorkoutGroupsSelect(const XArrayObject& list, int kin
     });
     basDKUtil::LayoutButtonBar(*this);
     acceptOnEnter(m_ui->cmdSave__0);
-    // Space on the current row ticks it as a click does.
-    grid->installEventFilter(this);
+    // Space on the current row ticks it as a click does, Shift+Space as a Shift+click.
+    for (const bool shift : {false, true}) {
+        const QKeyCombination key(shift ? Qt::ShiftModifier : Qt::NoModifier, Qt::Key_Space);
+        keyRuns(grid, QKeySequence(key), [this, shift] {
+            if (const int row = m_ui->TDBGridGrp->currentRow(); row >= 0) rowClicked(row, shift);
+        });
+    }
     installHelpKey(this);
     refresh();
 }
@@ -62,18 +68,6 @@ void frmWorkoutGroupsSelect::showEvent(QShowEvent* event) {
 void frmWorkoutGroupsSelect::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     basDKUtil::LayoutButtonBar(*this);
-}
-
-bool frmWorkoutGroupsSelect::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_ui->TDBGridGrp && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Space && (key->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier) {
-            if (const int row = m_ui->TDBGridGrp->currentRow(); row >= 0)
-                rowClicked(row, key->modifiers() == Qt::ShiftModifier);
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 int frmWorkoutGroupsSelect::rowCount() const {

@@ -27,7 +27,6 @@ public:
     const XArrayObject& GrpNew_() const { return m_list; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

@@ -17,12 +17,12 @@
 #include "ui/widgets/ControlRoom.h"
 #include "ui/widgets/DialogStart.h"
 #include "ui/widgets/DialogKeys.h"
+#include "ui/widgets/KeyHandling.h"
 #include "ui_frmWorkoutInsertMemCircuit.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QShortcut>
 #include <QTableView>
 #include <QTimer>
 
@@ -86,8 +86,7 @@ frmWorkoutInsertMemCircuit::frmWorkoutInsertMemCircuit(Workspace& ws, QWidget* p
                                              [this] { AddEditMemLine(); }, [this] { DeleteMemLine(); }};
     for (int i = 0; i < 4; ++i) {
         connect(buttons[i], &QPushButton::clicked, this, actions[i]);
-        auto* key = new QShortcut(QKeySequence(QString::fromLatin1(keys[i])), this);
-        connect(key, &QShortcut::activated, this, actions[i]);
+        keyRuns(this, QKeySequence(QString::fromLatin1(keys[i])), actions[i]);
     }
 
     TDBGridMem = m_ui->TDBGridMem;

@@ -735,7 +735,7 @@ TEST_F(TimesTest, KeptRowsReadAsTheTableReadsThem) {
         const report::ReportTable stored = table.readTable(QStringLiteral("rmeeti"), columns);
         const report::ReportTable inMemory = kept.readTable(QStringLiteral("rmeeti"), columns);
         ASSERT_GT(written, 0);
-        ASSERT_EQ(kept.size(), written);
+        ASSERT_EQ(inMemory.rows.size(), written);
         ASSERT_EQ(inMemory.rows.size(), stored.rows.size());
         for (qsizetype row = 0; row < stored.rows.size(); ++row)
             for (qsizetype c = 0; c < columns.size(); ++c) {

@@ -21,7 +21,10 @@ TEST_F(SingleInstanceTest, ASecondCopyIsRefusedWhileTheFirstRuns) {
     EXPECT_FALSE(ClaimSingleInstance(second));
     EXPECT_EQ(script().messages(), QStringList{QStringLiteral("KVR-E is already running.")});
     EXPECT_EQ(script().last().style, mb::OKOnly);
-    EXPECT_TRUE(first->held());
+    // The first copy still holds it: so does a third that tries meanwhile.
+    SingleInstance meanwhile;
+    EXPECT_FALSE(meanwhile.acquire());
+    EXPECT_TRUE(meanwhile.heldByOther());
 
     // Once the first copy has ended, the next one starts.
     first.reset();

@@ -126,7 +126,7 @@ TEST_F(ArchiveTest, AddStoresExistingItemsUnderBareNamesAndTheWalkListsThem) {
     zip.ItemList = QStringLiteral(" \"\" \"%1\" \"%2\" \"%3\" \"%4\"")
                        .arg(path("data/Family.mdb"), path("prog/KVRERROR.LOG"), path("data/Family-DKNotes.txt"),
                             path("prog/Reports/*.rpt"));
-    ASSERT_EQ(zip.ActionDZ(zipAction::Add), 0) << zip.result().text.toStdString();
+    ASSERT_EQ(zip.ActionDZ(zipAction::Add), 0);
 
     UnzipComponent unzip;
     unzip.ZIPFile = zip.ZIPFile;
@@ -172,7 +172,7 @@ TEST_F(ArchiveTest, ExtractsTheMatchingMembersUnderBareNamesReplacingFiles) {
     unzip.destination = path("work");
     // Member names as the walk gives them; the model notes are missing and passed over.
     unzip.fileSpec = QStringLiteral("\"db/Family.mdb\" \"db/Family-DKNotes.txt\" \"db/Family-DKmodelNotes.txt\"");
-    ASSERT_EQ(unzip.ActionDZ(unzipAction::Extract), 0) << unzip.result().text.toStdString();
+    ASSERT_EQ(unzip.ActionDZ(unzipAction::Extract), 0);
     EXPECT_EQ(filesUnder(path("work")), (QStringList{"Family-DKNotes.txt", "Family.mdb"}));
     EXPECT_EQ(readFile(path("work/Family.mdb")), QByteArray("new database"));
 
@@ -292,7 +292,7 @@ TEST_F(ArchiveTest, FailedWriteLeavesTheOldArchive) {
         c.arrange(zip);
         const int result = zip.ActionDZ(zipAction::Add);
         c.restore();
-        EXPECT_EQ(result, c.expected) << zip.result().text.toStdString();
+        EXPECT_EQ(result, c.expected);
         EXPECT_EQ(readFile(path("out/a.zip")), before);
         EXPECT_EQ(filesUnder(path("out")), QStringList{"a.zip"});
     }

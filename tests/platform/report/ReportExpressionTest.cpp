@@ -184,8 +184,12 @@ TEST(ReportExpression, ErrorsGiveTheColumnAndWhatWasExpected) {
 TEST(ReportExpression, ReferencesListFieldsFormulasAndBuiltIns) {
     const auto e = Expression::parse(QStringLiteral("if @sex = 'F' then A.X & PageCount else sum(B.Y)"));
     QStringList refs;
+    using Kind = Placeholder::Kind;
     for (const Placeholder& p : e->references())
-        refs.append(p.toString());
+        refs.append(p.kind == Kind::Formula     ? QLatin1Char('@') + p.formula
+                    : p.kind == Kind::PageCount ? QStringLiteral("PageCount")
+                    : p.kind == Kind::Field     ? p.field.toString()
+                                                : QStringLiteral("?"));
     EXPECT_EQ(refs, QStringList({"@sex", "A.X", "PageCount", "B.Y"}));
 }
 
@@ -220,9 +224,13 @@ TEST(ReportExpression, TemplateErrorsGiveTheFileLineAndColumn) {
             Template::parse(c.text);
             ADD_FAILURE() << "parsed: " << c.text.toStdString();
         } catch (const TemplateError& e) {
-            EXPECT_EQ(e.line(), c.line) << c.text.toStdString() << " -> " << e.description().toStdString();
-            EXPECT_EQ(e.column(), c.column) << c.text.toStdString() << " -> " << e.description().toStdString();
-            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message))) << e.description().toStdString();
+            // "line 5, column 17: " where the column is known, else "line 5: "; then the message.
+            const QString where = c.column > 0 ? QStringLiteral("line %1, column %2: ").arg(c.line).arg(c.column)
+                                               : QStringLiteral("line %1: ").arg(c.line);
+            EXPECT_TRUE(e.description().startsWith(where))
+                << c.text.toStdString() << " -> " << e.description().toStdString();
+            EXPECT_TRUE(e.description().mid(where.size()).contains(QString::fromUtf8(c.message)))
+                << e.description().toStdString();
         }
     }
 
@@ -237,7 +245,6 @@ TEST(ReportExpression, TemplateErrorsGiveTheFileLineAndColumn) {
         Template::load(path);
         ADD_FAILURE();
     } catch (const TemplateError& e) {
-        EXPECT_EQ(e.file(), QStringLiteral("KVRBad.rpt"));
         EXPECT_EQ(e.description(),
                   QStringLiteral("KVRBad.rpt: line 5, column 17: expected a value, found the end"));
     }

@@ -180,18 +180,16 @@ TEST_F(ReportOutput, PreviewPagesThroughByItsButtons) {
     // pixels, are more than this screen leaves it.
     auto* view = child<QLabel>(preview, "lblPageView");
     auto* scroll = child<QScrollArea>(preview, "scrPage");
-    EXPECT_LT(preview->zoom(), 1.0);
+    EXPECT_LT(view->pixmap().width(), 816);
     EXPECT_LE(view->pixmap().width(), scroll->viewport()->width());
     EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
     child<QPushButton>(preview, "cmdZoomIn")->click();
-    EXPECT_DOUBLE_EQ(preview->zoom(), 1.0);
-    EXPECT_EQ(view->pixmap().width(), 816);
+    EXPECT_EQ(view->pixmap().width(), 816); // actual size
     child<QPushButton>(preview, "cmdZoomIn")->click();
-    EXPECT_DOUBLE_EQ(preview->zoom(), 1.25);
-    EXPECT_EQ(view->pixmap().width(), 1020);
+    EXPECT_EQ(view->pixmap().width(), 1020); // 125 %
     child<QPushButton>(preview, "cmdZoomOut")->click();
     child<QPushButton>(preview, "cmdZoomOut")->click();
-    EXPECT_DOUBLE_EQ(preview->zoom(), 0.75);
+    EXPECT_EQ(view->pixmap().width(), 612); // 75 %
     child<QPushButton>(preview, "cmdZoomFit")->click();
     EXPECT_LT(view->pixmap().height(), preview->height());
 

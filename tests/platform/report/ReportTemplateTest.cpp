@@ -76,11 +76,12 @@ TEST(ReportTemplate, ParseErrorsGiveTheLineAndTheProblem) {
             Template::parse(c.text);
             ADD_FAILURE() << "parsed: " << c.text.toStdString();
         } catch (const TemplateError& e) {
-            EXPECT_EQ(e.line(), c.line) << c.text.toStdString() << " -> " << e.description().toStdString();
-            EXPECT_TRUE(e.message().contains(c.message)) << e.message().toStdString();
-            if (c.line > 0) {
-                EXPECT_TRUE(e.description().startsWith(QStringLiteral("line %1: ").arg(c.line)));
-            }
+            // "line 4: " and the message; a problem of the whole file names no line.
+            const QString where = c.line > 0 ? QStringLiteral("line %1: ").arg(c.line) : QString();
+            EXPECT_TRUE(e.description().startsWith(where))
+                << c.text.toStdString() << " -> " << e.description().toStdString();
+            EXPECT_EQ(e.description().startsWith(QStringLiteral("line ")), c.line > 0) << e.description().toStdString();
+            EXPECT_TRUE(e.description().mid(where.size()).contains(c.message)) << e.description().toStdString();
         }
     }
 }

@@ -952,9 +952,10 @@ TEST_F(AthleteWindowsTest, ThePreviewOfTheRecruitingReportComesUpOverTheProfile)
             // nothing of the page is cut at the right and it does not scroll sideways.
             settle();
             auto* page = shownPreview->findChild<QScrollArea*>(QStringLiteral("scrPage"));
-            EXPECT_LE(page->widget()->width(), page->viewport()->width()) << "zoom " << shownPreview->zoom();
+            EXPECT_LE(page->widget()->width(), page->viewport()->width());
             EXPECT_EQ(page->horizontalScrollBar()->maximum(), 0);
-            EXPECT_GT(shownPreview->zoom(), 0.5);
+            // 816 pixels wide at actual size: shown at more than half of that.
+            EXPECT_GT(shownPreview->findChild<QLabel*>(QStringLiteral("lblPageView"))->pixmap().width(), 816 / 2);
             shownPreview->close();
             settle();
         }

@@ -87,7 +87,7 @@ TEST_F(GraphModuleTest, AMissingModuleIsNamedAndNoWindowOpens) {
     const QStringList messages = script().messages();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith(QStringLiteral("The graph cannot be opened"))) << messages[0].toStdString();
-    EXPECT_TRUE(messages[0].contains(empty.filePath(GraphModule::fileName()))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(empty.filePath(QStringLiteral("KVR-E-graph.so")))) << messages[0].toStdString();
     // A second try asks again rather than opening half a window.
     click(tool<QToolButton>(activeChild(), 7));
     EXPECT_EQ(script().messages().size(), 2);

@@ -448,6 +448,16 @@ TEST_F(GraphWindowTest, PrintPaintsTheChartAndLeavesTheClipboard) {
         << text.toStdString();
 }
 
+// Ctrl+C puts the chart's picture on the clipboard wherever the keyboard is in the window.
+TEST_F(GraphWindowTest, CtrlCCopiesTheChart) {
+    addThreeSwims();
+    QApplication::clipboard()->setText("mine");
+    ASSERT_TRUE(inResultsGraph([&](frmGraph*) {
+        key(Qt::Key_C, Qt::ControlModifier);
+        EXPECT_FALSE(QApplication::clipboard()->pixmap().isNull());
+    }));
+}
+
 TEST_F(GraphWindowTest, HealthGraphOfChosenValues) {
     addHealth(QDate(2024, 2, 1), 62, 7.5, 150, 80);
     addHealth(QDate(2024, 2, 2), 0, 8, 151, 1);

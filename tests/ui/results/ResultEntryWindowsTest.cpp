@@ -305,6 +305,10 @@ TEST_F(ResultEntryDrivenTest, SplitsRelayLegsAndPrint) {
 
 TEST_F(ResultEntryDrivenTest, RelayLegWindow) {
     const qint32 medley = addEvent("MTEVENT", meet, 5, QVariant(), 400, 5, "R", "X", 99);
+    // A slower breaststroke leg of the prelims, placed first until the final's leg is saved.
+    const qint32 prelimLeg = addRow("RESULT", {{"Athlete", ann}, {"Meet", meet}, {"MtEvent", medley}, {"F_P", "P"},
+                                               {"I_R", "N"}, {"Stroke", 3}, {"Distance", 100}, {"Course", "Y"},
+                                               {"Score", 6300}, {"Rank", 1}}, "Result");
     frmResNa* w = openResultsByName();
     ASSERT_NE(w, nullptr);
     bool accepted = false;
@@ -358,7 +362,9 @@ TEST_F(ResultEntryDrivenTest, RelayLegWindow) {
     }, "frmRelayLegs");
     click(tool<QToolButton>(w, 2)); // "Relay Legs"
     EXPECT_TRUE(accepted);
-    EXPECT_EQ(result(medley, "F", "I_R, Stroke, Distance, Score, Course, Athlete"), QStringLiteral("N 3 100 6250 Y %1").arg(ann));
+    EXPECT_EQ(result(medley, "F", "I_R, Stroke, Distance, Score, Course, Athlete, Rank"),
+              QStringLiteral("N 3 100 6250 Y %1 1").arg(ann));
+    EXPECT_EQ(db().scalar("SELECT Rank FROM RESULT WHERE Result = ?", {prelimLeg}).toInt(), 2);
 }
 
 // The Goals window opened from the Goals menu.

@@ -67,7 +67,7 @@ TEST_F(BrowserModuleTest, AMissingModuleIsNamedAndNoWindowOpens) {
     const QStringList messages = script().messages();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith(QStringLiteral("The browser cannot be opened")));
-    EXPECT_TRUE(messages[0].contains(empty.filePath(BrowserModule::fileName()))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(empty.filePath(QStringLiteral("KVR-E-web.so")))) << messages[0].toStdString();
     EXPECT_TRUE(childWindows().isEmpty());
     // A second try asks again rather than opening half a browser.
     menu(QStringLiteral("mnuInternet"));

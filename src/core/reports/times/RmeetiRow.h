@@ -45,7 +45,6 @@ struct RmeetiRow {
 // of the one table RMEETI (names in any case); the rows are held packed, a few hundred bytes each.
 class RmeetiRows : public report::DataSource {
 public:
-    qsizetype size() const { return m_rows; }
     // The row as the writer writes it (texts cut to their fields) to a table whose columns have these types.
     void add(const RmeetiRow& row, const std::array<db::FieldType, kRmeetiColumns>& types);
     report::ReportTable readTable(const QString& table, const QStringList& columns) override;

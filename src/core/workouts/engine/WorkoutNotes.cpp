@@ -122,10 +122,9 @@ bool AppendWorkoutNotes(const Session& s, const QString& notes, const QString& m
     return files::writeAtomically(path, bytes + files::fileText(block), failure);
 }
 
-namespace {
-
-// The blocks of a notes file's lines, as SplitNotesFile gives them.
-void splitNotesLines(const QStringList& lines, QMap<qint32, QString>& blocks) {
+bool SplitNotesFile(const QString& path, QMap<qint32, QString>& blocks, QString* reason) {
+    QStringList lines;
+    if (!readNotesLines(path, lines, reason)) return false;
     QString current;
     qint32 pointer = 0;
     bool hasLines = false;
@@ -144,14 +143,6 @@ void splitNotesLines(const QStringList& lines, QMap<qint32, QString>& blocks) {
         }
     }
     store();
-}
-
-} // namespace
-
-bool SplitNotesFile(const QString& path, QMap<qint32, QString>& blocks) {
-    QStringList lines;
-    if (!readNotesLines(path, lines)) return false;
-    splitNotesLines(lines, blocks);
     return true;
 }
 
@@ -171,9 +162,8 @@ bool CompactNotesFile(bool workoutFile, db::Database& db, const Session& s, QStr
     const QString path = notesFile(s, workoutFile);
     if (!QFileInfo::exists(path)) return true; // no notes to compact
     QMap<qint32, QString> blocks;
-    QStringList lines;
-    if (QString reason; !readNotesLines(path, lines, &reason)) return files::noteFailure("read", path, reason, failure);
-    splitNotesLines(lines, blocks);
+    if (QString reason; !SplitNotesFile(path, blocks, &reason))
+        return files::noteFailure("read", path, reason, failure);
 
     QByteArray compacted;
     int written = 0;

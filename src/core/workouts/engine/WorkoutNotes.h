@@ -43,8 +43,8 @@ QString NotesCharactersLost(const QString& notes);
 
 // The last block with lines of each pointer of 1 or more: its stamp line and lines, each followed
 // by CR LF. Lines before the first marker and the block of pointer 0 are dropped. False when the
-// file cannot be read.
-bool SplitNotesFile(const QString& path, QMap<qint32, QString>& blocks);
+// file cannot be read (why, in reason when given).
+bool SplitNotesFile(const QString& path, QMap<qint32, QString>& blocks, QString* reason = nullptr);
 
 // Rewrites the notes file so that it keeps, in descending pointer order, the note of each workout
 // of the header table (WkParam; modelparam for model notes) without trailing empty lines; the old

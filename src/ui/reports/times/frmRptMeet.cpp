@@ -16,6 +16,7 @@
 #include "core/reports/times/RmeetiRow.h"
 #include "core/results/WindowRank.h"
 #include "core/services/Workspace.h"
+#include "core/results/ResultStore.h"
 #include "platform/db/Database.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/reports/times/ReportWindowSupport.h"
@@ -68,7 +69,8 @@ frmRptMeet::frmRptMeet(Workspace& ws, bool eligibility, bool entry, const Report
 
     isLoading = true;
     m_meetIds = reportwindow::loadMeets(ws, m_ui->cboMeets, false);
-    hasMeets = ws.isOpen() && !m_meetIds.isEmpty() && m_meetIds.first() != 0;
+    // Any meet stored, and one the list can offer (goals meets are not listed).
+    hasMeets = ws.isOpen() && results::HasMeets(ws.database()) && !m_meetIds.isEmpty() && m_meetIds.first() != 0;
     reportwindow::loadStrokeAndDistance(ws, m_ui->ComboArray__4, m_ui->ComboArray__1);
     if (!(forEligibility && !forEntry)) fillStandardsCombo(m_ui->cboStandards, ws, ws.currentStandard());
     // The meet types an unconverted improvement may be restricted to; blank for every type.
