@@ -96,10 +96,10 @@ QString text(const db::Statement& s, int column) {
 
 // A one-letter code column: its letter, 0 when null or empty.
 char16_t codeOf(const db::Statement& s, int column) {
-    const QByteArrayView bytes = s.text(column); // none for a null
-    if (bytes.isEmpty()) return 0;
-    if (uchar(bytes[0]) < 0x80) return char16_t(bytes[0]);
-    const QString t = QString::fromUtf8(bytes);
+    // A letter of ASCII is told from the first byte alone, without the text's length.
+    const char* first = s.textStart(column); // none for a null
+    if (!first || uchar(*first) < 0x80) return first ? char16_t(*first) : 0;
+    const QString t = QString::fromUtf8(s.text(column));
     return t.isEmpty() ? 0 : t.at(0).unicode();
 }
 

@@ -42,6 +42,10 @@ public:
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
         return QByteArrayView(p, sqlite3_column_bytes(m_stmt, column));
     }
+    // The same text's first bytes up to a NUL, without its length; null for a Null.
+    const char* textStart(int column) const {
+        return reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    }
     QVariant value(int column) const;
 
 private:
