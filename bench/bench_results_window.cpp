@@ -14,9 +14,8 @@
 // the rows held, the data unchanged; "open after a change" opens the list after a write, which lets
 // the held rows go, beside its floor. After the first opening the user pauses (3 s, longer while the
 // program still works): the program reads the other swimmers' rows ahead then ("read ahead", the CPU
-// time of the pause), and the first switch finds them held. Under callgrind the program's wait of
-// 1.2 s (wall time) for the user runs out inside the first opening's own slowed work, so there the
-// read ahead is counted in "first open" and its floor: take the first opening from the CPU figures.
+// time of the pause), and the first switch finds them held. The program waits for the user idle: a
+// wait it spent working starts over, so under callgrind too the read ahead falls in the pause.
 // KVR_BENCH_INSTRUCTIONS=1 (valgrind installed): after the timed rounds the program runs itself
 // again under callgrind and prints each click's instructions beside the times: the first opening,
 // its floor and the first switch of each case, then the second round's clicks; the ratios hold on a

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <dlfcn.h>
 #include <sodium.h>
 
 namespace kvr::update {
@@ -18,7 +19,38 @@ const QByteArray kPemBegin = "-----BEGIN PRIVATE KEY-----";
 const QByteArray kPemEnd = "-----END PRIVATE KEY-----";
 const QByteArray kSignatureTag = "ed25519 ";
 
-bool ready() { return sodium_init() >= 0; }
+// libsodium, opened when a signature is first made or checked rather than linked, so that the
+// program's start neither loads nor relocates it.
+struct Sodium {
+    decltype(&::sodium_init) init = nullptr;
+    decltype(&::crypto_sign_seed_keypair) seedKeypair = nullptr;
+    decltype(&::crypto_sign_detached) sign = nullptr;
+    decltype(&::crypto_sign_verify_detached) verify = nullptr;
+    QString error; // why it could not be opened; empty when it is ready
+};
+
+// The library, opened and initialised on the first call and kept; its error says why it is not ready.
+const Sodium& sodium() {
+    static const Sodium* const loaded = [] {
+        auto* s = new Sodium;
+        void* handle = dlopen(KVR_SODIUM_SONAME, RTLD_NOW | RTLD_LOCAL);
+        if (handle) {
+            s->init = reinterpret_cast<decltype(s->init)>(dlsym(handle, "sodium_init"));
+            s->seedKeypair = reinterpret_cast<decltype(s->seedKeypair)>(dlsym(handle, "crypto_sign_seed_keypair"));
+            s->sign = reinterpret_cast<decltype(s->sign)>(dlsym(handle, "crypto_sign_detached"));
+            s->verify = reinterpret_cast<decltype(s->verify)>(dlsym(handle, "crypto_sign_verify_detached"));
+        }
+        const char* reason = handle ? nullptr : dlerror();
+        if (!s->init || !s->seedKeypair || !s->sign || !s->verify || s->init() < 0)
+            s->error = QStringLiteral("the signature library %1 could not be loaded%2")
+                           .arg(QLatin1String(KVR_SODIUM_SONAME),
+                                reason ? QStringLiteral(": ") + QString::fromLocal8Bit(reason) : QString());
+        return s;
+    }();
+    return *loaded;
+}
+
+bool ready() { return sodium().error.isEmpty(); }
 
 bool fail(QString* why, const QString& text) {
     if (why) *why = text;
@@ -42,11 +74,13 @@ bool ReadSigningKey(const QString& path, SigningKey& key, QString* why) {
     const QByteArray der = begin >= 0 && end > begin
         ? QByteArray::fromBase64(text.mid(begin + kPemBegin.size(), end - begin - kPemBegin.size()).simplified().replace(' ', ""))
         : QByteArray();
-    if (der.size() != kPkcs8Prefix.size() + crypto_sign_SEEDBYTES || !der.startsWith(kPkcs8Prefix) || !ready())
+    if (der.size() != kPkcs8Prefix.size() + crypto_sign_SEEDBYTES || !der.startsWith(kPkcs8Prefix))
         return fail(why, QStringLiteral("The maker's key file %1 holds no Ed25519 private key.").arg(path));
+    if (!ready())
+        return fail(why, QStringLiteral("The maker's key file %1 cannot be used: %2.").arg(path, sodium().error));
     key.publicKey.resize(crypto_sign_PUBLICKEYBYTES);
     key.secretKey.resize(crypto_sign_SECRETKEYBYTES);
-    crypto_sign_seed_keypair(reinterpret_cast<unsigned char*>(key.publicKey.data()),
+    sodium().seedKeypair(reinterpret_cast<unsigned char*>(key.publicKey.data()),
                              reinterpret_cast<unsigned char*>(key.secretKey.data()),
                              reinterpret_cast<const unsigned char*>(der.constData() + kPkcs8Prefix.size()));
     return true;
@@ -55,7 +89,7 @@ bool ReadSigningKey(const QString& path, SigningKey& key, QString* why) {
 QByteArray SignManifest(const QByteArray& manifest, const SigningKey& key) {
     if (!key.isValid() || !ready()) return {};
     QByteArray signature(crypto_sign_BYTES, '\0');
-    crypto_sign_detached(reinterpret_cast<unsigned char*>(signature.data()), nullptr,
+    sodium().sign(reinterpret_cast<unsigned char*>(signature.data()), nullptr,
                          reinterpret_cast<const unsigned char*>(manifest.constData()), quint64(manifest.size()),
                          reinterpret_cast<const unsigned char*>(key.secretKey.constData()));
     return kSignatureTag + signature.toHex() + '\n';
@@ -68,10 +102,11 @@ bool VerifyManifestSignature(const QByteArray& manifest, const QByteArray& signa
     bool isHex = hex.size() == 2 * crypto_sign_BYTES;
     for (const char c : hex) isHex = isHex && ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'));
     if (!line.startsWith(kSignatureTag) || !isHex) return fail(why, QStringLiteral("its signature is malformed"));
-    if (publicKey.size() != crypto_sign_PUBLICKEYBYTES || !ready())
+    if (publicKey.size() != crypto_sign_PUBLICKEYBYTES)
         return fail(why, QStringLiteral("there is no maker's key to check its signature with"));
+    if (!ready()) return fail(why, sodium().error);
     const QByteArray raw = QByteArray::fromHex(hex);
-    if (crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(raw.constData()),
+    if (sodium().verify(reinterpret_cast<const unsigned char*>(raw.constData()),
                                     reinterpret_cast<const unsigned char*>(manifest.constData()),
                                     quint64(manifest.size()),
                                     reinterpret_cast<const unsigned char*>(publicKey.constData())) != 0)

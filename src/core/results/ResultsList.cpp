@@ -96,10 +96,10 @@ QString text(const db::Statement& s, int column) {
 
 // A one-letter code column: its letter, 0 when null or empty.
 char16_t codeOf(const db::Statement& s, int column) {
-    const QByteArrayView bytes = s.text(column); // none for a null
-    if (bytes.isEmpty()) return 0;
-    if (uchar(bytes[0]) < 0x80) return char16_t(bytes[0]);
-    const QString t = QString::fromUtf8(bytes);
+    // A letter of ASCII is told from the first byte alone, without the text's length.
+    const char* first = s.textStart(column); // none for a null
+    if (!first || uchar(*first) < 0x80) return first ? char16_t(*first) : 0;
+    const QString t = QString::fromUtf8(s.text(column));
     return t.isEmpty() ? 0 : t.at(0).unicode();
 }
 
@@ -489,11 +489,12 @@ void ResultList::sort(ResultSort sort, bool newestFirst) {
         k[6] = r.Result;
         return k;
     };
-    // The span of each key over the list: a key of one value takes no bits, the others as many as
-    // their span needs.
+    // Each record's keys, worked out once (by its position in the list), and the span of each key over
+    // the list: a key of one value takes no bits, the others as many as their span needs.
+    std::vector<std::array<qint32, 7>> keys(n);
     std::array<qint32, 7> lo = keyOf(record(0)), hi = lo;
-    forEach([&](const ResultRecord& r, qint32) {
-        const std::array<qint32, 7> k = keyOf(r);
+    forEach([&](const ResultRecord& r, qint32 at) {
+        const std::array<qint32, 7>& k = keys[size_t(at)] = keyOf(r);
         for (size_t j = 0; j < k.size(); ++j) {
             lo[j] = std::min(lo[j], k[j]);
             hi[j] = std::max(hi[j], k[j]);
@@ -504,33 +505,39 @@ void ResultList::sort(ResultSort sort, bool newestFirst) {
     int total = atWidth;
     for (size_t j = 0; j < width.size(); ++j) total += width[j] = std::bit_width(quint64(qint64(hi[j]) - lo[j]));
     std::vector<qint32> order(n);
-    if (total <= 128) {
-        // Usually: the keys and the position read packed into one 128-bit number each, whose order
-        // is theirs, sorted as plain numbers (the position last keeps equal keys in their order).
-        using Packed = unsigned __int128;
+    // Usually: the keys and the position read packed into one number each, whose order is theirs,
+    // sorted as plain numbers (the position last keeps equal keys in their order); 64 bits where the
+    // spans fit, which compare and move at half the cost.
+    const auto sortPacked = [&](auto zero) {
+        using Packed = decltype(zero);
         std::vector<Packed> packed;
         packed.reserve(n);
-        forEach([&](const ResultRecord& r, qint32 at) {
-            const std::array<qint32, 7> k = keyOf(r);
+        for (size_t at = 0; at < n; ++at) {
+            const std::array<qint32, 7>& k = keys[at];
             Packed v = 0;
             for (size_t j = 0; j < k.size(); ++j)
                 if (width[j] > 0) v = (v << width[j]) | Packed(quint64(qint64(k[j]) - lo[j]));
             packed.push_back((v << atWidth) | Packed(quint64(at)));
-        });
+        }
         std::sort(packed.begin(), packed.end());
         const Packed mask = (Packed(1) << atWidth) - 1;
         for (size_t i = 0; i < n; ++i) order[i] = m_order[size_t(packed[i] & mask)];
+    };
+    if (total <= 64) {
+        sortPacked(quint64(0));
+    } else if (total <= 128) {
+        sortPacked((unsigned __int128)(0));
     } else {
-        std::vector<SortKey> keys;
-        keys.reserve(n);
-        forEach([&](const ResultRecord& r, qint32 at) { keys.push_back({keyOf(r), at}); });
+        std::vector<SortKey> sorted;
+        sorted.reserve(n);
+        for (size_t at = 0; at < n; ++at) sorted.push_back({keys[at], qint32(at)});
         // The position read last keeps equal keys in their order.
-        std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
+        std::sort(sorted.begin(), sorted.end(), [](const SortKey& a, const SortKey& b) {
             for (size_t j = 0; j < a.k.size(); ++j)
                 if (a.k[j] != b.k[j]) return a.k[j] < b.k[j];
             return a.at < b.at;
         });
-        for (size_t i = 0; i < n; ++i) order[i] = m_order[size_t(keys[i].at)];
+        for (size_t i = 0; i < n; ++i) order[i] = m_order[size_t(sorted[i].at)];
     }
     m_order.swap(order);
 }

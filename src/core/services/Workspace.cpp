@@ -136,7 +136,15 @@ namespace {
 // swimmers it reads at most.
 constexpr int kReadAheadWaitMs = 1200;
 constexpr int kReadAheadSwimmers = 16;
+// A wait in which the process spent more than this share of it on the CPU (painting, reading, the
+// user's clicks) was no wait for the user.
+constexpr double kIdleCpuShare = 0.25;
 } // namespace
+
+void Workspace::waitForTheUser() {
+    m_waitStartCpu = std::clock();
+    m_readAhead.start(kReadAheadWaitMs);
+}
 
 std::shared_ptr<const results::HeldResults> Workspace::heldRows(qint32 athlete) {
     const std::pair<qint64, qint64> stamp = database().changeStamp();
@@ -146,7 +154,7 @@ std::shared_ptr<const results::HeldResults> Workspace::heldRows(qint32 athlete) 
     if (!held) {
         m_readAheadStamp = stamp;
         m_toReadAhead.clear();
-        m_readAhead.start(kReadAheadWaitMs);
+        waitForTheUser();
     }
     return rows;
 }
@@ -154,8 +162,12 @@ std::shared_ptr<const results::HeldResults> Workspace::heldRows(qint32 athlete) 
 void Workspace::readAhead() {
     if (!isOpen()) return;
     db::Database& db = *m_session.gDB;
-    // Work in a transaction (an import letting events through) is left alone: the read waits.
-    if (db.inTransaction()) return m_readAhead.start(kReadAheadWaitMs);
+    // Work in a transaction (an import letting events through) is left alone: the read waits. So does
+    // a wait the program spent working: it waits again.
+    if (db.inTransaction()) return waitForTheUser();
+    const bool waited = m_readAhead.interval() > 0;
+    if (waited && double(std::clock() - m_waitStartCpu) / CLOCKS_PER_SEC > kIdleCpuShare * kReadAheadWaitMs / 1000.0)
+        return waitForTheUser();
     try {
         if (m_toReadAhead.isEmpty()) {
             db::Statement swimmers(db, QStringLiteral("SELECT Athlete FROM ATHLETE ORDER BY Athlete LIMIT ?"));

@@ -18,6 +18,7 @@
 #include <QSet>
 #include <QString>
 
+#include <ctime>
 #include <functional>
 
 namespace kvr::db {
@@ -191,7 +192,12 @@ private:
     results::HeldSwimmers m_heldSwimmers;
     // Reads the next swimmer's rows ahead; the swimmers still to read.
     void readAhead();
+    // Starts the wait for the user before the rows are read ahead.
+    void waitForTheUser();
     QTimer m_readAhead;
+    // The process's CPU time when the wait for the user began: a wait the program spent working
+    // starts over, so the rows are read only once the program has waited idle.
+    std::clock_t m_waitStartCpu = 0;
     QList<qint32> m_toReadAhead;
     std::pair<qint64, qint64> m_readAheadStamp{-1, -1}; // the data the swimmers are read ahead of
     int m_swimmerCount = 0;

@@ -84,15 +84,6 @@ int Statement::run() {
     return changes;
 }
 
-Statement::Type Statement::type(int column) const { return static_cast<Type>(sqlite3_column_type(m_stmt, column)); }
-qint64 Statement::integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
-double Statement::real(int column) const { return sqlite3_column_double(m_stmt, column); }
-
-QByteArrayView Statement::text(int column) const {
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
-    return QByteArrayView(p, sqlite3_column_bytes(m_stmt, column));
-}
-
 QVariant Statement::value(int column) const { return detail::columnValue(m_stmt, column); }
 
 namespace {

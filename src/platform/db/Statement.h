@@ -4,10 +4,9 @@
 
 #include <QByteArrayView>
 #include <memory>
+#include <sqlite3.h>
 #include <utility>
 #include <vector>
-
-struct sqlite3_stmt;
 
 namespace kvr::db {
 
@@ -35,11 +34,18 @@ public:
     void reset(); // ready to run again; the bound values stay
     int run();    // runs to the end from the start; rows changed
 
-    // The current row's columns (0-based), as stored.
-    Type type(int column) const;
-    qint64 integer(int column) const;
-    double real(int column) const;
-    QByteArrayView text(int column) const; // UTF-8, valid until the next step or reset
+    // The current row's columns (0-based), as stored. Read inline: a pass reads them for every row.
+    Type type(int column) const { return static_cast<Type>(sqlite3_column_type(m_stmt, column)); }
+    qint64 integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
+    double real(int column) const { return sqlite3_column_double(m_stmt, column); }
+    QByteArrayView text(int column) const { // UTF-8, valid until the next step or reset
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+        return QByteArrayView(p, sqlite3_column_bytes(m_stmt, column));
+    }
+    // The same text's first bytes up to a NUL, without its length; null for a Null.
+    const char* textStart(int column) const {
+        return reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    }
     QVariant value(int column) const;
 
 private:

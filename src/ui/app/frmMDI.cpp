@@ -19,6 +19,7 @@
 #include "ui/widgets/ProgramIcon.h"
 
 #include <QAction>
+#include <QActionEvent>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
@@ -34,6 +35,33 @@ namespace kvr {
 namespace {
 
 DesktopLinkOpener s_desktopLinks;
+
+// Holds back a drawn menu bar's new layout while many items change state: each change of a menu's
+// title would have it measure every title again; it measures them once, as the last change comes.
+// A bar of the platform's own takes every change as it comes.
+class MenuBarChanges : public QObject {
+public:
+    explicit MenuBarChanges(QMenuBar* bar) : m_bar(bar) {
+        if (!bar->isNativeMenuBar()) bar->installEventFilter(this);
+    }
+    ~MenuBarChanges() override {
+        m_bar->removeEventFilter(this);
+        if (!m_changed) return;
+        QActionEvent changed(QEvent::ActionChanged, m_changed);
+        QCoreApplication::sendEvent(m_bar, &changed);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != m_bar || event->type() != QEvent::ActionChanged) return false;
+        m_changed = static_cast<QActionEvent*>(event)->action();
+        return true;
+    }
+
+private:
+    QMenuBar* m_bar;
+    QAction* m_changed = nullptr;
+};
 
 } // namespace
 
@@ -131,6 +159,7 @@ QMenu* frmMDI::menu(const QString& name, int index) const {
 }
 
 void frmMDI::applyMenuState() {
+    const MenuBarChanges changes(menuBar());
     for (Item& item : m_items)
         item.action->setEnabled(!m_busy && item.available &&
                                 m_rules.isOn(item.action->objectName(), m_workspace.session(),

@@ -171,6 +171,56 @@ TEST_F(ResultsListFamilyTest, EachSwimmersListIsTheJoinedQueryForEveryFilterAndO
     EXPECT_GT(compared, 1000); // the cases list rows, not empty lists
 }
 
+// A long list is in the engine's order too, ties of every key included, its keys packed into 64 bits
+// and, once one time lies far beyond the others, into 128.
+TEST_F(ResultsListFamilyTest, ALongListIsInTheJoinedQuerysOrder) {
+    const qint32 mary = swimmers[0];
+    {
+        db::Transaction writing(userDb());
+        QRandomGenerator random(4711);
+        static const int distances[] = {50, 100, 200, 500, 1650};
+        for (int i = 0; i < 5000; ++i) {
+            Swim s;
+            s.athlete = mary;
+            s.meet = meets[random.bounded(int(meets.size()))];
+            s.stroke = 1 + random.bounded(5);
+            s.distance = distances[random.bounded(5)];
+            s.nt = random.bounded(20) == 0 ? 3 : 0;
+            s.score = 2500 + random.bounded(3000);
+            s.mtEvent = addEvent(QStringLiteral("MTEVENT"), s.meet, 1000 + i, QString(), s.distance, s.stroke, "I");
+            addResult(s);
+        }
+        writing.commit();
+    }
+    const QString kinds = QStringLiteral("AND RESULT.I_R IN ('I','L')");
+    // Then with one time so long that the keys no longer fit in 64 bits.
+    for (const bool wide : {false, true}) {
+        if (wide) {
+            Swim s;
+            s.athlete = mary;
+            s.meet = meets[0];
+            s.score = 2000000000;
+            s.mtEvent = addEvent(QStringLiteral("MTEVENT"), s.meet, 9999, QString(), s.distance, s.stroke, "I");
+            addResult(s);
+        }
+        for (const auto& [order, sql] : QList<std::pair<ResultSort, QString>>{
+                 {ResultSort::Stroke, "RESULT.Stroke, RESULT.Distance, RESULT.NT"},
+                 {ResultSort::StartNewest, "MEET.Start DESC, RESULT.Stroke, RESULT.Distance, RESULT.NT"},
+                 {ResultSort::MeetName, "MEET.MName COLLATE NOCASE, RESULT.Stroke, RESULT.Distance, RESULT.NT"}})
+            for (const bool chronological : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "order " << int(order) << (chronological ? ", newest first" : "")
+                                                << (wide ? ", wide keys" : ""));
+                ResultsFilter f;
+                f.sort = order;
+                f.chronological = chronological;
+                const QString tail = chronological ? QStringLiteral(", MEET.Start DESC") : QString();
+                const QStringList expected = joined(mary, kinds, {}, sql + tail + ", RESULT.Score, RESULT.Result");
+                ASSERT_GT(expected.size(), 5000);
+                EXPECT_EQ(listed(mary, f), expected);
+            }
+    }
+}
+
 // A swimmer's rows held once give every filter's list, the same as a read for that filter, without
 // running a statement; the data's stamp too is read without one and moves with a write.
 TEST_F(ResultsListFamilyTest, AHeldListChoosesEveryFilterWithoutAStatement) {

@@ -95,8 +95,11 @@ TEST_F(MainWindowTest, MainWindowHostsAnMdiAreaAndItsControls) {
     EXPECT_EQ(main().objectName(), QStringLiteral("frmMDI"));
     EXPECT_EQ(main().windowTitle(), QStringLiteral("KVR-E"));
     EXPECT_EQ(main().centralWidget(), find<QMdiArea>(&main(), QStringLiteral("mdiArea")));
-    // The program's icon, on the window and on each child window.
+    // The program's icon, on the window and on each child window: the picture's own pixels (its raw
+    // copy, which the start reads, kept in step with the picture).
     EXPECT_FALSE(main().windowIcon().isNull());
+    const QImage drawn = main().windowIcon().pixmap(64, 64).toImage().convertToFormat(QImage::Format_RGB888);
+    EXPECT_EQ(drawn, QImage(QStringLiteral(":/program/KVR-E-icon.png")).convertToFormat(QImage::Format_RGB888));
     find<QLabel>(&main(), QStringLiteral("lblOrvane"));
     auto* progress = find<QProgressBar>(&main(), QStringLiteral("SSPProgress"));
     ASSERT_NE(progress, nullptr);

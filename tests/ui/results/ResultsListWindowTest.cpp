@@ -460,7 +460,11 @@ TEST_F(ResultsListWindowTest, OtherSwimmersAreReadAheadWhileTheUserWaits) {
     };
     QWidget* w = openList();
     ASSERT_NE(w, nullptr);
-    QTest::qWait(2000);
+    {
+        // The program waits for the user idle, 1.2 s, then reads (a slow machine's wait starts over).
+        kvrtest::StatementCount ahead(userDb());
+        for (int i = 0; i < 200 && resultReads(ahead) == 0; ++i) QTest::qWait(50);
+    }
     {
         kvrtest::StatementCount statements(userDb());
         chooseSwimmer(ann);
