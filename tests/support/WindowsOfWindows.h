@@ -77,7 +77,7 @@ public:
         bool eventFilter(QObject* watched, QEvent* event) override {
             auto* w = qobject_cast<QWidget*>(watched);
             // The program's windows, and the choosers its windows open (a modal dialog of a name of its own).
-            if (event->type() != QEvent::Show || !w ||
+            if (event->type() != QEvent::Show || !w || m_paused ||
                 !(w->objectName().startsWith(QLatin1String("frm")) ||
                   (w->isWindow() && w->isModal() && w->inherits("QDialog") && !w->objectName().isEmpty())))
                 return false;
@@ -93,7 +93,12 @@ public:
                         note(p);
                         if (auto action = m_inside.take(p->objectName()); action && p && p->isVisible())
                             action(p), WindowsOfWindowsTest::settle();
-                        if (p && p->isVisible() && m_leave) m_leave(p);
+                        // The windows leave opens are its own to meet.
+                        if (p && p->isVisible() && m_leave) {
+                            m_paused = true;
+                            m_leave(p);
+                            m_paused = false;
+                        }
                         if (p) p->close();
                     });
                 else
@@ -114,6 +119,7 @@ public:
         QList<QPointer<QWidget>> m_children, m_windows;
         QMap<QString, Look> m_inside;
         QList<QPointer<QObject>> m_met; // windows met, while they live
+        bool m_paused = false;
     };
 
 protected:
@@ -282,11 +288,9 @@ protected:
     // events, workouts, a handheld's backup) and Create Update with its answer after OK. look sees each
     // window once its file is read in (after empty), and again after the buttons a step clicks in it
     // (after: the last of them).
-    // database: the name of the new database.
-    void openWindowsOfFiles(const std::function<void(QWidget* window, const QString& after)>& look,
-                            const QString& database = QStringLiteral("Family.mdb")) {
+    void openWindowsOfFiles(const std::function<void(QWidget* window, const QString& after)>& look) {
         using namespace kvr;
-        openNewDatabase(database); // the demo database is not restored over
+        openNewDatabase(); // the demo database is not restored over
         chooseSwimmer(addSwimmer(QStringLiteral("Reed"), QStringLiteral("Ann")));
         const QString source = path(QStringLiteral("src/Family.mdb"));
         backuptest::makeDatabase(source, QStringLiteral("archived"));
@@ -348,7 +352,8 @@ protected:
         using importtest::Line;
         const QStringList kvnLines = {
             Line("", 81).put(1, "ANN").put(21, "REED").put(62, "Orvane, Ltd"),
-            Line("", 81).put(1, "1").right(2, 4, "100").right(6, 8, "6234").put(15, "Y").put(16, "F").put(18, "06/14/2024")
+            Line("", 81).put(1, "1").right(2, 4, "100").right(6, 8, "6234").put(15, "Y").put(16, "F")
+                .put(18, "06/14/2024")
                 .put(29, "06/15/2024").put(40, "CITY CHAMPS").put(77, "01").put(79, "  2"),
             Line("", 81).put(1, " 0").right(3, 6, "3010").right(11, 6, "6234")};
         backuptest::writeFile(kvn, kvnLines.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
@@ -372,11 +377,13 @@ protected:
         const QString palm = path(QStringLiteral("Palm/Ann/Backup"));
         QDir().mkpath(palm);
         using handheldtest::writeHandheld;
-        writeHandheld(palm + "/ZRB051700_KVRMEET.pdb", {{"MEETID", 6}, {"MEETNAME", 30}, {"MEETDATE", 10}, {"COURSE", 1}},
+        writeHandheld(palm + "/ZRB051700_KVRMEET.pdb",
+                      {{"MEETID", 6}, {"MEETNAME", 30}, {"MEETDATE", 10}, {"COURSE", 1}},
                       {{QString::number(meet), "City Invitational", "3/5/2003", "Y"}});
         const QString ann = QString::number(workspace().currentSwimmer());
         writeHandheld(palm + "/ZRB051700_KVRTIMES.PDB", handheldtest::kTimesColumns,
-                      {{ann, "Free", "1", "100", "Y", "F", "1", " 1:04.50", "", "1", "", "", "", "F", " 12 ", "1", ""}});
+                      {{ann, "Free", "1", "100", "Y", "F", "1", " 1:04.50", "", "1", "", "", "", "F", " 12 ", "1",
+                        ""}});
         writeHandheld(palm + "/ZRB051700_KVREVENT.pdb", {{"EVENTNUM", 4}, {"AGEGROUP", 10}}, {{" 12 ", "Open"}});
         writeHandheld(palm + "/ZRB051700_KVRSPLIT.pdb",
                       {{"RESULTID", 6}, {"SPLITNUM", 4}, {"SPLITTIME", 8}, {"SPLITLAP", 8}}, {});
