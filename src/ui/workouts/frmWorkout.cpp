@@ -17,6 +17,7 @@
 #include "ui/workouts/WorkoutGrids.h"
 #include "ui/workouts/WorkoutLinesModel.h"
 #include "ui/workouts/WorkoutListModel.h"
+#include "ui/workouts/frmWorkoutCopyFile.h"
 #include "ui/workouts/frmWorkoutRptLogBook.h"
 #include "ui/workouts/frmWorkoutRptStats.h"
 #include "ui/widgets/DialogKeys.h"
@@ -24,6 +25,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -75,6 +77,14 @@ frmWorkout::frmWorkout(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
     addCommand(setups, this, "mnuEnergyCat", "&Energy Categories", [this] { CodeSetup(QStringLiteral("E")); });
     addCommand(setups, this, "mnuStrokeCat", "S&troke Categories", [this] { CodeSetup(QStringLiteral("C")); });
     addCommand(setups, this, "mnuWorkCat", "&Work Type Categories", [this] { CodeSetup(QStringLiteral("T")); });
+    // The maintenance windows: the start parameters' file copied elsewhere, every workout deleted.
+    setups->addSeparator();
+    addCommand(setups, this, "mnuCopyStartParam", "&Copy Start Parameters File", [this] {
+        frmWorkoutCopyFile copy(m_ws, this);
+        copy.FileNameToCopy = QFileInfo(basDKUtil::StartParamsPath(m_ws.session())).fileName();
+        copy.exec();
+    });
+    addCommand(setups, this, "mnuPurge", "&Purge Workouts", [this] { frmWorkoutPurge(m_ws, this).exec(); });
     addCommand(m_menu, this, "mnuImportWorkouts", "&Import", [this] { ImportWorkouts(); });
     addCommand(m_menu, this, "mnuHelp", "&Help", [this] { basErrors::ShowHelpTopic(this); });
 

@@ -99,6 +99,7 @@ frmWorkoutInsertMemCircuit::frmWorkoutInsertMemCircuit(Workspace& ws, QWidget* p
     acceptOnEnter(m_ui->cmdAccept);
     connect(TDBGridCirName, &QTableView::doubleClicked, this, &frmWorkoutInsertMemCircuit::Select);
     connect(TDBGridMem, &QTableView::doubleClicked, this, &frmWorkoutInsertMemCircuit::AddEditMemLine);
+    enterOnRow(TDBGridMem, [this] { AddEditMemLine(); });
     connect(TDBGridCirName->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { titleRowChanged(); });
     installHelpKey(this);

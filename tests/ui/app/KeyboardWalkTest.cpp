@@ -1,5 +1,6 @@
 #include "support/KeyboardWalk.h"
 #include "support/SourceWindows.h"
+#include "support/WindowsOfWindows.h"
 
 #include "core/app/Session.h"
 #include "core/services/Workspace.h"
@@ -90,7 +91,7 @@ struct CloseSeen final : QObject {
 };
 
 // Every window the menus open, walked by keys alone (support/KeyboardWalk.h), closed by Alt+C and Esc.
-class KeyboardWalkTest : public kvrtest::KeyboardWalk<kvrtest::WindowTest> {
+class KeyboardWalkTest : public kvrtest::KeyboardWalk<kvrtest::WindowsOfWindowsTest> {
 protected:
     // True once the window is closed (a button pressed by its access key is clicked a moment later).
     static bool gone(const QPointer<QWidget>& window) {
@@ -215,6 +216,73 @@ protected:
         if (m_child->isVisible()) activate(m_child);
     }
 
+    // The controls of window Tab can reach.
+    static qsizetype keyboardControls(const QWidget* window) {
+        const QList<QWidget*> all = window->findChildren<QWidget*>();
+        return std::count_if(all.begin(), all.end(), [window](const QWidget* c) {
+            return c->isVisibleTo(window) && c->isEnabled() && (c->focusPolicy() & Qt::TabFocus);
+        });
+    }
+    // The checks of the walk on a window a step opened (support/WindowsOfWindows.h), once the keyboard
+    // is in it: where it starts, Enter in its fields, Alt+C; found gets what is wrong.
+    void lookByKeys(QWidget* window, QStringList& found) {
+        kvrtest::FormKeys::lookedAt() << window->objectName();
+        // A window shown while a command works (a wait window) holds nothing the keyboard must reach.
+        if (keyboardControls(window) == 0) return;
+        // The window system makes a window that shows active a moment later.
+        if (!window->isWindow()) {
+            backToMain();
+            activate(window);
+        }
+        if (!window->isAncestorOf(focused()) &&
+            !QTest::qWaitFor([window] { return window->isAncestorOf(focused()); }, 500) && window->isWindow()) {
+            window->activateWindow();
+            QApplication::setActiveWindow(window);
+            settle();
+        }
+        // In turn: Alt+C and Enter move the keyboard.
+        QStringList problems = kvrtest::FormKeys::startProblems(window, focused());
+        problems << kvrtest::FormKeys::defaultProblems(window);
+        problems << altCProblems(window);
+        for (const QString& p : problems) found << window->objectName() + ": " + p;
+    }
+    // Meets the windows steps open, each looked at by keys; a window that shows while a command works
+    // (a wait window) is looked at as it shows: it holds nothing the keyboard must reach.
+    struct KeysAsTheyShow : WindowsAsTheyShow {
+        explicit KeysAsTheyShow(KeyboardWalkTest& walk)
+            : WindowsAsTheyShow([&walk, this](QWidget* w) { walk.lookByKeys(w, m_found); },
+                                [this](QWidget* w) { shown(w); },
+                                [this](QWidget* w) {
+                                    for (QAbstractItemView* list : kvrtest::Deeper::doubleClicked(w))
+                                        // Till an Enter chose and closed the window.
+                                        for (const QString& p : w->isVisible() ? enterOnRow(w, list) : QStringList())
+                                            m_found << w->objectName() + ": " + p;
+                                }) {}
+        // What was wrong in the windows met, once the steps are done. A window that showed and went while
+        // a command worked (a wait window) counts as looked at where it held nothing the keyboard reaches.
+        QStringList problems() {
+            for (const auto& [name, controls] : m_passing)
+                if (controls == 0) kvrtest::FormKeys::lookedAt() << name;
+            return m_found;
+        }
+
+    private:
+        // Enter on a row of list, the first where none is current (as Down makes one current).
+        static QStringList enterOnRow(QWidget* window, QAbstractItemView* list) {
+            if (!list->currentIndex().isValid()) {
+                list->setFocus(Qt::TabFocusReason);
+                key(Qt::Key_Down);
+            }
+            return kvrtest::Deeper::enterInList(window, list);
+        }
+        void shown(QWidget* w) {
+            if (!w->isWindow() || w->isModal()) return;
+            m_passing << std::pair{w->objectName(), keyboardControls(w)};
+        }
+        QStringList m_found;
+        QList<std::pair<QString, qsizetype>> m_passing;
+    };
+
     QPointer<QWidget> m_child;
     QStringList m_gridsOf, m_opened;
     EscapingPrompt m_prompt;
@@ -226,7 +294,7 @@ protected:
 TEST_F(KeyboardWalkTest, EveryWindowOfTheMenusIsWalkedAndClosedByKeys) {
     // A database of the user's with two swimmers first, opened by File > Open/New as a user does (the
     // first swimmer chosen): the File menu then lists it among the recent databases.
-    const QString family = openNewDatabase();
+    const QString family = openNewDatabase(QStringLiteral("Home.mdb"));
     addSwimmer(QStringLiteral("Smith"), QStringLiteral("Anna"));
     addSwimmer(QStringLiteral("Smith"), QStringLiteral("Bo"), QStringLiteral("M"));
     kvrtest::script().answerText(family);
@@ -238,7 +306,20 @@ TEST_F(KeyboardWalkTest, EveryWindowOfTheMenusIsWalkedAndClosedByKeys) {
         QStringLiteral("frmLogin"));
     menu(QStringLiteral("mnuFile"), Menu::File::OpenNew);
     ASSERT_NE(workspace().currentSwimmer(), 0);
-    openDemo();
+    // The demo database, its welcome and the choice of a swimmer looked at by keys as they show.
+    QStringList problems;
+    {
+        KeysAsTheyShow demo(*this);
+        demo.inside(QStringLiteral("frmDemoInfo"), QStringLiteral("cmdOK"));
+        demo.inside(QStringLiteral("frmLogin"), [](QWidget* login) {
+            click(find<QAbstractButton>(login, QStringLiteral("optAthlete(0)")));
+            click(find<QAbstractButton>(login, QStringLiteral("cmdSave(0)")));
+        });
+        menu(QStringLiteral("mnuFile"), Menu::File::OpenDemoDatabase);
+        settle();
+        ASSERT_TRUE(session().gDemoOpen);
+        problems = demo.problems();
+    }
     ASSERT_TRUE(childWindows().isEmpty());
     m_database = session().gDBPath;
     kvrtest::script().clear();
@@ -272,7 +353,7 @@ TEST_F(KeyboardWalkTest, EveryWindowOfTheMenusIsWalkedAndClosedByKeys) {
         else if (top->isEnabled() && top->isVisible())
             items << top;
     }
-    QStringList problems, walked;
+    QStringList walked;
     int pressed = 0;
     QStringList windowless, endings;
     for (QAction* item : items) {
@@ -332,6 +413,36 @@ TEST_F(KeyboardWalkTest, EveryWindowOfTheMenusIsWalkedAndClosedByKeys) {
         }
     }
     main().removeEventFilter(&closing);
+    // The windows other windows open, from the demo database with its son current; then those that
+    // show once a file is chosen, in a database of their own.
+    chooseSwimmer(1);
+    {
+        KeysAsTheyShow deeper(*this);
+        openWindowsOfWindows(deeper);
+        problems << deeper.problems();
+    }
+    // The demo database left as a user leaves it, for one of the user's own: the recent one.
+    onNextModal([](QWidget* login) { login->close(); }, QStringLiteral("frmLogin"));
+    menu(QStringLiteral("mnuLastFile"), 0);
+    settle();
+    cancelModalWaits();
+    while (QWidget* modal = QApplication::activeModalWidget()) modal->close(), settle();
+    ASSERT_FALSE(session().gDemoOpen);
+    // Questions before a window shows (Install Update's, to restart the program after its reports ran)
+    // are left by Esc.
+    m_prompt.escaping = true;
+    openWindowsOfFiles([&](QWidget* window, const QString& after) {
+        if (!after.isEmpty()) return;
+        lookByKeys(window, problems);
+        // The handheld import's folder window, from its button.
+        if (auto* folder = window->findChild<QPushButton*>(QStringLiteral("cmdDirectory"))) {
+            kvrtest::ModalCloser closer(window);
+            folder->setFocus(Qt::TabFocusReason);
+            key(Qt::Key_Return);
+            settle();
+        }
+    });
+    m_prompt.escaping = false;
     openLinksWith(nullptr);
     main().setBrowserWindows(nullptr);
     setPrompt(&kvrtest::script());
@@ -357,13 +468,14 @@ TEST_F(KeyboardWalkTest, EveryWindowOfTheMenusIsWalkedAndClosedByKeys) {
     // The recent database is reached too.
     EXPECT_TRUE(m_otherDatabase.contains(QStringLiteral("mnuLastFile(0)"))) << m_otherDatabase.join(' ').toStdString();
     EXPECT_TRUE(problems.isEmpty()) << problems.size() << " problems\n" << problems.join('\n').toStdString();
-    // The windows of this program's sources (the converter's are its own walk's) the walk did not reach.
+    // Every window of this program's sources is reached (the converter's are its own walk's).
     kvrtest::FormKeys::lookedAt() << main().objectName();
+    const QStringList converter = kvrtest::windowsOfTheSources(QStringLiteral(KVR_UI_SOURCES "/converter"));
     QStringList unreached;
     for (const QString& name : kvrtest::windowsOfTheSources(QStringLiteral(KVR_UI_SOURCES)))
-        if (!kvrtest::FormKeys::lookedAt().contains(name)) unreached << name;
-    std::cout << kvrtest::FormKeys::lookedAt().size() << " windows looked at; not reached: "
-              << unreached.join(' ').toStdString() << std::endl;
+        if (!kvrtest::FormKeys::lookedAt().contains(name) && !converter.contains(name)) unreached << name;
+    std::cout << kvrtest::FormKeys::lookedAt().size() << " windows looked at" << std::endl;
+    EXPECT_EQ(unreached, QStringList());
 }
 
 } // namespace

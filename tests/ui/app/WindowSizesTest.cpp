@@ -11,6 +11,7 @@
 #include "support/QtPrint.h"
 #include "support/SourceWindows.h"
 #include "support/TitleChecks.h"
+#include "support/WindowsOfWindows.h"
 #include "support/WindowTest.h"
 #include "support/SigningKeys.h"
 
@@ -242,10 +243,10 @@ QStringList fitProblems(QWidget* window) {
 
 // Every window opens at a usable size on the smallest screen: inside its room, at least what its
 // layout needs (its body scrolls where the room is smaller), its buttons in view, with no text cut.
-class WindowSizesTest : public kvrtest::WindowTest {
+class WindowSizesTest : public kvrtest::WindowsOfWindowsTest {
 protected:
     WindowSizesTest() = default;
-    explicit WindowSizesTest(Start start) : WindowTest(start) {}
+    explicit WindowSizesTest(Start start) : WindowsOfWindowsTest(start) {}
     // The main window places itself in the screen's free area, inside the window manager's frame.
     QSize mainWindowSize() const override { return QSize(); }
     static QStringList problemsOf(QWidget* window) {
@@ -348,70 +349,20 @@ protected:
     QStringList seen;
 };
 
-// Looks at every window of the program at its first showing while it lives: a modal window when it
-// shows (then closes it as its Cancel does), a child window once the step that opened it is done.
-class FirstSizes : public QObject {
+// Looks at every window of the program at its first showing while it lives (support/WindowsOfWindows.h),
+// noting what does not fit.
+class FirstSizes : public kvrtest::WindowsOfWindowsTest::WindowsAsTheyShow {
 public:
-    FirstSizes() { qApp->installEventFilter(this); }
-    ~FirstSizes() override { qApp->removeEventFilter(this); }
-
-    // The next modal window of that name, once looked at, is used as a user goes on from it (a click
-    // on the button that opens the window behind it) before it closes.
-    void inside(const QString& name, std::function<void(QWidget*)> action) { m_inside[name] = std::move(action); }
-    // The same with a click on its button of that name.
-    void inside(const QString& name, const QString& button) {
-        inside(name, [button](QWidget* w) { WindowSizesTest::click(WindowSizesTest::find<QWidget>(w, button)); });
-    }
-
-    // The child windows shown since the last look, looked at now.
-    void look() {
-        for (const QPointer<QWidget>& w : std::exchange(m_children, {}))
-            if (w) note(w), shoot(w);
-        for (const QPointer<QWidget>& w : std::exchange(m_shown, {}))
-            if (w) note(w), shoot(w);
-    }
-    QStringList seen, problems;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        auto* w = qobject_cast<QWidget*>(watched);
-        // The program's windows, and the choosers its windows open (a modal dialog of a name of its own).
-        if (event->type() != QEvent::Show || !w ||
-            !(w->objectName().startsWith(QLatin1String("frm")) ||
-              (w->isWindow() && w->isModal() && w->inherits("QDialog") && !w->objectName().isEmpty())))
-            return false;
-        // A modal window kept for another use (the line editor as the note editor) is looked at each time.
-        if (m_met.contains(w) && !(w->isWindow() && w->isModal())) return false;
-        shownWindows() << w->objectName();
-        if (w->isWindow()) {
-            // Looked at once it is on the screen (fitted, placed).
-            if (w->isModal())
-                QTimer::singleShot(0, w, [this, p = QPointer<QWidget>(w)] {
-                    kvrtest::WindowTest::settle();
-                    if (!p) return;
-                    note(p);
-                    shoot(p);
-                    if (auto action = m_inside.take(p->objectName())) action(p), kvrtest::WindowTest::settle();
-                    if (p) p->close();
-                });
-            else
-                m_shown << w;
-        } else if (qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
-            m_children << w;
-        }
-        m_met << w;
-        return false;
-    }
+    FirstSizes()
+        : WindowsAsTheyShow([this](QWidget* w) { note(w); }, [](QWidget* w) { shownWindows() << w->objectName(); }) {}
+    QStringList problems;
 
 private:
     void note(QWidget* w) {
-        seen << w->objectName();
         walked() << w->objectName();
         for (const QString& p : WindowSizesTest::problemsOf(w)) problems << w->objectName() + " -> " + p;
+        shoot(w);
     }
-    QList<QPointer<QWidget>> m_children, m_shown;
-    QMap<QString, std::function<void(QWidget*)>> m_inside;
-    QList<QPointer<QObject>> m_met; // windows met, while they live
 };
 
 // A dialog that fits is placed as it places itself: centred on the main window (frame on frame,
@@ -892,158 +843,7 @@ TEST_F(WindowSizesTest, WindowsOpenedFromOtherWindowsOpenAtAUsableSize) {
     openDemo();
     chooseSwimmer(1); // the son: the championships hold relays for him
     FirstSizes sizes;
-    auto step = [&](QWidget* window, const QString& button) {
-        ASSERT_NE(window, nullptr) << button.toStdString();
-        if (auto* item = window->findChild<QAction*>(button))
-            item->trigger(), settle();
-        else
-            click(find<QWidget>(window, button));
-        sizes.look();
-    };
-    auto closeAll = [&] {
-        for (QMdiSubWindow* sub : main().mdiArea()->subWindowList()) sub->close();
-        settle();
-    };
-
-    menu(QStringLiteral("mnuMeets"));
-    auto* meets = openWindow<frmMeets>();
-    ASSERT_NE(meets, nullptr);
-    sizes.look();
-    step(meets, QStringLiteral("SSCTool(0)")); // the meet record, new
-    auto* meetRows = find<QTableView>(meets, QStringLiteral("TDBGMeetsFixed"));
-    clickCell(meetRows, dynamic_cast<MeetListModel*>(meetRows->model())->rowOf(4), 0); // the championships
-    step(meets, QStringLiteral("SSCTool(1)")); // the meet record
-    step(meets, QStringLiteral("SSCTool(3)")); // the events window
-    QWidget* events = activeChild();
-    step(events, QStringLiteral("SSCTool(0)")); // the event editor
-    step(events, QStringLiteral("SSCTool(5)")); // copying events
-    closeFrame(events);
-    step(meets, QStringLiteral("SSCTool(4)")); // entries by name
-    step(meets, QStringLiteral("SSCTool(5)")); // results by name
-    QWidget* byName = activeChild();
-    step(byName, QStringLiteral("SSCTool(2)")); // relay legs
-    closeAll();
-
-    menu(QStringLiteral("mnuResults"));
-    QWidget* results = activeChild();
-    sizes.look();
-    clickCell(find<QTableView>(results, QStringLiteral("TDBGResults")), 0, 0);
-    // A window of its own (the splits editor, the calculator) closes so that the next window shows in front.
-    auto closeOwnWindows = [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != &main() && w->objectName().startsWith(QLatin1String("frm")) && w->isVisible())
-                w->close(), settle();
-    };
-    step(results, QStringLiteral("SSCTool(5)")); // the splits editor
-    closeOwnWindows();
-    step(results, QStringLiteral("SSCTool(3)")); // the one-swimmer report of the list
-    step(results, QStringLiteral("SSCTool(0)")); // the result's comment
-    step(results, QStringLiteral("SSCTool(8)")); // the time calculator
-    closeOwnWindows();
-    step(results, QStringLiteral("SSCTool(7)")); // the graph of the row's event
-    // The fastest swims since a date: the list ranks the swims of that time first, in a window of its own.
-    click(find<QWidget>(results, QStringLiteral("SSCFilter(4)"))); // Use Since Date
-    typeDate(results, QStringLiteral("SSDateSince"), QDate(2000, 1, 1), Then::Tab);
-    click(find<QWidget>(results, QStringLiteral("SSCFilter(0)"))); // Fastest
-    sizes.look();
-    closeAll();
-
-    menu(QStringLiteral("mnuStandard"), Menu::Standards::AddEditStandards);
-    QWidget* standards = activeChild();
-    ASSERT_NE(standards, nullptr);
-    sizes.look(); // at its first size, before a standard is chosen
-    find<QWidget>(standards, QStringLiteral("cboStandards"))->setFocus();
-    key(Qt::Key_Down); // the shipped standard
-    step(standards, QStringLiteral("SSCTool(0)")); // the standard's row editor
-    step(standards, QStringLiteral("mnuDesignators")); // the standard's definition and designators
-    step(standards, QStringLiteral("mnuCreate")); // a new standard's
-    closeAll();
-
-    menu(QStringLiteral("mnuWkmgr"));
-    QWidget* planner = activeChild();
-    sizes.look();
-    step(planner, QStringLiteral("mnuSaveAs"));      // the current workout saved as another
-    step(planner, QStringLiteral("mnuAdd"));         // the workout's header
-    step(planner, QStringLiteral("cmdAddEdit(0)")); // the line editor
-    step(planner, QStringLiteral("cmdAddEdit(3)")); // the line editor for a note
-    step(planner, QStringLiteral("cmdAddEdit(1)")); // the circuit editor
-    step(planner, QStringLiteral("cmdAddEdit(6)")); // the workout's notes
-    step(planner, QStringLiteral("cmdAddEdit(8)")); // a memorised single set
-    // A memorised circuit, and from it the name of a new one.
-    sizes.inside(QStringLiteral("frmWorkoutInsertMemCircuit"), QStringLiteral("SSCTool(0)"));
-    step(planner, QStringLiteral("cmdAddEdit(9)"));
-    step(planner, QStringLiteral("cmdAddEdit(7)")); // the workout's analysis
-    // Find by date, with the list in the order of its dates.
-    clickHeading(find<QTableView>(planner, QStringLiteral("TDBGridWorkouts")), 1);
-    step(planner, QStringLiteral("SSCTool(4)"));
-    // The code setups' editors of a level and of a category.
-    sizes.inside(QStringLiteral("frmWorkoutSetupEnergy"), QStringLiteral("SSCTool(1)"));
-    step(planner, QStringLiteral("mnuEnergyCat"));
-    sizes.inside(QStringLiteral("frmWorkoutSetupStokeCat"), QStringLiteral("SSCTool(1)"));
-    step(planner, QStringLiteral("mnuStrokeCat"));
-    // A right click on the description of the set of most repeats offers its equal-time alternatives
-    // (the menu request the click makes: a test's click makes none).
-    {
-        auto* lines = find<QTableView>(planner, QStringLiteral("TDBGridWkLines"));
-        int row = 0;
-        auto repeats = [lines](int r) {
-            const QString set = lines->model()->index(r, WorkoutLinesModel::Text).data().toString();
-            return set.section(QLatin1Char(' '), 0, 0).toInt();
-        };
-        for (int r = 1; r < lines->model()->rowCount(); ++r)
-            if (repeats(r) > repeats(row)) row = r;
-        const QPoint at = lines->visualRect(lines->model()->index(row, WorkoutLinesModel::Text)).center();
-        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, lines->viewport()->mapToGlobal(at));
-        QApplication::sendEvent(lines->viewport(), &rightClick);
-        settle();
-        sizes.look();
-    }
-    closeAll();
-
-    // The log book's choice of groups, from its button.
-    sizes.inside(QStringLiteral("frmWorkoutRptLogBook"), QStringLiteral("cmdGrpSubGrp(5)"));
-    menu(QStringLiteral("mnuWkRptLogBook"));
-    // A report memorised from its window under a name, then the list of memorised reports.
-    sizes.inside(QStringLiteral("frmRptTopTimes"), QStringLiteral("cmdSaveRpt"));
-    sizes.inside(QStringLiteral("frmRptSaveCustom"), [](QWidget* save) {
-        typeOver(save, QStringLiteral("cboReports"), QStringLiteral("Fastest swims"));
-        click(find<QWidget>(save, QStringLiteral("cmdOK")));
-    });
-    menu(QStringLiteral("mnuPerfRpt"), Menu::Reports::TopTimes);
-    menu(QStringLiteral("mnuReport"), Menu::Reports::MemorizedReports);
-    settle();
-
-    // A meet type's editor, from the list of meet types.
-    sizes.inside(QStringLiteral("frmCodes"), QStringLiteral("SSCTool(0)"));
-    menu(QStringLiteral("mnuCodes"));
-    // The health report, from the health records.
-    sizes.inside(QStringLiteral("frmHealth"), QStringLiteral("SSCTool(5)"));
-    menu(QStringLiteral("mnuHealth"));
-    settle();
-
-    menu(QStringLiteral("mnuCalendar"));
-    step(activeChild(), QStringLiteral("mnuAdd(3)")); // the calendar's event editor, from its Add menu
-    closeAll();
-
-    menu(QStringLiteral("mnuAthlete"));
-    QWidget* athletes = activeChild();
-    step(athletes, QStringLiteral("SSCTool(0)")); // the swimmer's record, new
-    // The swimmer's record a second time, saved under another swimmer's name: the choice of a merge.
-    auto* swimmers = find<QTableView>(athletes, QStringLiteral("TDBGAthlete"));
-    const QString otherFirst = swimmers->model()->index(1, AthleteListModel::FirstName).data().toString(),
-                  otherInitial = swimmers->model()->index(1, AthleteListModel::Mid).data().toString();
-    clickCell(swimmers, 0, 1); // a sister of the second swimmer (the same sex)
-    sizes.inside(QStringLiteral("frmAthMt"), [otherFirst, otherInitial](QWidget* record) {
-        typeOver(record, QStringLiteral("txtFirst"), otherFirst);
-        typeOver(record, QStringLiteral("txtInit"), otherInitial);
-        click(find<QWidget>(record, QStringLiteral("cmdSave(0)")));
-    });
-    step(athletes, QStringLiteral("SSCTool(1)"));
-    step(athletes, QStringLiteral("mnuRecruit")); // the recruiting profile
-    step(athletes, QStringLiteral("mnuMerge")); // the choice of a swimmer to merge into
-    closeAll();
-
-    while (QWidget* modal = QApplication::activeModalWidget()) modal->close(), settle();
+    openWindowsOfWindows(sizes);
     for (const QString& p : sizes.problems) ADD_FAILURE() << p.toStdString();
     for (const char* window : {"frmMeetMaint", "frmEvent", "frmEvntAdd", "frmCopyEvents", "frmEntNa", "frmResNa", "frmRelayLegs",
                                "frmSplits", "frmRptOneSwimmer", "frmStanAdd", "frmWorkoutAddEdit",
@@ -1061,112 +861,14 @@ TEST_F(WindowSizesTest, WindowsOpenedFromOtherWindowsOpenAtAUsableSize) {
 // The windows that show once a file is chosen (a backup to restore, an update to install, a ZIP
 // file to unzip) and Create Update with its answer after OK open at a usable size too.
 TEST_F(WindowSizesTest, WindowsThatNeedAFileOpenAtAUsableSize) {
-    openNewDatabase(); // the demo database is not restored over
-    chooseSwimmer(addSwimmer(QStringLiteral("Reed"), QStringLiteral("Ann")));
-    const QString source = path(QStringLiteral("src/Family.mdb"));
-    backuptest::makeDatabase(source, QStringLiteral("archived"));
-    const QString backup = path(QStringLiteral("Backups/KVR-EBkupFamily-01.zip"));
-    backuptest::craftArchive(backup, {{"KVRError.Log", "log"}, {"Family.mdb", backuptest::readFile(source)}},
-                             backup::BackupZipComment(QStringLiteral("Before the season")).toUtf8());
-    const QString zip = path(QStringLiteral("in/best.zip"));
-    backuptest::craftArchive(zip, {{"BEST.TXT", "best"}}, {});
-    const update::SigningKey maker = kvrtest::newSigningKey();
-    backuptest::writeFile(path(QStringLiteral("src/prog")), "new program");
-    backuptest::writeFile(path(QStringLiteral("inst/bin/KVR-E")), "old program");
-    const QString download = path(QStringLiteral("dl/KVR-EUP.zip"));
-    QDir().mkpath(path(QStringLiteral("dl")));
-    ASSERT_TRUE(update::BuildUpdateArchive(download, {{path(QStringLiteral("src/prog")), update::kProgramMember}},
-                                           QStringLiteral("2.2Aa"), QDate(2026, 12, 1), maker)
-                    .ok());
-    installUpdatesInto(update::UpdateTargets{path(QStringLiteral("inst")), path(QStringLiteral("inst/bin")),
-                                             QStringLiteral("KVR-E"), maker.publicKey});
-    const QString updates = path(QStringLiteral("Updates"));
-    QDir().mkpath(updates);
-
     QStringList problems, seen;
-    // Chooses the File menu's item and looks at the window it opens once its file is read in; then,
-    // where asked, clicks its buttons and looks again at the window still showing.
-    auto look = [&](int index, const QString& file, const QStringList& buttons = {},
-                    const QString& menuName = QStringLiteral("mnuFile")) {
-        script().clear();
-        script().answerText(file);
-        onNextModal([&, buttons](QWidget* window) {
-            settle();
-            // The import window reads its file once it shows, then closes up over what the file has no use for.
-            for (const QString& first : {QStringLiteral("lblInfo(0)"), QStringLiteral("lblMeetName")})
-                if (auto* info = window->findChild<QLabel*>(first))
-                    (void)QTest::qWaitFor([info] { return !info->text().isEmpty(); }, 3000), settle();
-            seen << window->objectName();
-            walked() << window->objectName();
-            for (const QString& p : problemsOf(window)) problems << window->objectName() + " -> " + p;
-            shoot(window);
-            for (const QString& button : buttons) {
-                if (button == QLatin1String("cmdBrowse")) script().answerText(updates);
-                click(find<QPushButton>(window, button));
-                settle();
-            }
-            if (!buttons.isEmpty() && window->isVisible()) {
-                for (const QString& p : problemsOf(window))
-                    problems << window->objectName() + " after " + buttons.last() + " -> " + p;
-                shoot(window);
-            }
-            if (window->isVisible()) window->close();
-        });
-        menu(menuName, index);
-        settle();
-        cancelModalWaits();
-        while (QWidget* modal = QApplication::activeModalWidget()) modal->close(), settle();
-    };
-    look(6, backup);                                                   // Restore
-    look(7, zip);                                                      // UnZIP File
-    look(13, download);                                                // Install Update
-    look(14, QString(), {QStringLiteral("cmdBrowse"), QStringLiteral("cmdDoBackup(0)")}); // Create Update, then OK
-    // Import Standards shows a shipped standard's twelve designators and its times.
-    ASSERT_TRUE(AppPaths::installProgramFiles());
-    look(Menu::Standards::ImportStandards, AppPaths::programFolder() + QStringLiteral("/USAMOT28.STD"), {},
-         QStringLiteral("mnuStandard"));
-    // A per-swimmer results file shows only its counts of results and splits.
-    const QString kvn = path(QStringLiteral("in/reed.kvn"));
-    using importtest::Line;
-    const QStringList kvnLines = {
-        Line("", 81).put(1, "ANN").put(21, "REED").put(62, "Orvane, Ltd"),
-        Line("", 81).put(1, "1").right(2, 4, "100").right(6, 8, "6234").put(15, "Y").put(16, "F").put(18, "06/14/2024")
-            .put(29, "06/15/2024").put(40, "CITY CHAMPS").put(77, "01").put(79, "  2"),
-        Line("", 81).put(1, " 0").right(3, 6, "3010").right(11, 6, "6234")};
-    backuptest::writeFile(kvn, kvnLines.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
-    look(Menu::Import::MeetResults, kvn, {}, QStringLiteral("mnuImport"));
-    // A meet's events file shows the meet it holds.
-    const QString ovvHeader =
-        QStringLiteral("SPRING OPEN;03/03/2025;03/04/2025;02/28/2025;L;CITY POOL;x;Orvane Sports Software;x;X;");
-    const QString ovv = path(QStringLiteral("in/spring.ovv"));
-    backuptest::writeFile(ovv, (ovvHeader + import::OvvCheckValue(ovvHeader, QStringLiteral("SPRING OPEN")) +
-                                QStringLiteral("\r\n1;x;F;I;11;12;100;1;x;x;x;\r\n"))
-                                   .toLatin1());
-    look(Menu::Import::MeetEvents, ovv, {}, QStringLiteral("mnuImport"));
-    // A workouts file shows who made it and its count of workouts.
-    const QString workouts = path(QStringLiteral("in/spring.wk3"));
-    backuptest::writeFile(workouts, "<H>,Orvane's Workout Export,Coach Pro,3.1,,,,2026,11,30\r\n"
-                                    "<W>,1,2026,3,9,960,30,,,Y,500,10\r\n"
-                                    "<>,1,S,0,0,0,4,100,90,Free,,1,S,FR,400,960,966\r\n<N>\r\nSteady\r\n<Z>\r\n");
-    look(-1, workouts, {}, QStringLiteral("mnuWkImpWorkouts"));
-    // A handheld's backup under ~/Palm lists its swims.
-    const qint32 meet = addMeet(QStringLiteral("City Invitational"), QStringLiteral("2003-03-05"));
-    const QString palm = path(QStringLiteral("Palm/Ann/Backup"));
-    QDir().mkpath(palm);
-    using handheldtest::writeHandheld;
-    writeHandheld(palm + "/ZRB051700_KVRMEET.pdb", {{"MEETID", 6}, {"MEETNAME", 30}, {"MEETDATE", 10}, {"COURSE", 1}},
-                  {{QString::number(meet), "City Invitational", "3/5/2003", "Y"}});
-    const QString ann = QString::number(workspace().currentSwimmer());
-    writeHandheld(palm + "/ZRB051700_KVRTIMES.PDB", handheldtest::kTimesColumns,
-                  {{ann, "Free", "1", "100", "Y", "F", "1", " 1:04.50", "", "1", "", "", "", "F", " 12 ", "1", ""}});
-    writeHandheld(palm + "/ZRB051700_KVREVENT.pdb", {{"EVENTNUM", 4}, {"AGEGROUP", 10}}, {{" 12 ", "Open"}});
-    writeHandheld(palm + "/ZRB051700_KVRSPLIT.pdb",
-                  {{"RESULTID", 6}, {"SPLITNUM", 4}, {"SPLITTIME", 8}, {"SPLITLAP", 8}}, {});
-    writeHandheld(palm + "/ZRB051700_KVRATHLT.pdb", {{"ATHLETEID", 6}, {"SHOWNAME", 30}, {"SEX", 1}},
-                  {{ann, "Reed, Ann", "F"}});
-    writeHandheld(palm + "/ZRB051700_KVRADMIN.pdb", {{"VERSIONNUM", 10}}, {{"2"}});
-    writeHandheld(palm + "/ZRB051700_KVRCONTROL.PDB", {{"COPYRIGHT", 40}}, {{handheld::OriginText()}});
-    look(Menu::Import::MeetResultsFromMobile, QString(), {}, QStringLiteral("mnuImport"));
+    openWindowsOfFiles([&](QWidget* window, const QString& after) {
+        if (after.isEmpty()) seen << window->objectName();
+        walked() << window->objectName();
+        for (const QString& p : problemsOf(window))
+            problems << window->objectName() + (after.isEmpty() ? QString() : " after " + after) + " -> " + p;
+        shoot(window);
+    });
     for (const QString& p : problems) ADD_FAILURE() << p.toStdString();
     EXPECT_EQ(seen, QStringList({"frmRestore", "frmUnZip", "frmRestore", "frmBackup", "frmImpSt", "frmImpPX",
                                  "frmImpEv", "frmWorkoutImportWorkouts", "frmPalmImport"}));

@@ -225,4 +225,40 @@ TEST_F(DialogEnterKeyTest, EnterInTheFavoriteEditFramePressesItsOK) {
     EXPECT_TRUE(stored);
 }
 
+// Enter on the current row of a list opens what a double click on it opens: the meet type's editor,
+// the energy level's editor, the line editor of a memorised circuit's line.
+TEST_F(DialogEnterKeyTest, EnterOnARowOpensWhatADoubleClickOpens) {
+    addRow(QStringLiteral("CODE"), {{"ABBR", "TT"}, {"DESC", "Time Trial"}, {"TYPE", 3}});
+    const qint32 circuit = addRow(QStringLiteral("MemCirName"),
+                                  {{"cir_name", "Ladder"}, {"tot_lines", 1}, {"tot_dist", 400}, {"tot_seconds", 360}},
+                                  QStringLiteral("cir_no"));
+    addRow(QStringLiteral("MemCirSets"), {{"cir_no", circuit}, {"circuit_line", 1}, {"set_reps", 4}, {"set_dist", 100},
+                                          {"set_interval", 90}, {"set_desc", "Free"}, {"set_energyno", 1},
+                                          {"set_type", "S"}, {"set_categoryabbr", "FR"}});
+    const struct {
+        const char* window;
+        const char* list;
+        const char* opens;
+        std::function<void()> open;
+    } cases[] = {{"frmCodes", "TDBGCodes", "frmCodMt", [this] { menu(QStringLiteral("mnuCodes")); }},
+                 {"frmWorkoutSetupEnergy", "TDBGridEnergy", "frmWorkoutSetupEnergyEdit",
+                  [this] { menu(QStringLiteral("mnuWkEnergyCat")); }},
+                 {"frmWorkoutInsertMemCircuit", "TDBGridMem", "frmWorkoutLineAddEdit",
+                  [this] { planner(), key(Qt::Key_F11); }}};
+    for (const auto& c : cases) {
+        bool opened = false;
+        reach(c.open, QString::fromLatin1(c.window), [&](QWidget* window) {
+            auto* list = find<QTableView>(window, QString::fromLatin1(c.list));
+            ASSERT_GT(list->model()->rowCount(), 0) << c.list;
+            clickCell(list, 0, 0);
+            onNextModal([&](QWidget* editor) { opened = true, editor->close(); }, QString::fromLatin1(c.opens));
+            key(Qt::Key_Return);
+            cancelModalWaits();
+            if (window->isVisible()) window->close();
+        });
+        EXPECT_TRUE(opened) << c.window;
+        closeChildren();
+    }
+}
+
 } // namespace

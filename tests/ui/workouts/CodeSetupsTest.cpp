@@ -6,8 +6,10 @@
 #include "ui/workouts/frmWorkoutCopyFile.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QTest>
 
 using namespace kvr;
 using namespace plannertest;
@@ -139,6 +141,45 @@ TEST_F(CodeSetupsTest, PurgeDeletesWorkoutsOnly) {
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Workout").toInt(), 0);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM MemSets").toInt(), 1);
     EXPECT_FALSE(QFile::exists(notes));
+}
+
+// The planner's Setups menu opens the copy and purge windows by keys: the start parameters' file is
+// copied to the folder typed, and a purge answered by Enter deletes nothing (No is the default).
+TEST_F(CodeSetupsTest, ThePlannersSetupsOpenTheCopyAndPurgeWindowsByKeys) {
+    chooseSwimmer(1);
+    ASSERT_NE(openPlanner(), nullptr);
+    const int workouts = db().scalar("SELECT COUNT(*) FROM WkParam").toInt();
+    ASSERT_GT(workouts, 0);
+    const auto choose = [](Qt::Key item) {
+        key(Qt::Key_U, Qt::AltModifier);
+        QWidget* setups = QApplication::activePopupWidget();
+        ASSERT_NE(setups, nullptr);
+        QTest::keyClick(setups, item);
+        settle();
+    };
+    const QString folder = path(QStringLiteral("copies"));
+    QDir().mkpath(folder);
+    bool copied = false;
+    expectModal([&](QWidget* copy) {
+        settle();
+        typeOver(copy, "Dir1", folder);
+        key(Qt::Key_Return);
+        copied = !copy->isVisible();
+    }, QStringLiteral("frmWorkoutCopyFile"));
+    choose(Qt::Key_C);
+    EXPECT_TRUE(copied);
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/wkstartparam.mem")));
+    script().clear();
+    expectModal([&](QWidget* purge) {
+        settle();
+        find<QWidget>(purge, QStringLiteral("cmdPurge"))->setFocus(Qt::TabFocusReason);
+        key(Qt::Key_Return);
+        key(Qt::Key_Escape);
+    }, QStringLiteral("frmWorkoutPurge"));
+    choose(Qt::Key_P);
+    ASSERT_EQ(script().calls().size(), 1);
+    EXPECT_EQ(script().last().style, mb::YesNo | mb::DefaultButton2);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM WkParam").toInt(), workouts);
 }
 
 TEST_F(CodeSetupsTest, ImportWindowReadsChecksAndImports) {
