@@ -54,7 +54,8 @@ const QList<RowLink>& userRowLinks() {
                  swimmer),
             // A workout belongs to the swimmer whose key its group holds; "0", a blank or "---" is the
             // generic owner (a workout added while all users are listed), which names no swimmer.
-            link("WkParam", {"group_abbr"}, "TRIM(COALESCE($.group_abbr, '')) NOT IN ('', '0', '---')", "ATHLETE", "p.Athlete = CAST($.group_abbr AS INTEGER)", "workout",
+            link("WkParam", {"group_abbr"}, "TRIM(COALESCE($.group_abbr, '')) NOT IN ('', '0', '---')", "ATHLETE",
+                 "p.Athlete = CAST($.group_abbr AS INTEGER)", "workout",
                  "swimmer", {QStringLiteral("wk_ptr")}),
             link("Workout", {"wk_ptr"}, "", "WkParam", "p.wk_ptr = $.wk_ptr", "workout line", "workout",
                  {QStringLiteral("wk_ptr"), QStringLiteral("wk_line")}),
