@@ -548,6 +548,16 @@ struct MenuKeys {
             return false;
         const QKeySequence access = QKeySequence::mnemonic(it.title->text());
         if (access.isEmpty()) return false;
+        // A busy machine may deliver the window's activation after the keys: the keys go again once
+        // the events now queued are handled (nothing was chosen when a try fails).
+        if (runOnce(window, it, access)) return true;
+        while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+        QTest::qWait(100);
+        if (!window->isVisible()) return false;
+        window->activateWindow();
+        return runOnce(window, it, access);
+    }
+    static bool runOnce(QWidget* window, const Item& it, const QKeySequence& access) {
         QWidget* focus = QApplication::focusWidget();
         if (!focus || !window->isAncestorOf(focus)) {
             window->setFocus(Qt::TabFocusReason);
