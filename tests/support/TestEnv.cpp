@@ -56,8 +56,13 @@ void useDateOrder(int order) {
 TempHomeTest::TempHomeTest()
     : m_workspace(std::make_unique<kvr::Workspace>(kvr::session(), [this](const kvr::basReport::ReportJob& job) {
           return m_reports ? m_reports(job) : defaultReport(job);
-      })) {}
+      })),
+      m_caption(std::make_unique<ShownCaption>(*m_workspace)) {}
 TempHomeTest::~TempHomeTest() = default;
+
+ShownCaption::ShownCaption(kvr::Workspace& workspace) {
+    connect(&workspace, &kvr::Workspace::captionChanged, this, [this](const QString& text) { m_text = text; });
+}
 
 kvr::Session& TempHomeTest::session() const { return workspace().session(); }
 

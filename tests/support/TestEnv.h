@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/reports/engine/ReportRun.h"
-#include "platform/prompt/ScriptedPrompt.h"
+#include "support/ScriptedPrompt.h"
 
 #include <QString>
 #include <gtest/gtest.h>
@@ -34,6 +34,16 @@ void dropModalWaits(bool checkRequired = true);
 // as the user's machine sets it; -1 goes back to the locale the tests started with.
 void useDateOrder(int order);
 
+// The caption a workspace last gave its main window (its captionChanged signal); empty before any.
+class ShownCaption : public QObject {
+public:
+    explicit ShownCaption(kvr::Workspace& workspace);
+    QString text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
 // A test with its own temporary home: HOME, XDG_DATA_HOME and KVR_E_HOME point into a fresh folder,
 // the session is reset, the scripted prompt is cleared and a workspace is made on the session.
 class TempHomeTest : public ::testing::Test {
@@ -47,6 +57,8 @@ protected:
     QString path(const QString& relative) const; // a path under home()
     // What is open and who is current, on the session of the test.
     kvr::Workspace& workspace() const { return *m_workspace; }
+    // The main window's caption as the workspace last set it.
+    QString caption() const { return m_caption->text(); }
     // The session the test set up (the workspace's).
     kvr::Session& session() const;
 
@@ -62,6 +74,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     kvr::basReport::ReportRunner m_reports;
     std::unique_ptr<kvr::Workspace> m_workspace;
+    std::unique_ptr<ShownCaption> m_caption;
 };
 
 } // namespace kvrtest

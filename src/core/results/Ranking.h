@@ -36,10 +36,12 @@ namespace kvr::results {
 void AddRank(db::Database& database, bool useLeadOff, ProgressPanel* SSPProgress);
 // Every swimmer's other relay legs.
 void AddRankIndividualRelayLeg(db::Database& database, ProgressPanel* SSPProgress);
-// One swimmer's individual swims and lead-off legs of one stroke, distance and course.
+// One swimmer's individual swims and lead-off legs of one stroke, distance and course. Inside a
+// caller's transaction (a result written, deleted or a relay leg saved) the places are written with
+// the caller's rows and its error exit answers for them.
 void AddRankForOne(db::Database& database, bool useLeadOff, qint32 athlete, int stroke, int distance,
                    const QString& course);
-// One swimmer's other relay legs of one stroke, distance and course.
+// One swimmer's other relay legs of one stroke, distance and course; in a caller's transaction as above.
 void AddRankForOneRelayLeg(db::Database& database, qint32 athlete, int stroke, int distance, const QString& course);
 
 } // namespace kvr::results

@@ -109,16 +109,14 @@ public:
 
     // The tables whose rows changed since the last notice; the notice itself (tablesChanged and the
     // signals of the kinds of rows) follows from the event loop once the writing work is done.
-    QSet<QString> pendingTables() const { return m_changedTables; }
     // The number of commits that changed rows of the open database so far, and that number at the last
     // commit that changed the table (upper case; 0: none since the open): a window that read its rows
     // after commit n shows what the notices up to n tell.
     quint64 commitSerial() const { return m_commitSerial; }
     quint64 tableSerial(const QString& table) const { return m_tableSerials.value(table, 0); }
 
-    // The main window's caption. Core operations set their texts; after each change of state it
-    // becomes the state's own: "KVR-E for " and the swimmer's name, or "No Database Open".
-    QString caption() const { return m_caption; }
+    // The main window's caption (captionChanged). Core operations set their texts; after each change
+    // of state it becomes the state's own: "KVR-E for " and the swimmer's name, or "No Database Open".
     void setCaption(const QString& text) override;
     void showStateCaption();
 

@@ -69,8 +69,6 @@ public:
     // Opens the archive; the other calls open it when needed. code::ArchiveNotFound when there is
     // no such file, code::BadArchive when it is not a ZIP archive or is damaged.
     ArchiveResult open();
-    bool isOpen() const { return m_zip != nullptr; }
-    QString archivePath() const { return m_path; }
 
     // Empty, and 0 members, when the archive cannot be opened.
     QString comment();

@@ -719,7 +719,6 @@ void Database::close() {
 
 bool Database::isOpen() const { return m_impl->db != nullptr; }
 QString Database::path() const { return m_impl->path; }
-OpenMode Database::mode() const { return m_impl->mode; }
 
 int Database::execute(const QString& sql, const Params& params) {
     Impl& d = *m_impl;

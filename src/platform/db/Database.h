@@ -49,7 +49,6 @@ public:
     void close(); // cursors and row sets opened on it become unusable (3420 when used)
     bool isOpen() const;
     QString path() const;
-    OpenMode mode() const;
 
     // --- SQL (SQLite dialect, every value from outside bound as a parameter) ---
     // Rows affected. Several statements separated by ";" take the parameters in order. The field

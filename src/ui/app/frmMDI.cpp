@@ -153,11 +153,6 @@ QAction* frmMDI::menuItem(const QString& name, int index) const {
     return it == m_byKey.constEnd() ? nullptr : m_items[*it].action;
 }
 
-QMenu* frmMDI::menu(const QString& name, int index) const {
-    const auto it = m_byKey.constFind(MainMenu::key(name, index));
-    return it == m_byKey.constEnd() ? nullptr : m_items[*it].menu;
-}
-
 void frmMDI::applyMenuState() {
     const MenuBarChanges changes(menuBar());
     for (Item& item : m_items)

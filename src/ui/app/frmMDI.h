@@ -77,8 +77,6 @@ public:
     // The menu item named name (element index of an item array, -1 for a single item); for a menu or
     // submenu this is the action that stands for it in its parent. nullptr when there is none.
     QAction* menuItem(const QString& name, int index = -1) const;
-    // The menu or submenu named name (a submenu by the item that opens it, "mnuFile", Menu::File::Import).
-    QMenu* menu(const QString& name, int index = -1) const;
 
     // The menus after a swimmer choice: all of them with a swimmer, else those of a database
     // without swimmers with Athletes usable; then the picture.
@@ -87,8 +85,6 @@ public:
     // Loads the current swimmer's picture (the first name with ".bmp" in the program folder), else
     // the program's own background; with neither the picture stays as it is.
     void ShowPicture();
-    // The picture box's width for a main window width, both in twips.
-    static int PictureBoxWidth(int windowWidthTwips) { return MdiBackground::PictureBoxWidth(windowWidthTwips); }
 
     // Caption "KVR-E for " and the current swimmer's name, or none when there is no name.
     void setSwimmerCaption();

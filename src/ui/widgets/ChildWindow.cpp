@@ -243,8 +243,6 @@ ChildWindow& ChildWindow::withoutAltC() {
 
 QMdiSubWindow* ChildWindow::frame() const { return m_frame; }
 
-bool ChildWindow::commitPending() const { return !m_commit || m_commit(); }
-
 ChildWindow* ChildWindow::of(const QWidget* window) {
     if (!window) return nullptr;
     return qobject_cast<ChildWindow*>(window->property(kHelperProperty).value<QObject*>());

@@ -71,9 +71,6 @@ public:
     // The frame that hosts the window in the MDI area, if any.
     QMdiSubWindow* frame() const;
 
-    // Commits a pending edit of the window; false when it was refused.
-    bool commitPending() const;
-
     // The helper of window (nullptr for a window without one).
     static ChildWindow* of(const QWidget* window);
     // Hosts window as a child window in the MDI area of the main window that holds from (or, from

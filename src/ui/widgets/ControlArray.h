@@ -66,7 +66,6 @@ public:
                               std::function<void(int)> onClick);
 
     QPushButton* operator[](int index) const { return m_buttons.value(index); }
-    int size() const { return int(m_buttons.size()); }
     // The centred row of created buttons (null for found ones).
     QHBoxLayout* row() const { return m_row; }
     void setEnabled(bool on) const;

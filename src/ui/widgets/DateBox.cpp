@@ -113,10 +113,6 @@ QString DateBox::expectedForm(int order) {
     return QStringLiteral("Type the date as ") + formText(order) + QStringLiteral(" or pick it from the calendar.");
 }
 
-QString DateBox::refusalText(const QString& message) {
-    return message + QLatin1Char('\r') + expectedForm();
-}
-
 bool DateBox::refuseNoDate(const QString& message, bool emptyAllowed) {
     if (hasDate() || (emptyAllowed && isEmpty())) return false;
     MsgBox(refusal(message));
@@ -222,11 +218,6 @@ void DateBox::clear() {
 }
 
 QString DateBox::text() const { return m_edit->text(); }
-
-void DateBox::setText(const QString& text) {
-    m_edit->setText(text);
-    typed();
-}
 
 void DateBox::typed() {
     if (isComplete(m_edit->text())) report();

@@ -30,8 +30,6 @@ public:
 
     // The dates this box takes (kMinimum to kMaximum unless set), within kMinimum to kMaximum.
     void setRange(const QDate& first, const QDate& last);
-    QDate first() const { return m_first; }
-    QDate last() const { return m_last; }
 
     // The date in the box; invalid when the box is empty or its text is no date in range.
     QDate date() const;
@@ -44,8 +42,6 @@ public:
     void setDate(const QDate& date);
     void clear();
     QString text() const;
-    // Text as the user types it (the date is read from it; it is shown as a date once the box is left).
-    void setText(const QString& text);
 
     // The order of day, month and year every box reads typed dates in: 0 month first, 1 day first,
     // 2 year first. The user's (dates::userOrder), the one every numeric date is shown in too.
@@ -53,8 +49,6 @@ public:
     // The typed form of a date in an order ("mm/dd/yyyy"), and the sentence that tells it.
     static QString formText(int order = systemOrder());
     static QString expectedForm(int order = systemOrder());
-    // A refusal of a date box: the message naming the box, then the form a date is typed in.
-    static QString refusalText(const QString& message);
     // The refusal of this box's text: the message naming the box, then the range of dates it takes
     // when the text is a date outside it, else the form a date is typed in.
     QString refusal(const QString& message) const;

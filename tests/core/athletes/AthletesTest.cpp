@@ -88,6 +88,7 @@ TEST_F(AthletesTest, ChoosingTheCurrentSwimmerSetsEveryValueAndTheCaption) {
     const qint32 ann = addSwimmer("Ann", "F", QDate(2010, 3, 4), "J");
     addRow(userDb(), "ATHLETE", {{"Last", "Reed"}, {"First", "Beatrice"}, {"Pref", "Bea"}, {"Sex", "F"}});
     Workspace workspace(session());
+    const kvrtest::ShownCaption caption(workspace);
     ASSERT_TRUE(workspace.setCurrentSwimmer(ann));
     const Session& s = session();
     EXPECT_EQ(workspace.currentSwimmer(), ann);
@@ -96,7 +97,7 @@ TEST_F(AthletesTest, ChoosingTheCurrentSwimmerSetsEveryValueAndTheCaption) {
     EXPECT_EQ(workspace.swimmer().last, "REED");
     EXPECT_EQ(workspace.swimmer().birth, QDate(2010, 3, 4));
     EXPECT_EQ(workspace.swimmer().age, basUtil::AgeOnDate(QDate(2010, 3, 4), QDate::currentDate()));
-    EXPECT_EQ(workspace.caption(), "KVR-E for Ann J Reed");
+    EXPECT_EQ(caption.text(), "KVR-E for Ann J Reed");
 
     // A preferred name names the swimmer without the initial; without a birth date the swimmer has
     // no age (the swimmer choice's rule), not the previous swimmer's.

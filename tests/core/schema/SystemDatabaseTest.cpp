@@ -6,6 +6,10 @@
 #include <QDir>
 #include <QFile>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 using namespace kvr;
 using namespace schematest;
 
@@ -16,13 +20,22 @@ protected:
     QString sysFile() const { return programFolder() + QStringLiteral("/KVR-Esys.mdb"); }
     QStringList programEntries() const { return QDir(programFolder()).entryList(QDir::Files); }
     db::Database& sysDb() { return *session().gSysDB; }
+    // Whether another open of the file (as another process makes) gets a lock of that kind now.
+    static bool lockable(const QString& path, int kind) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        const bool got = fd >= 0 && ::flock(fd, kind | LOCK_NB) == 0;
+        if (fd >= 0) ::close(fd);
+        return got;
+    }
 };
 
 TEST_F(SystemDatabaseTest, TheFirstStartCreatesTheFileWithBothTablesEmpty) {
     session().gNoDate = QDate(1899, 12, 30); // no user database opened yet
     ASSERT_TRUE(basSetup::OpenSystemDB(session()));
     ASSERT_TRUE(session().gSysDB && session().gSysDB->isOpen());
-    EXPECT_EQ(session().gSysDB->mode(), db::OpenMode::Shared);
+    // Another copy of the program may open it too: this one's lock on the file is a shared one.
+    EXPECT_TRUE(lockable(sysFile(), LOCK_SH));
+    EXPECT_FALSE(lockable(sysFile(), LOCK_EX));
     EXPECT_EQ(programEntries().filter(QStringLiteral("KVR-Esys"), Qt::CaseInsensitive),
               QStringList({"KVR-Esys.mdb"}));
 

@@ -175,7 +175,7 @@ TEST_F(StartupSequenceTest, ALaterStartOpensTheLastDatabaseThenAsksForTheSwimmer
     EXPECT_EQ(windows.choices, 1);
     EXPECT_EQ(windows.athleteLists, 0);
     EXPECT_EQ(signalled, workspace().currentSwimmer());
-    EXPECT_EQ(workspace().caption(), QStringLiteral("KVR-E for Anna Smith"));
+    EXPECT_EQ(caption(), QStringLiteral("KVR-E for Anna Smith"));
 }
 
 TEST_F(StartupSequenceTest, NoSwimmerChosenOpensTheAthleteList) {
@@ -278,7 +278,7 @@ TEST_F(StartupSequenceTest, ACreateThatFailsKeepsTheCaptionOfTheOpenDatabase) {
         QStringLiteral("INSERT INTO ATHLETE (Last, First, Sex, KVR2000) VALUES ('Smith', 'Anna', 'F', 1)"));
     const qint32 anna = session().gDB->scalar(QStringLiteral("SELECT Athlete FROM ATHLETE")).toInt();
     ASSERT_TRUE(workspace().setCurrentSwimmer(anna));
-    EXPECT_EQ(workspace().caption(), QStringLiteral("KVR-E for Anna Smith"));
+    EXPECT_EQ(caption(), QStringLiteral("KVR-E for Anna Smith"));
 
     // A folder that cannot exist: a plain file stands where the folder should be.
     QFile blocker(path(QStringLiteral("blocked")));
@@ -288,7 +288,7 @@ TEST_F(StartupSequenceTest, ACreateThatFailsKeepsTheCaptionOfTheOpenDatabase) {
     EXPECT_TRUE(workspace().isOpen());
     EXPECT_EQ(session().gDBPath, file);
     EXPECT_EQ(workspace().currentSwimmer(), anna);
-    EXPECT_EQ(workspace().caption(), QStringLiteral("KVR-E for Anna Smith"));
+    EXPECT_EQ(caption(), QStringLiteral("KVR-E for Anna Smith"));
 }
 
 TEST_F(StartupSequenceTest, AfterACompactionTheCaptionNamesTheSwimmerAgain) {
@@ -306,7 +306,7 @@ TEST_F(StartupSequenceTest, AfterACompactionTheCaptionNamesTheSwimmerAgain) {
     EXPECT_TRUE(workspace().isOpen());
     EXPECT_EQ(reopened, 1);
     EXPECT_EQ(workspace().currentSwimmer(), anna);
-    EXPECT_EQ(workspace().caption(), QStringLiteral("KVR-E for Anna Smith"));
+    EXPECT_EQ(caption(), QStringLiteral("KVR-E for Anna Smith"));
 }
 
 TEST_F(StartupSequenceTest, ASwitchRecordsTheOpenedDatabaseAndShowsTheRecentList) {
@@ -360,7 +360,7 @@ TEST_F(StartupSequenceTest, AFirstRunStartWithADatabaseRememberedElsewhereNeverA
     EXPECT_FALSE(workspace().isOpen());
     EXPECT_EQ(windows.choices, 0);
     EXPECT_EQ(windows.athleteLists, 0);
-    EXPECT_EQ(workspace().caption(), QStringLiteral("No Database Open"));
+    EXPECT_EQ(caption(), QStringLiteral("No Database Open"));
     EXPECT_EQ(session().gDataDir, AppPaths::dataFolder());
     EXPECT_EQ(session().gStartPrinter, QStringLiteral("Office Laser"));
     EXPECT_EQ(session().gCurPrinter, QStringLiteral("Office Laser"));
@@ -404,7 +404,7 @@ TEST_F(StartupSequenceTest, ANormalStartOpensTheLastDatabaseAndAsksForTheSwimmer
     EXPECT_EQ(session().gDBPath, file);
     EXPECT_EQ(windows.choices, 1);
     EXPECT_EQ(windows.athleteLists, 0);
-    EXPECT_EQ(workspace().caption(), QStringLiteral("KVR-E for Anna Smith"));
+    EXPECT_EQ(caption(), QStringLiteral("KVR-E for Anna Smith"));
     EXPECT_EQ(windows.menus, (QStringList{"ActivateMainMenu(1)", "EnableMainMenus(1)", "EnableDatabaseMenus(1)",
                                           "showSwimmerMenus"}));
     // The checks and the open showed their texts in the start-up window.
@@ -443,7 +443,7 @@ TEST_F(StartupSequenceTest, ACancelledChoiceKeepsTheDatabaseAndSwimmer) {
     EXPECT_TRUE(workspace().isOpen());
     EXPECT_EQ(session().gDBPath, file);
     EXPECT_EQ(workspace().currentSwimmer(), anna);
-    EXPECT_EQ(workspace().caption(), QStringLiteral("KVR-E for Anna Smith"));
+    EXPECT_EQ(caption(), QStringLiteral("KVR-E for Anna Smith"));
     EXPECT_EQ(windows.opens, 0);
     EXPECT_EQ(windows.menus, QStringList{"EnableMainMenus(1)"});
     EXPECT_EQ(script().messages(), QStringList());
@@ -499,7 +499,7 @@ TEST_F(StartupSequenceTest, AFailedOpenKeepsThePreviousDatabaseAndCaption) {
     EXPECT_EQ(windows.systemOptions, 0);
     EXPECT_EQ(windows.recent, QStringList());
     Startup::AfterDatabaseChange(workspace(), windows);
-    EXPECT_EQ(workspace().caption(), QStringLiteral("KVR-E for Anna Smith"));
+    EXPECT_EQ(caption(), QStringLiteral("KVR-E for Anna Smith"));
     EXPECT_EQ(windows.choices, 0);
 }
 
@@ -511,11 +511,11 @@ TEST_F(StartupSequenceTest, AFailedOpenWithNoneOpenSaysNoDatabaseOpen) {
 
     EXPECT_FALSE(workspace().isOpen());
     EXPECT_TRUE(session().gDBPath.isEmpty());
-    EXPECT_EQ(workspace().caption(), QStringLiteral("No Database Open"));
+    EXPECT_EQ(caption(), QStringLiteral("No Database Open"));
     EXPECT_EQ(windows.menus,
               (QStringList{"ActivateMainMenu(0)", "EnableDatabaseMenus(0)", "EnableMainMenus(0)"}));
     Startup::AfterDatabaseChange(workspace(), windows);
-    EXPECT_EQ(workspace().caption(), QStringLiteral("No Database Open"));
+    EXPECT_EQ(caption(), QStringLiteral("No Database Open"));
     EXPECT_EQ(windows.choices, 0);
 }
 
@@ -542,7 +542,7 @@ TEST_F(StartupSequenceTest, ARecentItemWhoseFileIsGoneChangesNothing) {
     EXPECT_EQ(script().messages(), QStringList{"That file no longer exists."});
     EXPECT_TRUE(workspace().isOpen());
     EXPECT_EQ(session().gDBPath, file);
-    EXPECT_EQ(workspace().caption(), QStringLiteral("KVR-E for Anna Smith"));
+    EXPECT_EQ(caption(), QStringLiteral("KVR-E for Anna Smith"));
     EXPECT_EQ(windows.opens, 0);
 }
 
@@ -572,7 +572,7 @@ TEST_F(StartupSequenceTest, AfterABackupTheDatabaseOpensAgainWithItsSwimmer) {
 
     EXPECT_TRUE(workspace().isOpen());
     EXPECT_EQ(workspace().currentSwimmer(), anna);
-    EXPECT_EQ(workspace().caption(), QStringLiteral("KVR-E for Anna Smith"));
+    EXPECT_EQ(caption(), QStringLiteral("KVR-E for Anna Smith"));
     EXPECT_EQ(windows.waits, (QList<bool>{true, false}));
     EXPECT_EQ(windows.statuses.value(0), QStringLiteral("Opening Files..."));
     EXPECT_EQ(windows.menus, QStringList{"ActivateMainMenu(1)"});

@@ -47,7 +47,6 @@ TEST_F(WorkspaceTest, TheCaptionFollowsOpeningAndClosingThroughTheSignal) {
     EXPECT_FALSE(workspace.openDatabase(foreign));
     EXPECT_EQ(script().messages(), QStringList{QStringLiteral("Not a valid KVR-E Database.")});
     EXPECT_EQ(shown.last(), QStringLiteral("Orvane's KVR ENCORE - Database: No Database Open"));
-    EXPECT_EQ(workspace.caption(), shown.last());
     EXPECT_EQ(shown.size(), 4);
 
     // Closing with nothing open shows nothing new.
@@ -107,6 +106,7 @@ TEST_F(WorkspaceTest, ADamagedFileIsOfferedTheWorkspacesRepair) {
         f.write(QByteArray(4096, 'x'));
     }
     Workspace workspace(session());
+    const kvrtest::ShownCaption caption(workspace);
     QStringList repaired;
     workspace.setRepair([&](const QString& file) {
         repaired << file;
@@ -118,7 +118,7 @@ TEST_F(WorkspaceTest, ADamagedFileIsOfferedTheWorkspacesRepair) {
     ASSERT_EQ(script().messages().size(), 2);
     EXPECT_EQ(script().messages().at(1),
               QStringLiteral("The database ") + damaged + QStringLiteral(" could not be repaired. The file has not been changed."));
-    EXPECT_EQ(workspace.caption(), QStringLiteral("Orvane's KVR ENCORE - Database:") + damaged);
+    EXPECT_EQ(caption.text(), QStringLiteral("Orvane's KVR ENCORE - Database:") + damaged);
 }
 
 // The error handler records the failing procedure in the session of the workspace that is there,

@@ -92,7 +92,7 @@ TEST_F(DatabaseSessionTest, AFileOfAnotherKindWithNothingOpenLeavesNoDatabase) {
     EXPECT_FALSE(s.gDBOpen);
     EXPECT_FALSE(s.gDB);
     EXPECT_EQ(s.gDBPath, QString());
-    EXPECT_EQ(workspace().caption(), QStringLiteral("Orvane's KVR ENCORE - Database: No Database Open"));
+    EXPECT_EQ(caption(), QStringLiteral("Orvane's KVR ENCORE - Database: No Database Open"));
 }
 
 TEST_F(DatabaseSessionTest, ADatabaseHeldByAnotherProgramIsNamedAndTheCurrentOneKept) {
@@ -130,7 +130,7 @@ TEST_F(DatabaseSessionTest, ADamagedFileIsOfferedForRepair) {
     EXPECT_EQ(script().last().style, 52);
     EXPECT_FALSE(session().gDBOpen);
     EXPECT_EQ(session().gDBPath, damaged);
-    EXPECT_EQ(workspace().caption(), QStringLiteral("Orvane's KVR ENCORE - Database:") + damaged);
+    EXPECT_EQ(caption(), QStringLiteral("Orvane's KVR ENCORE - Database:") + damaged);
 
     // Yes without a repair available ends as No does, and says the repair could not be done.
     const QString notRepaired = QStringLiteral("The database ") + damaged +

@@ -109,8 +109,12 @@ TEST_F(DbTest, SameProcessMayOpenAnExclusiveFileAgain) {
     second->execute(QStringLiteral("INSERT INTO People (Last) VALUES (?)"), {QStringLiteral("Ames")});
     EXPECT_EQ(count(QStringLiteral("People")), 1);
     EXPECT_EQ(third->scalar(QStringLiteral("SELECT Last FROM People")).toString(), QStringLiteral("Ames"));
-    EXPECT_EQ(second->mode(), OpenMode::Exclusive);
-    EXPECT_EQ(third->mode(), OpenMode::Shared);
+    // Each handle keeps the way it was opened: the second holds the file alone, the third shares it.
+    db->close();
+    EXPECT_EQ(openInOtherProcess(dbPath, OpenMode::Shared), 3045);
+    second->close();
+    EXPECT_EQ(openInOtherProcess(dbPath, OpenMode::Shared), 0);
+    EXPECT_EQ(openInOtherProcess(dbPath, OpenMode::Exclusive), 3045);
 }
 
 TEST_F(DbTest, OtherProcessIsKeptOutWhileHeldExclusively) {

@@ -1,6 +1,6 @@
 #include "core/app/Session.h"
 #include "core/session/RecentDatabases.h"
-#include "platform/prompt/ScriptedPrompt.h"
+#include "support/ScriptedPrompt.h"
 #include "support/WindowTest.h"
 #include "ui/app/FileMenu.h"
 #include "ui/app/MainMenu.h"
@@ -286,7 +286,8 @@ TEST_F(MainMenuTest, EveryMenuHoldsItsItemsInOrderWithCaptionsAndShortcuts) {
     // Each menu and submenu holds exactly its rows, in order.
     for (const Row& r : menuTable()) {
         const auto [name, index] = split(QLatin1String(r.key));
-        QMenu* m = main().menu(name, index);
+        const QAction* item = main().menuItem(name, index);
+        QMenu* m = item ? item->menu() : nullptr;
         if (!m) continue;
         EXPECT_EQ(m->objectName(), QLatin1String(r.key));
         QStringList held, expected;

@@ -188,7 +188,7 @@ TEST_F(MainWindowTest, PictureBoxIsFullWidthUpTo3000TwipsAnd720TwipsNarrowerBeyo
     };
     for (const Case c :
          {Case{1500, 1500}, Case{2999, 2999}, Case{3000, 3000}, Case{3001, 2281}, Case{15360, 14640}})
-        EXPECT_EQ(frmMDI::PictureBoxWidth(c.windowTwips), c.boxTwips) << c.windowTwips;
+        EXPECT_EQ(MdiBackground::PictureBoxWidth(c.windowTwips), c.boxTwips) << c.windowTwips;
 
     // The window resized as its frame's edge is dragged.
     const double dpi = main().logicalDpiX();
@@ -197,7 +197,7 @@ TEST_F(MainWindowTest, PictureBoxIsFullWidthUpTo3000TwipsAnd720TwipsNarrowerBeyo
         settle();
         const int width = main().width();
         ASSERT_EQ(width, twipsToPixels(twips, dpi)) << "window could not be sized to " << twips;
-        const int expected = twipsToPixels(frmMDI::PictureBoxWidth(pixelsToTwips(width, dpi)), dpi);
+        const int expected = twipsToPixels(MdiBackground::PictureBoxWidth(pixelsToTwips(width, dpi)), dpi);
         EXPECT_EQ(pictureBox()->width(), expected) << twips;
         EXPECT_EQ(picture()->size(), pictureBox()->size()) << twips;
     }

@@ -69,7 +69,7 @@ protected:
         typeOver(address, pageAddress());
         key(Qt::Key_Return);
         // An upper bound only against a hang, not a timing.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return workspace().caption() == QStringLiteral("Local Test"); }, 120000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return main().windowTitle() == QStringLiteral("Local Test"); }, 120000));
         return browser;
     }
     // A button of one of the browser's tool bars, by the key of its action.
@@ -95,11 +95,11 @@ protected:
 };
 
 TEST_F(BrowserTest, OpensALocalPageWithItsTitleAndAddress) {
-    const QString before = workspace().caption();
+    const QString before = main().windowTitle();
     frmKVRBrowser* browser = openBrowser();
     ASSERT_NE(browser, nullptr);
     EXPECT_EQ(browser->objectName(), QStringLiteral("frmKVRBrowser"));
-    EXPECT_EQ(workspace().caption(), QStringLiteral("Local Test"));
+    EXPECT_EQ(main().windowTitle(), QStringLiteral("Local Test"));
     auto* address = find<QComboBox>(browser, QStringLiteral("cboAddress"));
     EXPECT_EQ(address->currentText(), pageAddress());
     // A page that is no known page is remembered in the address list.
@@ -113,8 +113,8 @@ TEST_F(BrowserTest, OpensALocalPageWithItsTitleAndAddress) {
     EXPECT_TRUE(find<QFrame>(browser, QStringLiteral("FrameFav"))->isVisible());
     saveScreenshot(*browser, QStringLiteral("frmKVRBrowser"));
     closeBrowser(browser);
-    EXPECT_EQ(workspace().caption(), before);
-    EXPECT_TRUE(workspace().caption().startsWith(QStringLiteral("KVR-E for "))) << workspace().caption().toStdString();
+    EXPECT_EQ(main().windowTitle(), before);
+    EXPECT_TRUE(main().windowTitle().startsWith(QStringLiteral("KVR-E for "))) << main().windowTitle().toStdString();
 }
 
 // Tab goes round the window's own controls past the page; F6 takes the keyboard into the page, and Tab
@@ -217,9 +217,9 @@ TEST_F(BrowserTest, TheToolBarsAndTheFavoritesWorkByKeysAlone) {
     for (int i = 0; i < 6 && focused() != grid; ++i) key(Qt::Key_Tab);
     ASSERT_EQ(focused(), grid);
     // Entering the list goes to no page; the arrow to the other row opens its page.
-    EXPECT_EQ(workspace().caption(), QStringLiteral("Local Test"));
+    EXPECT_EQ(main().windowTitle(), QStringLiteral("Local Test"));
     key(otherRow == 0 ? Qt::Key_Up : Qt::Key_Down);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return workspace().caption() == QStringLiteral("Other Test"); }, 120000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main().windowTitle() == QStringLiteral("Other Test"); }, 120000));
     EXPECT_EQ(grid->currentRow(), otherRow);
 
     script().clear();

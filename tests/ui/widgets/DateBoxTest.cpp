@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
@@ -208,7 +209,8 @@ TEST(DateBoxTest, ADateOutsideTheBoxsRangeIsRefusedWithTheRange) {
         {&plain, "12/31/189", {}, ""}, // a year being typed: no whole date yet
     };
     for (const auto& c : cases) {
-        c.box->setText(QString::fromLatin1(c.typed));
+        c.box->lineEdit()->clear();
+        QTest::keyClicks(c.box->lineEdit(), QString::fromLatin1(c.typed));
         EXPECT_EQ(c.box->date(), c.date) << c.typed;
         const QString second = *c.second ? QString::fromLatin1(c.second) : form;
         EXPECT_EQ(c.box->refusal(QStringLiteral("Invalid Date")), QStringLiteral("Invalid Date\r") + second) << c.typed;
@@ -343,7 +345,7 @@ TEST(ControlArrayTest, OptionsAndButtonsByArrayName) {
     ButtonArray buttons = ButtonArray::create(&dialog, QStringLiteral("cmdSave"),
                                               {QStringLiteral("OK"), QStringLiteral("Cancel")},
                                               [&](int i) { clicks << i; });
-    ASSERT_EQ(buttons.size(), 2);
+    ASSERT_EQ(dialog.findChildren<QPushButton*>(QRegularExpression(QStringLiteral("^cmdSave"))).size(), 2);
     // The row goes into the window's layout, as every window puts it.
     (new QVBoxLayout(&dialog))->addLayout(buttons.row());
     EXPECT_EQ(buttons[1]->objectName(), QStringLiteral("cmdSave(1)"));
@@ -357,9 +359,11 @@ TEST(ControlArrayTest, OptionsAndButtonsByArrayName) {
     press(buttons[0]);
     EXPECT_EQ(clicks, (QList<int>{1, 0}));
     ButtonArray found = ButtonArray::find(&dialog, QStringLiteral("cmdSave"), [&](int i) { clicks << 10 + i; });
-    EXPECT_EQ(found.size(), 2);
     press(found[1]);
     EXPECT_EQ(clicks.last(), 11);
+    press(found[0]);
+    EXPECT_EQ(clicks.last(), 10);
+    EXPECT_EQ(found[2], nullptr);
 }
 
 } // namespace
