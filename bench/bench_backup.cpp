@@ -13,7 +13,7 @@
 #include "core/session/DatabaseSession.h"
 #include "core/services/Workspace.h"
 #include "platform/archive/ZipWriter.h"
-#include "platform/prompt/ScriptedPrompt.h"
+#include "support/ScriptedPrompt.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "core/app/Session.h"
 #include "core/converter/Conversion.h"
 #include "platform/db/Database.h"
-#include "platform/prompt/ScriptedPrompt.h"
+#include "support/ScriptedPrompt.h"
 #include "support/FirstEditionFamily.h"
 
 #include <QCoreApplication>

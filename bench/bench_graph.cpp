@@ -8,7 +8,7 @@
 #include "core/session/RecentDatabases.h"
 #include "core/services/Workspace.h"
 #include "platform/db/Database.h"
-#include "platform/prompt/ScriptedPrompt.h"
+#include "support/ScriptedPrompt.h"
 #include "ui/reports/frmGraph.h"
 
 #include <QApplication>

@@ -34,7 +34,7 @@
 #include "core/schema/UserTables.h"
 #include "core/session/DatabaseSession.h"
 #include "core/services/Workspace.h"
-#include "platform/prompt/ScriptedPrompt.h"
+#include "support/ScriptedPrompt.h"
 #include "ui/app/frmMDI.h"
 #include "ui/results/ResultsGridModel.h"
 #include "ui/results/frmResults.h"

@@ -21,7 +21,7 @@
 #include "core/session/RecentDatabases.h"
 #include "core/services/Workspace.h"
 #include "platform/db/Database.h"
-#include "platform/prompt/ScriptedPrompt.h"
+#include "support/ScriptedPrompt.h"
 #include "ui/app/BrowserModule.h"
 #include "ui/app/ProgramStart.h"
 #include "ui/app/frmLogin.h"

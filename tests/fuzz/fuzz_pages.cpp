@@ -21,10 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (row.values.size() >= 4 && row.values[3].typeId() == QMetaType::LongLong)
                 file.walkTable(quint32(row.values[3].toLongLong()), marks);
     file.markFreeList(marks);
+    // Rows come only from table leaf pages (type 0x0D after the file header on page 1).
     for (quint32 number = 1; number <= file.pageCount(); ++number) {
         const QByteArray page = file.page(number);
+        const qsizetype header = number == 1 ? 100 : 0;
+        const bool leaf = page.size() > header && quint8(page.at(header)) == 0x0D;
         for (const StoredRow& row : file.leafRows(page, number))
-            if (row.values.isEmpty() || !file.isTableLeaf(page, number)) __builtin_trap();
+            if (row.values.isEmpty() || !leaf) __builtin_trap();
     }
     return 0;
 }

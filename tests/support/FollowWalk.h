@@ -5,7 +5,7 @@
 #include "support/WindowTest.h"
 
 #include "platform/db/Database.h"
-#include "platform/prompt/ScriptedPrompt.h"
+#include "support/ScriptedPrompt.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/prompt/ScriptedPrompt.h"
+#include "support/ScriptedPrompt.h"
 #include "support/TestEnv.h"
 #include "support/WindowTest.h"
 #include "ui/widgets/DialogKeys.h"

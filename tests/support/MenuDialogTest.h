@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/prompt/ScriptedPrompt.h"
+#include "support/ScriptedPrompt.h"
 #include "support/WindowTest.h"
 
 #include <QApplication>

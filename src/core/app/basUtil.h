@@ -5,8 +5,6 @@
 #include <QVariant>
 #include <QtGlobal>
 
-class QLocale;
-
 // The shared value procedures: swim times and their texts, codes and their names, dates, names
 // typed by the user, clock times. All are stateless; message boxes go through the prompt layer.
 namespace kvr::basUtil {
@@ -143,7 +141,6 @@ QString ValidClockTime(const QString& text, bool* explained = nullptr);
 // The order of day and month in the user's short date: 0 month first, 1 day first, 2 year first.
 // Every numeric date typed or shown follows it (dates::userOrder).
 quint8 GetDateOrder();
-quint8 GetDateOrder(const QLocale& locale);
 
 // Where the OK and Cancel buttons of a small dialog go on its bottom panel, in twips: the buttons
 // meet at the middle of the panel.

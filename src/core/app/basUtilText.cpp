@@ -408,8 +408,6 @@ QString ValidClockTime(const QString& text, bool* explained) {
 
 quint8 GetDateOrder() { return static_cast<quint8>(dates::userOrder()); }
 
-quint8 GetDateOrder(const QLocale& locale) { return static_cast<quint8>(dates::orderOf(locale)); }
-
 OkCancelLayout LayoutOKCancel(int panelWidth) {
     OkCancelLayout layout;
     layout.okLeft = panelWidth / 2 - layout.buttonWidth;

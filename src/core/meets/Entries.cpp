@@ -82,15 +82,6 @@ QString customTimeText(qint32 score, int stroke, const QString& course, const QS
 
 } // namespace
 
-QList<EventRow> GetEntries(db::Database& database, const EntryMeet& meet, int age, const QString& sex) {
-    db::Params params;
-    const QString sql = eligibleSql(QStringLiteral("SELECT ") + eventColumns(QStringLiteral("e")), QString(), age, params, meet.Meet, sex);
-    QList<EventRow> out;
-    db::RowSet rows = database.openRowSet(sql, params);
-    for (rows.moveFirst(); !rows.eof(); rows.moveNext()) out << eventFromRow(rows);
-    return out;
-}
-
 BestTimes::BestTimes(db::Database& database, const Session& session, qint32 athlete, const QDate& since)
     : m_athlete(athlete), m_factors(session.gConvert) {
     const bool useLeadOff = session.gUseLeadOff;

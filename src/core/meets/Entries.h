@@ -50,10 +50,6 @@ struct SwimmerRow {
 // Every swimmer by last and first name, with the age for the meet.
 QList<SwimmerRow> GetAthletes(db::Database& database, const EntryMeet& meet);
 
-// The individual entry events of the meet the swimmer may swim: age within the group (no age: every
-// group) and the swimmer's sex or mixed.
-QList<EventRow> GetEntries(db::Database& database, const EntryMeet& meet, int age, const QString& sex);
-
 // A swimmer's fastest times by (distance, stroke, course), read with one query: the lowest timed
 // individual swim (lead-off legs too with the lead-off option), from meets on or after `since`
 // when it is valid.
@@ -92,8 +88,9 @@ struct EntryGridRow {
     QString customTime;
     bool exhib = false;
 };
-// The grid's rows for the swimmer: the eligible events with the swimmer's entries (one query) and
-// best times (one query).
+// The grid's rows for the swimmer: the individual entry events of the meet the swimmer may swim (age
+// within the group, no age: every group; the swimmer's sex or mixed) with the swimmer's entries (one
+// query) and best times (one query).
 QList<EntryGridRow> entryGridRows(db::Database& database, const Session& session, const EntryMeet& meet,
                                   qint32 athlete, int age, const QString& sex);
 

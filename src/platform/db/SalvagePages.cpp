@@ -149,12 +149,6 @@ bool PageFile::cellBounds(const QByteArray& page, int header, int& count, int& p
     return true;
 }
 
-bool PageFile::isTableLeaf(const QByteArray& page, quint32 number) const {
-    const int header = number == 1 ? kFileHeader : 0;
-    int count = 0, pointers = 0;
-    return page.size() == m_pageSize && bytes(page)[header] == kTableLeaf && cellBounds(page, header, count, pointers);
-}
-
 void PageFile::walkTable(quint32 root, std::vector<Mark>& marks, QList<quint32>* leaves) const {
     if (marks.size() <= m_pageCount) marks.resize(size_t(m_pageCount) + 1, Mark::Unknown);
     std::vector<quint32> pending{root};

@@ -45,9 +45,6 @@ public:
     // The bytes of page number (from 1); empty when there is no such page or it cannot be read whole.
     QByteArray page(quint32 number) const;
 
-    // True when the page holds a table leaf (type 0x0D) header whose cell pointers all lie inside it.
-    bool isTableLeaf(const QByteArray& page, quint32 number) const;
-
     // Walks the table tree from root, marking each page it enters as Tree in marks (one entry per
     // page, index = page number); a page already marked, out of range or not a sound table page is
     // not entered. The leaf pages reached are appended to leaves (when given).

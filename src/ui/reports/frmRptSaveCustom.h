@@ -22,7 +22,6 @@ public:
                      QWidget* parent = nullptr);
     ~frmRptSaveCustom() override;
 
-    int RptType() const { return m_type; }
     QString frmIndex; // the caller's place among the open windows, as the caller gives it
 
 private:

@@ -574,14 +574,6 @@ void placeAtFractions(QWidget* window, double across, double down) {
     if (window->property(kFittedProperty).toBool()) window->setProperty(kCentredAtProperty, window->pos());
 }
 
-QMargins windowFrame(const QWidget* window) { return window ? frameOf(window) : QMargins(); }
-
-void moveWindowFrame(QWidget* window, const QPoint& topLeft) {
-    if (!window) return;
-    const QMargins frame = frameOf(window);
-    placeFrame(window, QRect(topLeft, window->size().grownBy(frame)), frame);
-}
-
 void installWindowFitting() {
     static QPointer<WindowFitter> fitter;
     if (fitter || !qApp) return;

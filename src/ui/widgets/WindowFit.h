@@ -43,12 +43,6 @@ void widenForTitle(QWidget* window, const QSize& space, const QMargins& frame = 
 // whose rows (and so its columns) grew after its window was fitted.
 void widenWindowForGrid(QTableView* view);
 
-// The frame the window manager puts (or is about to put) around a top-level window: its own once known,
-// else that of another shown window of the program; before any is known, room for a usual title bar.
-QMargins windowFrame(const QWidget* window);
-// Puts a top-level window's frame, as windowFrame gives it, with its top-left corner at topLeft.
-void moveWindowFrame(QWidget* window, const QPoint& topLeft);
-
 // Puts a top-level window's frame at fractions of the screen's width and height it leaves free (0.5 and
 // 0.5 centre it), and keeps it there while the fitting sizes it anew as it shows, until it is moved.
 void placeAtFractions(QWidget* window, double across, double down);

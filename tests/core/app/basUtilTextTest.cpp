@@ -295,7 +295,13 @@ TEST_F(CodeTextTest, GetDateOrderFollowsTheShortDateFormat) {
         {QLocale(QLocale::Swedish, QLocale::Sweden), 2},
         {QLocale(QLocale::Japanese, QLocale::Japan), 2},
     };
-    for (const auto& c : cases) EXPECT_EQ(GetDateOrder(c.locale), c.order) << c.locale.name().toStdString();
+    // The order is the user's: read from the locale the program runs in.
+    const QLocale before;
+    for (const auto& c : cases) {
+        QLocale::setDefault(c.locale);
+        EXPECT_EQ(GetDateOrder(), c.order) << c.locale.name().toStdString();
+    }
+    QLocale::setDefault(before);
 }
 
 TEST_F(CodeTextTest, LayoutOKCancelMeetsAtTheMiddle) {

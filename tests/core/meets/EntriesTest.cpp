@@ -56,7 +56,9 @@ TEST_F(EntriesTest, EligibilityByAgeAndSex) {
     addEvent("MTEVENTE", meetKey, 7, {}, 200, 1, "R", "F", 99); // relays are not entered here
     auto listed = [&](int age, const char* sex) {
         QStringList out;
-        for (const EventRow& e : GetEntries(db(), meet, age, sex)) out << QString::number(e.MtEv);
+        // The rows of the swimmer's entry grid.
+        for (const EntryGridRow& r : entryGridRows(db(), session(), meet, swimmer, age, sex))
+            out << QString::number(r.event.MtEv);
         return out.join(',');
     };
     EXPECT_EQ(listed(12, "F"), "1,2,6");

@@ -4,7 +4,7 @@
 #include "ui/results/ResultsByNameStep.h"
 
 #include "core/services/Workspace.h"
-#include "platform/prompt/ScriptedPrompt.h"
+#include "support/ScriptedPrompt.h"
 #include "ui/app/frmMDI.h"
 #include "ui/athletes/AthleteListModel.h"
 #include "ui/athletes/frmAthlete.h"

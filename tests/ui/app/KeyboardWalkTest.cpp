@@ -4,7 +4,7 @@
 
 #include "core/app/Session.h"
 #include "core/services/Workspace.h"
-#include "platform/prompt/ScriptedPrompt.h"
+#include "support/ScriptedPrompt.h"
 #include "ui/app/BrowserModule.h"
 #include "ui/app/FileMenu.h"
 #include "ui/app/LinkOpener.h"

@@ -11,7 +11,7 @@
 #include "ui/athletes/frmAthlete.h"
 #include "ui/reports/engine/ReportRunner.h"
 #include "ui/widgets/DateBox.h"
-#include "platform/prompt/ScriptedPrompt.h"
+#include "support/ScriptedPrompt.h"
 #include "core/session/MenuItems.h"
 #include "support/BoxChecks.h"
 #include "support/PdfText.h"

@@ -2,7 +2,7 @@
 #include "../../core/results/ResultsTestSupport.h"
 #include "core/interchange/import/ImportLines.h"
 #include "platform/db/Database.h"
-#include "platform/prompt/ScriptedPrompt.h"
+#include "support/ScriptedPrompt.h"
 #include "ui/app/frmMDI.h"
 #include "ui/widgets/DateBox.h"
 #include "support/MenuDialogTest.h"

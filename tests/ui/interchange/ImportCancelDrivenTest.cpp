@@ -1,5 +1,5 @@
 #include "core/interchange/import/ImportTestSupport.h"
-#include "platform/prompt/ScriptedPrompt.h"
+#include "support/ScriptedPrompt.h"
 #include "core/services/Workspace.h"
 #include "platform/db/Database.h"
 #include "support/WindowTest.h"

@@ -5,7 +5,7 @@
 #include "core/interchange/import/FileInfo.h"
 #include "core/interchange/export/ExportRuns.h"
 #include "platform/db/RowSet.h"
-#include "platform/prompt/ScriptedPrompt.h"
+#include "support/ScriptedPrompt.h"
 #include "platform_gui/prompt/QtPrompt.h"
 #include "core/services/Workspace.h"
 #include "platform/archive/ZipWriter.h"

@@ -1,7 +1,7 @@
 #include "ui/meets/MeetWindowTest.h"
 #include "ui/results/ResultsByNameStep.h"
 
-#include "platform/prompt/ScriptedPrompt.h"
+#include "support/ScriptedPrompt.h"
 #include "ui/app/frmMDI.h"
 #include "ui/meets/frmEntNa.h"
 #include "ui/meets/frmEvent.h"

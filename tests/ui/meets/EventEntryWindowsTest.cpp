@@ -4,7 +4,7 @@
 #include "core/meets/Events.h"
 #include "platform/db/RowSet.h"
 #include "core/services/Workspace.h"
-#include "platform/prompt/ScriptedPrompt.h"
+#include "support/ScriptedPrompt.h"
 #include "ui/meets/frmEntNa.h"
 #include "ui/meets/frmEvent.h"
 #include "ui/widgets/MediumDate.h"

@@ -1,6 +1,6 @@
 #include "ui/meets/MeetWindowTest.h"
 
-#include "platform/prompt/ScriptedPrompt.h"
+#include "support/ScriptedPrompt.h"
 
 #include <QAction>
 #include <QListWidget>

@@ -10,7 +10,7 @@
 #include "core/services/SampleDatabase.h"
 #include "core/services/Workspace.h"
 #include "platform/grid/Twips.h"
-#include "platform/prompt/ScriptedPrompt.h"
+#include "support/ScriptedPrompt.h"
 #include "ui/meets/MeetListModel.h"
 #include "ui/meets/frmEntNa.h"
 #include "ui/meets/frmEvent.h"

@@ -9,7 +9,7 @@
 #include "core/services/SampleDatabase.h"
 #include "core/services/Workspace.h"
 #include "platform/grid/Twips.h"
-#include "platform/prompt/ScriptedPrompt.h"
+#include "support/ScriptedPrompt.h"
 #include "platform_gui/report/ReportRun.h"
 #include "ui/meets/frmMeets.h"
 #include "ui/reports/engine/ReportRunner.h"

@@ -9,7 +9,7 @@
 #include "core/services/Workspace.h"
 #include "platform/db/Database.h"
 #include "platform/grid/Twips.h"
-#include "platform/prompt/ScriptedPrompt.h"
+#include "support/ScriptedPrompt.h"
 #include "support/DataCheck.h"
 #include "support/EnterMovesOn.h"
 #include "support/StatementCount.h"

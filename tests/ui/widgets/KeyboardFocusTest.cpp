@@ -3,7 +3,7 @@
 
 #include "core/app/Session.h"
 #include "core/session/MenuItems.h"
-#include "platform/prompt/ScriptedPrompt.h"
+#include "support/ScriptedPrompt.h"
 #include "ui/app/frmMDI.h"
 
 #include <QAction>

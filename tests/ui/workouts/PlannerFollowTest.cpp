@@ -1,6 +1,6 @@
 #include "core/services/Workspace.h"
 #include "platform/db/Database.h"
-#include "platform/prompt/ScriptedPrompt.h"
+#include "support/ScriptedPrompt.h"
 #include "ui/athletes/AthleteListModel.h"
 #include "ui/athletes/frmAthlete.h"
 #include "support/WindowTest.h"

@@ -3,7 +3,7 @@
 #include "core/services/SampleDatabase.h"
 #include "core/services/Workspace.h"
 #include "platform/db/Database.h"
-#include "platform/prompt/ScriptedPrompt.h"
+#include "support/ScriptedPrompt.h"
 #include "support/MenuDialogTest.h"
 
 #include <QAbstractItemView>

@@ -1,4 +1,4 @@
-#include "platform/prompt/ScriptedPrompt.h"
+#include "support/ScriptedPrompt.h"
 
 #include <algorithm>
 
