@@ -28,6 +28,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionTitleBar>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -300,6 +301,35 @@ void WindowTest::closeFrame(QWidget* window) {
     auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
     ASSERT_NE(sub, nullptr);
     sub->close();
+    settle();
+}
+
+void WindowTest::clickTitleBar(QWidget* window, int button) {
+    auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    // The title bar as the frame lays it out: its flags and state, inside the frame's border of 4.
+    QStyleOptionTitleBar bar;
+    bar.initFrom(sub);
+    bar.subControls = QStyle::SC_All;
+    bar.titleBarFlags = sub->windowFlags();
+    bar.titleBarState = sub->windowState();
+    if (sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub) {
+        bar.state |= QStyle::State_Active;
+        bar.titleBarState |= QStyle::State_Active;
+    }
+    const int border = sub->windowFlags().testFlag(Qt::FramelessWindowHint) ? 0 : 4;
+    bar.rect = QRect(border, border, sub->width() - 2 * border,
+                     sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, sub));
+    const auto control = static_cast<QStyle::SubControl>(button);
+    const QRect rect = sub->style()->subControlRect(QStyle::CC_TitleBar, &bar, control, sub);
+    ASSERT_TRUE(rect.isValid()) << "no such button on " << window->objectName().toStdString();
+    const QPoint at = rect.center();
+    ASSERT_EQ(sub->style()->hitTestComplexControl(QStyle::CC_TitleBar, &bar, at, sub), control);
+    const ModalGuard guard("the title bar click");
+    // The pointer comes in beside the button, then onto it: the frame marks the button it is over.
+    QTest::mouseMove(sub, at - QPoint(1, 1));
+    QTest::mouseMove(sub, at);
+    QTest::mouseClick(sub, Qt::LeftButton, Qt::NoModifier, at);
     settle();
 }
 

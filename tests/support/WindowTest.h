@@ -117,6 +117,9 @@ protected:
     void activate(QWidget* window);
     // Closes the window's frame as its close button does.
     void closeFrame(QWidget* window);
+    // A mouse click on a button of the title bar of the window's frame (SC_TitleBarCloseButton,
+    // SC_TitleBarMaxButton, ...), the pointer moved onto it first as a user's hand does.
+    void clickTitleBar(QWidget* window, int button);
     // The main window takes the keyboard again when the window that had it went away (a wait window,
     // a dialog), as a window manager gives it back; the offscreen platform leaves none active.
     void backToMain();

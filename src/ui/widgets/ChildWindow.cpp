@@ -201,6 +201,10 @@ ChildWindow::ChildWindow(QWidget* window, Workspace* workspace, Follows follows)
         if (follows.testFlag(Follow::Events))
             connect(ws, &Workspace::eventsChanged, this, [this] { kindChanged(Follow::Events); });
     }
+    // The control the keyboard leaves the window from is where it comes back to.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (m_window && old && m_window->isAncestorOf(old) && !(now && m_window->isAncestorOf(now))) m_keyboard = old;
+    });
     hookFrame();
 }
 
@@ -308,6 +312,28 @@ void ChildWindow::hookFrame() {
     if (!sub || sub == m_frame) return;
     m_frame = sub;
     connect(sub, &QMdiSubWindow::aboutToActivate, this, &ChildWindow::queueActivation);
+    connect(sub, &QMdiSubWindow::aboutToActivate, this, [this] {
+        if (m_keyboardQueued) return;
+        m_keyboardQueued = true;
+        // Looked at once the frame has placed the keyboard (after the siblings' closing is through).
+        QTimer::singleShot(0, this, &ChildWindow::returnKeyboard);
+    });
+}
+
+void ChildWindow::returnKeyboard() {
+    m_keyboardQueued = false;
+    if (m_closing || !m_window || !m_frame || !m_window->isVisible()) return;
+    if (QMdiArea* area = m_frame->mdiArea(); !area || area->activeSubWindow() != m_frame) return;
+    // A control the user can click into has the keyboard by the user's choice (a click, a key); a
+    // tool button, the frame or the window itself got it by the frame's own fallback.
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || (focus != m_frame && !m_frame->isAncestorOf(focus))) return;
+    if (focus != m_frame && focus != m_window && (focus->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus) return;
+    QWidget* back = m_keyboard;
+    if (!back || back == focus || !m_window->isAncestorOf(back) || !back->isVisible() || !back->isEnabled() ||
+        back->focusPolicy() == Qt::NoFocus)
+        return;
+    back->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void ChildWindow::queueActivation() {

@@ -86,6 +86,9 @@ protected:
 
 private:
     void hookFrame();
+    // Once the window is the active child again, the keyboard goes back to the control that had it
+    // when the window was left, where the frame handed it to a tool button or kept it itself.
+    void returnKeyboard();
     void queueActivation();
     void runActivation();
     void changed(Follow what);
@@ -111,6 +114,8 @@ private:
     quint64 m_shownSerial = 0; // the commits up to this one are shown
     QShortcut* m_altC = nullptr;
     QPointer<QMdiSubWindow> m_frame;
+    QPointer<QWidget> m_keyboard; // the control that had the keyboard when the window was last left
+    bool m_keyboardQueued = false;
     bool m_closing = false;
     bool m_discard = false; // closing because what it showed is gone: nothing is committed
     bool m_activationQueued = false;

@@ -239,12 +239,26 @@ public:
         QWidget* window = events();
         ASSERT_NE(window, nullptr);
         pick(window, QStringLiteral("SSOType"), kind);
-        auto* grid = find<QTableView>(window, QStringLiteral("TDBGEvents"));
-        const int row = int(column(grid, 0).indexOf(QString::number(number)));
-        ASSERT_GE(row, 0) << number;
-        clickCell(grid, row, 0);
+        eventCellClicked(window, QStringLiteral("TDBGEvents"), number, 0);
+        ASSERT_FALSE(HasFatalFailure());
         click(tool(window, button));
         settle();
+    }
+    // The Meet Browser's window W on the meet Spring (command as meetCommand), with a click on the
+    // cell of event number in the given column of its grid.
+    template <class W> void eventCellClicked(int command, const QString& grid, int number, int cell) {
+        meetCommand(command);
+        QWidget* window = openWindow<W>();
+        ASSERT_NE(window, nullptr);
+        eventCellClicked(window, grid, number, cell);
+    }
+    // A click on the cell of event number (its first column) in the given column of window's grid.
+    void eventCellClicked(QWidget* window, const QString& grid, int number, int cell) {
+        auto* view = find<QTableView>(window, grid);
+        ASSERT_NE(view, nullptr);
+        const int row = int(column(view, 0).indexOf(QString::number(number)));
+        ASSERT_GE(row, 0) << number;
+        clickCell(view, row, cell);
     }
 
     // A results file of Ann's, a 200 Free at a meet of its own, chosen in File > Import > Meet Results
@@ -367,26 +381,15 @@ const WalkCase kCommands[] = {
     // A time typed for event 3 in Results by Name.
     {"ResultAdded",
      [](FollowWalkTest& t) {
-         t.meetCommand(5);
-         QWidget* byName = t.openWindow<frmResNa>();
-         ASSERT_NE(byName, nullptr);
-         auto* grid = FollowWalkTest::find<QTableView>(byName, QStringLiteral("TDBGMtEvents"));
-         const int row = int(FollowWalkTest::column(grid, 0).indexOf(QStringLiteral("3")));
-         ASSERT_GE(row, 0);
-         FollowWalkTest::clickCell(grid, row, ResNaEventModel::FinalTime);
+         t.eventCellClicked<frmResNa>(5, QStringLiteral("TDBGMtEvents"), 3, ResNaEventModel::FinalTime);
+         ASSERT_FALSE(t.HasFatalFailure());
          FollowWalkTest::type(QStringLiteral("31.50"));
          FollowWalkTest::key(Qt::Key_Return);
      }},
     // Ann entered in entry event 2 in Entries by Name.
     {"EntryAdded",
      [](FollowWalkTest& t) {
-         t.meetCommand(4);
-         QWidget* entries = t.openWindow<frmEntNa>();
-         ASSERT_NE(entries, nullptr);
-         auto* grid = FollowWalkTest::find<QTableView>(entries, QStringLiteral("TDBGEntry"));
-         const int row = int(FollowWalkTest::column(grid, 0).indexOf(QStringLiteral("2")));
-         ASSERT_GE(row, 0);
-         FollowWalkTest::clickCell(grid, row, EntryGridModel::Entered);
+         t.eventCellClicked<frmEntNa>(4, QStringLiteral("TDBGEntry"), 2, EntryGridModel::Entered);
      }},
     // A meet type added in Set-up > Meet Types.
     {"MeetTypeAdded",

@@ -11,6 +11,11 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSet>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMdiSubWindow>
+#include <QStyle>
+#include <QTableView>
 #include <QTest>
 
 using namespace kvr;
@@ -146,5 +151,64 @@ TEST_F(KeyboardFocusTest, TheChildWindowLeftActiveTakesTheKeyboard) {
     QWidget* at = QApplication::focusWidget();
     EXPECT_TRUE(at && browser->isAncestorOf(at)) << (at ? at->objectName().toStdString() : "none");
 }
+
+// The windows a user opened from the Meet Browser, tiled by its Window menu, then closed by the close
+// buttons of their title bars: the browser, maximized, has the keyboard in its list (Down moves to the
+// next meet), never on its tool bar. On the workspace of a small screen and of a laptop's.
+class SiblingsCloseTest : public KeyboardFocusTest, public ::testing::WithParamInterface<QSize> {
+protected:
+    QSize mainWindowSize() const override { return GetParam(); }
+};
+
+TEST_P(SiblingsCloseTest, TheWindowLeftActiveKeepsTheKeyboardInItsList) {
+    openDemo();
+    key(Qt::Key_M, Qt::AltModifier);
+    backToMain();
+    QWidget* browser = activeChild();
+    ASSERT_NE(browser, nullptr);
+    ASSERT_EQ(browser->objectName(), QStringLiteral("frmMeets"));
+    auto* list = find<QTableView>(browser, QStringLiteral("TDBGMeets"));
+    const auto where = [] { return focused() ? focused()->objectName().toStdString() : std::string("nowhere"); };
+    const auto inList = [&] {
+        QWidget* at = focused();
+        return at == list || at == find<QTableView>(browser, QStringLiteral("TDBGMeetsFixed"));
+    };
+    ASSERT_TRUE(inList());
+    key(Qt::Key_V, Qt::AltModifier);
+    backToMain();
+    QWidget* events = activeChild();
+    ASSERT_TRUE(events && events->objectName() == QStringLiteral("frmEvent"));
+    activate(browser);
+    key(Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+    backToMain();
+    QWidget* entries = activeChild();
+    ASSERT_TRUE(entries && entries->objectName() == QStringLiteral("frmEntNa"));
+    activate(browser);
+    key(Qt::Key_W, Qt::AltModifier);
+    auto* windowMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(windowMenu, nullptr);
+    QTest::keyClick(windowMenu, Qt::Key_T); // the open menu takes the keys
+    settle();
+    ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+    const QRect area = main().mdiArea()->viewport()->rect();
+    for (QWidget* w : {browser, events, entries}) EXPECT_TRUE(area.contains(w->parentWidget()->geometry()));
+
+    clickTitleBar(events, QStyle::SC_TitleBarCloseButton);
+    clickTitleBar(entries, QStyle::SC_TitleBarCloseButton);
+    ASSERT_EQ(childWindows(), QList<QWidget*>({browser}));
+    EXPECT_TRUE(inList()) << where();
+    clickTitleBar(browser, QStyle::SC_TitleBarMaxButton);
+    ASSERT_TRUE(browser->parentWidget()->isMaximized());
+    ASSERT_TRUE(inList()) << where();
+    const int row = list->currentIndex().row();
+    key(Qt::Key_Down);
+    EXPECT_EQ(list->currentIndex().row(), row + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Workspaces, SiblingsCloseTest, ::testing::Values(QSize(800, 600), QSize(1280, 800)),
+                         [](const auto& info) {
+                             const QSize size = info.param;
+                             return QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString();
+                         });
 
 } // namespace
