@@ -979,7 +979,9 @@ protected:
         if (FormKeys::defaultButton(window))
             for (int f = 0; f < OpeningKeys::enterFields(window).size(); ++f)
                 out.presses << Press{-1, Press::EnterInField, {}, f};
-        QList<QWidget*> reached{start};
+        // Held as guarded pointers: a cell editor Tab passed through goes as the grid is left.
+        QList<QPointer<QWidget>> reached{start};
+        const QPointer<QWidget> guard(window), first(start);
         bool round = false;
         for (int i = 0; i < 300; ++i) {
             Base::key(Qt::Key_Tab);
@@ -997,10 +999,13 @@ protected:
         }
         if (!round && out.problems.isEmpty()) {
             QStringList names;
-            for (int i = 0; i < reached.size() && i < 40; ++i) names << reached[i]->objectName();
-            out.problems
-                << QStringLiteral("Tab does not come round to %1 (%2)").arg(start->objectName(), names.join(' '));
+            for (int i = 0; i < reached.size() && i < 40; ++i)
+                if (reached[i]) names << reached[i]->objectName();
+            out.problems << QStringLiteral("Tab does not come round to %1 (%2)")
+                                .arg(first ? first->objectName() : QStringLiteral("a control gone"), names.join(' '));
         }
+        if (!guard) return out;
+        reached.removeAll(nullptr);
         // Commands of the window's own menus.
         QStringList commands;
         for (QMenuBar* bar : window->findChildren<QMenuBar*>())
@@ -1057,11 +1062,14 @@ protected:
         for (int i = 0; i < Deeper::doubleClicked(window).size(); ++i)
             out.presses << Press{-1, Press::EnterInList, {}, i};
         out.problems << gridProblems(window);
+        if (!guard) return {out.problems << QStringLiteral("the window went as its grids were walked"), {}};
         // The keys the controls hold: those that stand in for a drag or a click on a heading or a
         // picture, and those that click a button.
         QList<std::pair<QAbstractButton*, QKeySequence>> clicked;
         out.problems << MouseKeys::problems(window, &clicked);
+        if (!guard) return {out.problems << QStringLiteral("the window went as its controls' keys were pressed"), {}};
         out.problems << OpeningKeys::menuKeyProblems(window);
+        if (!guard) return {out.problems << QStringLiteral("the window went as its menu keys were pressed"), {}};
         for (const Unpressed& u : unpressed) {
             QAbstractButton* b = u.button;
             if (!b) continue;

@@ -224,7 +224,7 @@ protected:
         });
     }
     // The checks of the walk on a window a step opened (support/WindowsOfWindows.h), once the keyboard
-    // is in it: where it starts, Enter in its fields, Alt+C; found gets what is wrong.
+    // is in it (Enter last, as it goes: OpeningKeys::enterEach); found gets what is wrong.
     void lookByKeys(QWidget* window, QStringList& found) {
         kvrtest::FormKeys::lookedAt() << window->objectName();
         // A window shown while a command works (a wait window) holds nothing the keyboard must reach.
