@@ -17,7 +17,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMap>
 #include <QMenu>
 #include <QMessageBox>
 #include <QToolBar>
@@ -155,24 +157,26 @@ struct FormKeys {
         static QStringList problems;
         return problems;
     }
-    // True the first time a window of that name is looked at.
+    // True the first time a modal window of that name is met (then noted as looked at).
     static bool lookAtModal(QWidget* modal) {
         static QSet<QString> seen;
         if (qobject_cast<QMessageBox*>(modal) || modal->inherits("QFileDialog") || seen.contains(modal->objectName()))
             return false;
         seen << modal->objectName();
         lookedAt() << modal->objectName();
-        for (const QString& p : startProblems(modal, modal->focusWidget()) + defaultProblems(modal))
-            modalProblems() << modal->objectName() + QStringLiteral(" (opened by a button): ") + p;
         return true;
     }
 };
 
 // While it lives, every popup and every modal window but keep that shows is closed at once, as a
-// user who dismisses whatever a pressed button opens.
+// user who dismisses whatever a pressed button opens. Where keep is given, the windows under it (those
+// shown as it was made) stay too: a window keep's press closed leaves its opener to the one who made it.
 class ModalCloser {
 public:
     explicit ModalCloser(QWidget* keep = nullptr) : m_keep(keep) {
+        if (keep)
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->isVisible() && top != keep) m_under << top;
         m_timer.setInterval(5);
         QObject::connect(&m_timer, &QTimer::timeout, [this] { closeOne(); });
         m_timer.start();
@@ -185,6 +189,7 @@ private:
     inline void closeOne();
     QTimer m_timer;
     QPointer<QWidget> m_keep;
+    QList<QPointer<QWidget>> m_under;
     int m_waited = 0;
     int m_closed = 0;
     int m_modals = 0;
@@ -548,22 +553,36 @@ struct MenuKeys {
             return false;
         const QKeySequence access = QKeySequence::mnemonic(it.title->text());
         if (access.isEmpty()) return false;
-        // A busy machine may deliver the window's activation after the keys: the keys go again once
-        // the events now queued are handled (nothing was chosen when a try fails).
-        if (runOnce(window, it, access)) return true;
-        while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-        QTest::qWait(100);
-        if (!window->isVisible()) return false;
-        window->activateWindow();
-        return runOnce(window, it, access);
+        if (!ready(window)) return false;
+        return runOnce(it, access);
     }
-    static bool runOnce(QWidget* window, const Item& it, const QKeySequence& access) {
-        QWidget* focus = QApplication::focusWidget();
-        if (!focus || !window->isAncestorOf(focus)) {
-            window->setFocus(Qt::TabFocusReason);
-            focus = QApplication::focusWidget();
+    // Waits until keys pressed reach window: the window that holds it active, the frame of a child
+    // window the active one of its area, the keyboard inside it. An access key both a child window's and
+    // the main window's menus claim (the planner's Set&ups, the main Set-&up) is the child's only once
+    // its frame is active: before, the two menu bars would take it in turns.
+    static bool ready(QWidget* window) {
+        if (!window->isVisible()) return false;
+        QWidget* top = window->window();
+        if (QApplication::activeWindow() != top) {
+            top->activateWindow();
+            QApplication::setActiveWindow(top);
+            if (!QTest::qWaitFor([top] { return QApplication::activeWindow() == top; }, 2000)) return false;
         }
-        if (!focus) return false;
+        for (QWidget* w = window; w && w != top; w = w->parentWidget())
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(w); sub && sub->mdiArea()) {
+                QMdiArea* area = sub->mdiArea();
+                if (area->activeSubWindow() != sub) area->setActiveSubWindow(sub);
+                if (!QTest::qWaitFor([area, sub] { return area->activeSubWindow() == sub; }, 2000)) return false;
+            }
+        const auto inside = [window] {
+            QWidget* focus = QApplication::focusWidget();
+            return focus && (focus == window || window->isAncestorOf(focus));
+        };
+        if (!inside()) window->setFocus(Qt::TabFocusReason);
+        return QTest::qWaitFor(inside, 2000);
+    }
+    static bool runOnce(const Item& it, const QKeySequence& access) {
+        QWidget* focus = QApplication::focusWidget();
         // No event loop runs between the keys: the menu stays open until its item is chosen.
         QTest::keyClick(focus, access[0].key(), Qt::AltModifier);
         if (it.title == it.item) return true;
@@ -668,6 +687,201 @@ struct Deeper {
     }
 };
 
+// The checks every window gets once the keyboard is in it, whichever way it opened (from a menu, from
+// another window's menu or button, once a file is chosen): where the keyboard starts, Enter in a form
+// without a default button, and the access keys of its menus (Alt+C included), none taken by a key
+// that closes the window, each opening its own menu every time it is pressed.
+struct OpeningKeys {
+    static QStringList look(QWidget* window, const QWidget* start) {
+        return FormKeys::startProblems(window, start) + FormKeys::defaultProblems(window) + menuKeyProblems(window);
+    }
+    // The access keys, then Alt+C; the keyboard goes back where it was.
+    static QStringList menuKeyProblems(QWidget* window) {
+        const QPointer<QWidget> before = QApplication::focusWidget();
+        QStringList out = accessKeyProblems(window);
+        if (window->isVisible()) out << altCProblems(window);
+        // A menu closed here leaves the platform without an active window, as a window manager would not.
+        if (!window->isVisible() || !MenuKeys::ready(window)) return out;
+        if (before && FormKeys::usable(before)) before->setFocus(Qt::OtherFocusReason);
+        return out;
+    }
+
+    // A control that closes the window (its text or tip starts with Cancel, Close, Exit or Quit).
+    static bool closing(const QString& text) {
+        static const QRegularExpression leaving(QStringLiteral("^(cancel|close|exit|quit)\\b"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        return leaving.match(QString(text).remove(QLatin1Char('&')).trimmed()).hasMatch();
+    }
+    struct Holder {
+        QString name;
+        bool closes = false, menu = false, ownKey = false; // ownKey: it has a key of its own besides
+    };
+    // The access keys of window's menu bars, buttons, labels and tabs, each with what holds it (the
+    // closing Alt+C where no command of the window takes that key).
+    static QMap<QKeySequence, QList<Holder>> accessKeys(QWidget* window) {
+        QMap<QKeySequence, QList<Holder>> held;
+        const auto own = [window](const QWidget* w) {
+            return w->window() == window->window() && w->isVisibleTo(window) && w->isEnabled();
+        };
+        const auto add = [&held](const QString& text, Holder h) {
+            if (const QKeySequence key = QKeySequence::mnemonic(text); !key.isEmpty()) held[key] << h;
+        };
+        for (QMenuBar* bar : window->findChildren<QMenuBar*>())
+            if (own(bar))
+                for (QAction* a : bar->actions())
+                    if (a->isVisible() && !a->isSeparator())
+                        add(a->text(), {QString(a->text()).remove(QLatin1Char('&')), !a->menu() && closing(a->text()),
+                                        true, !a->shortcut().isEmpty()});
+        for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+            if (own(b)) add(b->text(), {FormKeys::nameOf(b), closing(b->text()) || closing(b->toolTip())});
+        for (QLabel* l : window->findChildren<QLabel*>())
+            if (own(l) && l->buddy()) add(l->text(), {FormKeys::nameOf(l->buddy())});
+        const QKeySequence altC(Qt::ALT | Qt::Key_C);
+        if (!qobject_cast<QMainWindow*>(window) && !kvr::altCTaken(window))
+            held[altC] << Holder{QStringLiteral("the closing Alt+C"), true};
+        return held;
+    }
+    // An access key of the window's menus that a closing key takes, or that another control shares
+    // where neither has a key of its own besides; then each menu of the bar, opened by its access key
+    // twice, opens each time and the window stays.
+    static QStringList accessKeyProblems(QWidget* window) {
+        QStringList out;
+        const QMap<QKeySequence, QList<Holder>> held = accessKeys(window);
+        for (auto it = held.cbegin(); it != held.cend(); ++it) {
+            const QList<Holder>& hs = it.value();
+            if (hs.size() < 2 || std::none_of(hs.begin(), hs.end(), [](const Holder& h) { return h.menu; })) continue;
+            QStringList names;
+            int closes = 0, keyless = 0;
+            for (const Holder& h : hs) {
+                names << h.name;
+                closes += h.closes;
+                keyless += !h.ownKey;
+            }
+            const QString key = it.key().toString(QKeySequence::NativeText);
+            if (closes > 0 && closes < hs.size() && keyless > 1)
+                out << QStringLiteral("%1 of a menu is taken by a closing key (%2)")
+                           .arg(key, names.join(QStringLiteral(", ")));
+            else if (closes == 0 && keyless > 1)
+                out << QStringLiteral("%1 is the access key of %2, none with a key of its own")
+                           .arg(key, names.join(QStringLiteral(" and ")));
+        }
+        for (QMenuBar* bar : window->findChildren<QMenuBar*>()) {
+            if (bar->window() != window->window() || !bar->isVisibleTo(window)) continue;
+            for (QAction* title : bar->actions()) {
+                const QKeySequence access = QKeySequence::mnemonic(title->text());
+                if (!title->menu() || !title->isVisible() || !title->isEnabled() || access.isEmpty()) continue;
+                for (int time = 1; time <= 2 && window->isVisible(); ++time) {
+                    if (!MenuKeys::ready(window)) return out << QStringLiteral("the keys do not reach the window");
+                    QSignalSpy shows(title->menu(), &QMenu::aboutToShow);
+                    bool asked = false;
+                    {
+                        MouseKeys::CloseRefused refused(window);
+                        QTest::keyClick(QApplication::focusWidget(), access[0].key(), Qt::AltModifier);
+                        asked = refused.asked;
+                        while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+                        MouseKeys::wait();
+                        asked = asked || refused.asked;
+                    }
+                    if (shows.count() != 1 || asked) {
+                        out << QStringLiteral("%1 pressed a %2 time does not open the menu %3%4")
+                                   .arg(access.toString(QKeySequence::NativeText),
+                                        time == 1 ? QStringLiteral("first") : QStringLiteral("second"),
+                                        QString(title->text()).remove(QLatin1Char('&')),
+                                        asked ? QStringLiteral(" (the window is asked to close)") : QString());
+                        break;
+                    }
+                }
+            }
+        }
+        return out;
+    }
+    // Where an item of window's own menu bar has Alt+C as its access key, Alt+C runs it and leaves the
+    // window open (the closing key elsewhere).
+    static QStringList altCProblems(QWidget* window) {
+        const QList<QAction*> items = MenuKeys::altCItems(window);
+        if (items.isEmpty() || !items.first()->isEnabled()) return {};
+        QAction* item = items.first();
+        QSignalSpy runs(item, &QAction::triggered);
+        const QList<QWidget*> windows = MouseKeys::windowsBeside(window);
+        bool closing = false;
+        {
+            MouseKeys::CloseRefused refused(window);
+            ModalCloser closer(window->isWindow() && window->isModal() ? window : nullptr);
+            if (!MenuKeys::ready(window)) return {QStringLiteral("the keys do not reach the window")};
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+            for (int t = 0; t < 20 && runs.count() == 0 && !refused.asked; ++t) QTest::qWait(25);
+            closing = refused.asked;
+        }
+        for (QWidget* w : MouseKeys::windowsBeside(window))
+            if (!windows.contains(w)) w->close();
+        MouseKeys::wait();
+        if (runs.count() == 1 && !closing && window->isVisible()) return {};
+        return {QStringLiteral("Alt+C closes the window instead of running \"%1\"")
+                    .arg(QString(item->text()).remove(QLatin1Char('&')).trimmed())};
+    }
+
+    // The controls of window where Enter presses its default button, where it has one: its one-line
+    // fields, and in a window of its own its lists and grids whose double click does nothing.
+    static QList<QWidget*> enterFields(QWidget* window) {
+        QList<QWidget*> out = FormKeys::oneLineFields(window);
+        if (!window->isWindow()) return out;
+        const QList<QAbstractItemView*> acting = Deeper::doubleClicked(window);
+        for (QAbstractItemView* v : window->findChildren<QAbstractItemView*>())
+            if (FormKeys::usable(v) && v->window() == window && (v->focusPolicy() & Qt::TabFocus) &&
+                !acting.contains(v))
+                out << v;
+        return out;
+    }
+    // Enter in field (the keyboard there), and on along the way where Enter moves on as Tab does, presses
+    // ok exactly once; else what is wrong.
+    static QString enterPresses(QWidget* window, QWidget* field, QPushButton* ok) {
+        QPointer<QWidget> guard(window);
+        QSignalSpy clicks(ok, &QAbstractButton::clicked);
+        const QString name = FormKeys::nameOf(ok), in = FormKeys::nameOf(field);
+        {
+            ModalCloser closer(window->isModal() ? window : nullptr);
+            for (int t = 0; t < 30 && clicks.count() == 0 && guard && guard->isVisible(); ++t) {
+                QWidget* focus = QApplication::focusWidget();
+                if (!focus || !window->isAncestorOf(focus)) break;
+                QTest::keyClick(focus, Qt::Key_Return);
+                for (int w = 0; w < 4 && clicks.count() == 0; ++w) QTest::qWait(10);
+            }
+            QTest::qWait(20);
+        }
+        if (clicks.count() == 1) return {};
+        return QStringLiteral("Enter in %1 presses the default button %2 %3 times").arg(in, name).arg(clicks.count());
+    }
+    // Enter in a window another window opened, as the last keys before it goes: on the current row of
+    // each list whose double click acts it acts; in each grid and one-line field of a form with a default
+    // button it presses that button once (the press may close the window: the next are left).
+    static QStringList enterEach(QWidget* window) {
+        QStringList out;
+        // A dialog of Qt's own (the printer's) keeps its own default.
+        if (!QByteArray(window->metaObject()->className()).startsWith("kvr::")) return out;
+        QPointer<QWidget> guard(window);
+        for (QAbstractItemView* list : Deeper::doubleClicked(window)) {
+            if (!guard || !guard->isVisible()) return out;
+            if (!list->currentIndex().isValid()) {
+                list->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(list, Qt::Key_Down);
+            }
+            out << Deeper::enterInList(window, list);
+        }
+        if (!guard || !guard->isVisible() || !window->isWindow()) return out;
+        QList<QPointer<QWidget>> fields;
+        for (QWidget* f : enterFields(window)) fields << f;
+        for (const QPointer<QWidget>& field : fields) {
+            QPushButton* ok = FormKeys::defaultButton(window);
+            if (!guard || !guard->isVisible() || !ok || !field || !FormKeys::usable(field)) return out;
+            field->setFocus(Qt::TabFocusReason);
+            QWidget* in = QApplication::focusWidget();
+            if (!in || (in != field && !field->isAncestorOf(in))) continue;
+            if (const QString p = enterPresses(window, field, ok); !p.isEmpty()) out << p;
+        }
+        return out;
+    }
+};
+
 void ModalCloser::closeOne() {
     if (m_looking) return;
     if (QWidget* popup = QApplication::activePopupWidget()) {
@@ -676,14 +890,17 @@ void ModalCloser::closeOne() {
         return;
     }
     QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || modal == m_keep || !modal->isVisible()) return;
+    if (!modal || modal == m_keep || !modal->isVisible() || m_under.contains(modal)) return;
     // The window is looked at once its keyboard is placed (a moment after it shows).
     if (!modal->focusWidget() && ++m_waited < 40) return;
     m_waited = 0;
     m_looking = true;
-    if (FormKeys::lookAtModal(modal))
-        for (const QString& p : MouseKeys::problems(modal) + Deeper::pressEach(modal))
+    if (FormKeys::lookAtModal(modal)) {
+        QStringList found = OpeningKeys::look(modal, modal->focusWidget());
+        found << MouseKeys::problems(modal) << Deeper::pressEach(modal) << OpeningKeys::enterEach(modal);
+        for (const QString& p : found)
             FormKeys::modalProblems() << modal->objectName() + QStringLiteral(" (opened by a button): ") + p;
+    }
     m_looking = false;
     ++m_closed;
     ++m_modals;
@@ -706,7 +923,7 @@ protected:
         int button = 0;
         enum How { Enter, AccessKey, OwnKey, EnterInField, Command, MenuItem, EnterInList } how = Enter;
         QKeySequence key;
-        int field = -1; // EnterInField: the index of the field among the window's one-line fields
+        int field = -1; // EnterInField: the index of the field among those where Enter presses OK
     };                  // Command: button is the index of the command among the window's keyed commands;
                         // MenuItem: of the item among its menus' items (MenuKeys); EnterInList: field is
                         // the index of the list among those whose double click acts
@@ -760,9 +977,11 @@ protected:
         if (!start || !window->isAncestorOf(start)) return {{QStringLiteral("the keyboard is not in the window")}, {}};
         out.problems << FormKeys::startProblems(window, start) << FormKeys::defaultProblems(window);
         if (FormKeys::defaultButton(window))
-            for (int f = 0; f < FormKeys::oneLineFields(window).size(); ++f)
+            for (int f = 0; f < OpeningKeys::enterFields(window).size(); ++f)
                 out.presses << Press{-1, Press::EnterInField, {}, f};
-        QList<QWidget*> reached{start};
+        // Held as guarded pointers: a cell editor Tab passed through goes as the grid is left.
+        QList<QPointer<QWidget>> reached{start};
+        const QPointer<QWidget> guard(window), first(start);
         bool round = false;
         for (int i = 0; i < 300; ++i) {
             Base::key(Qt::Key_Tab);
@@ -780,10 +999,13 @@ protected:
         }
         if (!round && out.problems.isEmpty()) {
             QStringList names;
-            for (int i = 0; i < reached.size() && i < 40; ++i) names << reached[i]->objectName();
-            out.problems
-                << QStringLiteral("Tab does not come round to %1 (%2)").arg(start->objectName(), names.join(' '));
+            for (int i = 0; i < reached.size() && i < 40; ++i)
+                if (reached[i]) names << reached[i]->objectName();
+            out.problems << QStringLiteral("Tab does not come round to %1 (%2)")
+                                .arg(first ? first->objectName() : QStringLiteral("a control gone"), names.join(' '));
         }
+        if (!guard) return out;
+        reached.removeAll(nullptr);
         // Commands of the window's own menus.
         QStringList commands;
         for (QMenuBar* bar : window->findChildren<QMenuBar*>())
@@ -840,10 +1062,14 @@ protected:
         for (int i = 0; i < Deeper::doubleClicked(window).size(); ++i)
             out.presses << Press{-1, Press::EnterInList, {}, i};
         out.problems << gridProblems(window);
+        if (!guard) return {out.problems << QStringLiteral("the window went as its grids were walked"), {}};
         // The keys the controls hold: those that stand in for a drag or a click on a heading or a
         // picture, and those that click a button.
         QList<std::pair<QAbstractButton*, QKeySequence>> clicked;
         out.problems << MouseKeys::problems(window, &clicked);
+        if (!guard) return {out.problems << QStringLiteral("the window went as its controls' keys were pressed"), {}};
+        out.problems << OpeningKeys::menuKeyProblems(window);
+        if (!guard) return {out.problems << QStringLiteral("the window went as its menu keys were pressed"), {}};
         for (const Unpressed& u : unpressed) {
             QAbstractButton* b = u.button;
             if (!b) continue;
@@ -864,31 +1090,7 @@ protected:
             }
             if (!ok) out.problems << unreached(b);
         }
-        out.problems << altCProblems(window);
         return out;
-    }
-    // Where an item of window's own menu bar has Alt+C as its access key, Alt+C runs it and leaves the
-    // window open (the closing key elsewhere).
-    static QStringList altCProblems(QWidget* window) {
-        const QList<QAction*> items = MenuKeys::altCItems(window);
-        if (items.isEmpty() || !items.first()->isEnabled()) return {};
-        QAction* item = items.first();
-        QSignalSpy runs(item, &QAction::triggered);
-        const QList<QWidget*> windows = MouseKeys::windowsBeside(window);
-        bool closing = false;
-        {
-            MouseKeys::CloseRefused refused(window);
-            ModalCloser closer(window->isWindow() && window->isModal() ? window : nullptr);
-            if (!window->isAncestorOf(Base::focused())) window->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(Base::focused() ? Base::focused() : window, Qt::Key_C, Qt::AltModifier);
-            for (int t = 0; t < 20 && runs.count() == 0 && !refused.asked; ++t) QTest::qWait(25);
-            closing = refused.asked;
-        }
-        for (QWidget* w : MouseKeys::windowsBeside(window))
-            if (!windows.contains(w)) w->close();
-        Base::settle();
-        if (runs.count() == 1 && !closing && window->isVisible()) return {};
-        return {QStringLiteral("Alt+C closes the window instead of running \"%1\"").arg(plain(item->text()))};
     }
     // A button Tab stops on (a button inside a control Tab reaches, such as a date box's, is not).
     static bool r_focusable(const QAbstractButton* b) { return b->focusPolicy() & Qt::TabFocus; }
@@ -975,7 +1177,7 @@ protected:
     // Enter in the field of that index (and on along the way Enter moves on, where the form moves on)
     // presses the form's default button exactly once.
     static void enterInField(QWidget* window, int index, QStringList& problems) {
-        const QList<QWidget*> fields = FormKeys::oneLineFields(window);
+        const QList<QWidget*> fields = OpeningKeys::enterFields(window);
         QPushButton* ok = FormKeys::defaultButton(window);
         if (index >= fields.size() || !ok) {
             ++pressesLeft();
@@ -987,27 +1189,13 @@ protected:
             ++pressesLeft();
             return;
         }
-        QPointer<QWidget> guard(window);
-        QSignalSpy clicks(ok, &QAbstractButton::clicked);
-        const QString name = FormKeys::nameOf(ok), in = FormKeys::nameOf(field);
-        {
-            ModalCloser closer(window->isModal() ? window : nullptr);
-            for (int t = 0; t < 30 && clicks.count() == 0 && guard && guard->isVisible(); ++t) {
-                if (!window->isAncestorOf(Base::focused())) break;
-                Base::key(Qt::Key_Return);
-                for (int w = 0; w < 4 && clicks.count() == 0; ++w) QTest::qWait(10);
-            }
-            QTest::qWait(20);
-        }
+        const QString problem = OpeningKeys::enterPresses(window, field, ok);
         for (QWidget* top : QApplication::topLevelWidgets())
             if (top->isVisible() && top != window->window() && top->windowType() != Qt::Popup &&
                 !qobject_cast<QMainWindow*>(top))
                 top->close();
         Base::settle();
-        if (clicks.count() != 1)
-            problems << QStringLiteral("Enter in %1 presses the default button %2 %3 times")
-                            .arg(in, name)
-                            .arg(clicks.count());
+        if (!problem.isEmpty()) problems << problem;
     }
 
     // The key of a command of window's own menus runs it once; a window it opens is looked at

@@ -342,8 +342,8 @@ bool frmEvntAdd::keyPreview(int key) {
     case Qt::Key_Escape: reject(); return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        SaveEvent();
-        m_changed = false;
+        // As a click on OK (never disabled) does.
+        cmdSave[0]->click();
         return true;
     default: return false;
     }

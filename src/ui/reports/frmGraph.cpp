@@ -190,6 +190,7 @@ bool frmGraph::eventFilter(QObject* watched, QEvent* event) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const auto plain = key->modifiers() & ~Qt::KeypadModifier;
         if (plain == Qt::NoModifier && stepSelection(key->key())) return true;
+        if (plain != Qt::NoModifier && turnOrMoveByKey(key->key(), plain)) return true;
     } else if (watched == RVChart->viewport()) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:

@@ -90,6 +90,9 @@ private:
     bool stepSelection(int key);
     // Ctrl and a drag of the mouse over a 3D chart turn it as the rotation buttons do.
     bool rotateByMouse(QEvent* event);
+    // The keys in place of those drags on the chart: Ctrl and an arrow turn a 3D chart as a rotation
+    // button does, Shift and an arrow move the legend, Ctrl+Shift and an arrow size it by its corner.
+    bool turnOrMoveByKey(int key, Qt::KeyboardModifiers modifiers);
     // The legend of the bar layout sits in the right fifth of the chart until the user moves it.
     void placeLegend();
     // A drag on the legend moves it, a drag at one of its corners resizes it; a click without a drag

@@ -490,6 +490,39 @@ bool frmGraph::rotateByMouse(QEvent* event) {
     }
 }
 
+bool frmGraph::turnOrMoveByKey(int key, Qt::KeyboardModifiers modifiers) {
+    const int across = key == Qt::Key_Left ? -1 : key == Qt::Key_Right ? 1 : 0;
+    const int down = key == Qt::Key_Up ? -1 : key == Qt::Key_Down ? 1 : 0;
+    if (across == 0 && down == 0) return false;
+    if (modifiers == Qt::ControlModifier) {
+        // Right turns and Down tilts as the mouse dragged right or down does, by a rotation button's step.
+        if (!m_3d) return false;
+        m_rotation += 10 * across;
+        m_elevation += 10 * down;
+        applyLook();
+        return true;
+    }
+    const bool move = modifiers == Qt::ShiftModifier;
+    if (!move && modifiers != (Qt::ControlModifier | Qt::ShiftModifier)) return false;
+    QChart* chart = RVChart->chart();
+    QLegend* legend = chart ? chart->legend() : nullptr;
+    if (!legend || !legend->isVisible() || legend->isAttachedToChart()) return false;
+    // Ten pixels a key, the legend kept on the chart as a drag keeps it.
+    const QRectF room(QPointF(0, 0), chart->size());
+    QRectF r = legend->geometry();
+    if (move) {
+        r.moveTopLeft(QPointF(std::clamp(r.left() + 10 * across, 0.0, std::max(0.0, room.width() - r.width())),
+                              std::clamp(r.top() + 10 * down, 0.0, std::max(0.0, room.height() - r.height()))));
+    } else {
+        const qreal least = 30;
+        r.setRight(std::clamp(r.right() + 10 * across, r.left() + least, std::max(r.left() + least, room.width())));
+        r.setBottom(std::clamp(r.bottom() + 10 * down, r.top() + least, std::max(r.top() + least, room.height())));
+    }
+    legend->setGeometry(r);
+    legend->update();
+    return true;
+}
+
 bool frmGraph::dragLegend(QEvent* event) {
     QChart* chart = RVChart->chart();
     QLegend* legend = chart ? chart->legend() : nullptr;

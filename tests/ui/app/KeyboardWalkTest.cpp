@@ -201,11 +201,11 @@ protected:
                 m_gridsOf << sub->widget()->objectName();
                 activate(sub->widget());
                 kvrtest::FormKeys::lookedAt() << sub->widget()->objectName();
-                QStringList found = kvrtest::FormKeys::startProblems(sub->widget(), focused()) +
-                                    kvrtest::FormKeys::defaultProblems(sub->widget()) + altCProblems(sub->widget());
+                QStringList found = kvrtest::OpeningKeys::look(sub->widget(), focused());
                 found << gridProblems(sub->widget()) << kvrtest::MouseKeys::problems(sub->widget());
-                // Then its buttons and menu items, so that the windows they open are looked at too.
+                // Then its buttons and menu items, so that the windows they open are looked at too, and Enter.
                 if (sub->widget()->isVisible()) found << kvrtest::Deeper::pressEach(sub->widget());
+                if (sub->widget()->isVisible()) found << kvrtest::OpeningKeys::enterEach(sub->widget());
                 for (const QString& p : found)
                     m_opened << sub->widget()->objectName() + ": " + p;
             }
@@ -224,7 +224,7 @@ protected:
         });
     }
     // The checks of the walk on a window a step opened (support/WindowsOfWindows.h), once the keyboard
-    // is in it: where it starts, Enter in its fields, Alt+C; found gets what is wrong.
+    // is in it (Enter last, as it goes: OpeningKeys::enterEach); found gets what is wrong.
     void lookByKeys(QWidget* window, QStringList& found) {
         kvrtest::FormKeys::lookedAt() << window->objectName();
         // A window shown while a command works (a wait window) holds nothing the keyboard must reach.
@@ -240,11 +240,7 @@ protected:
             QApplication::setActiveWindow(window);
             settle();
         }
-        // In turn: Alt+C and Enter move the keyboard.
-        QStringList problems = kvrtest::FormKeys::startProblems(window, focused());
-        problems << kvrtest::FormKeys::defaultProblems(window);
-        problems << altCProblems(window);
-        for (const QString& p : problems) found << window->objectName() + ": " + p;
+        for (const QString& p : kvrtest::OpeningKeys::look(window, focused())) found << window->objectName() + ": " + p;
     }
     // Meets the windows steps open, each looked at by keys; a window that shows while a command works
     // (a wait window) is looked at as it shows: it holds nothing the keyboard must reach.
@@ -253,10 +249,8 @@ protected:
             : WindowsAsTheyShow([&walk, this](QWidget* w) { walk.lookByKeys(w, m_found); },
                                 [this](QWidget* w) { shown(w); },
                                 [this](QWidget* w) {
-                                    for (QAbstractItemView* list : kvrtest::Deeper::doubleClicked(w))
-                                        // Till an Enter chose and closed the window.
-                                        for (const QString& p : w->isVisible() ? enterOnRow(w, list) : QStringList())
-                                            m_found << w->objectName() + ": " + p;
+                                    for (const QString& p : kvrtest::OpeningKeys::enterEach(w))
+                                        m_found << w->objectName() + ": " + p;
                                 }) {}
         // What was wrong in the windows met, once the steps are done. A window that showed and went while
         // a command worked (a wait window) counts as looked at where it held nothing the keyboard reaches.
@@ -267,14 +261,6 @@ protected:
         }
 
     private:
-        // Enter on a row of list, the first where none is current (as Down makes one current).
-        static QStringList enterOnRow(QWidget* window, QAbstractItemView* list) {
-            if (!list->currentIndex().isValid()) {
-                list->setFocus(Qt::TabFocusReason);
-                key(Qt::Key_Down);
-            }
-            return kvrtest::Deeper::enterInList(window, list);
-        }
         void shown(QWidget* w) {
             if (!w->isWindow() || w->isModal()) return;
             m_passing << std::pair{w->objectName(), keyboardControls(w)};
@@ -432,15 +418,19 @@ TEST_F(KeyboardWalkTest, EveryWindowOfTheMenusIsWalkedAndClosedByKeys) {
     // are left by Esc.
     m_prompt.escaping = true;
     openWindowsOfFiles([&](QWidget* window, const QString& after) {
-        if (!after.isEmpty()) return;
-        lookByKeys(window, problems);
+        // Enter last, once the steps in the window (Create Update's folder and OK) are done.
+        const bool stepsFollow = after.isEmpty() && window->findChild<QPushButton*>(QStringLiteral("cmdBrowse"));
+        if (after.isEmpty()) lookByKeys(window, problems);
         // The handheld import's folder window, from its button.
-        if (auto* folder = window->findChild<QPushButton*>(QStringLiteral("cmdDirectory"))) {
+        if (auto* folder = window->findChild<QPushButton*>(QStringLiteral("cmdDirectory")); folder && after.isEmpty()) {
             kvrtest::ModalCloser closer(window);
             folder->setFocus(Qt::TabFocusReason);
             key(Qt::Key_Return);
             settle();
         }
+        if (!stepsFollow && window->isVisible())
+            for (const QString& p : kvrtest::OpeningKeys::enterEach(window))
+                problems << window->objectName() + ": " + p;
     });
     m_prompt.escaping = false;
     openLinksWith(nullptr);

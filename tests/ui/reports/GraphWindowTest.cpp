@@ -676,6 +676,55 @@ TEST_F(GraphWindowTest, ACtrlDragTurnsA3DGraph) {
     }));
 }
 
+// The keys do what those drags do, with the keyboard on the chart: Ctrl and an arrow turn or tilt a 3D
+// graph by a rotation button's step (nothing in 2D), Shift and an arrow move the legend of the bars and
+// Ctrl+Shift and an arrow size it, ten pixels a key; the point shown stays.
+TEST_F(GraphWindowTest, TheKeysTurnA3DGraphAndMoveAndSizeTheLegend) {
+    addThreeSwims();
+    ASSERT_TRUE(inResultsGraph([](frmGraph* w) {
+        tabToChart(w);
+        const Look before = look(w);
+        const QString shown = panel(w, 2);
+        key(Qt::Key_Right, Qt::ControlModifier);
+        key(Qt::Key_Down, Qt::ControlModifier);
+        EXPECT_EQ(look(w).turn, turned(before.turn + 10));
+        EXPECT_EQ(look(w).tilt, before.tilt + 10);
+        key(Qt::Key_Left, Qt::ControlModifier);
+        EXPECT_EQ(look(w).turn, before.turn);
+        EXPECT_EQ(panel(w, 2), shown);
+
+        click(tool(w, 1)); // bars, with their legend
+        tabToChart(w);
+        QLegend* legend = chart(w)->legend();
+        ASSERT_TRUE(legend->isVisible());
+        const QRectF first = legend->geometry();
+        const QString bar = panel(w, 2);
+        for (int i = 0; i < 3; ++i) key(Qt::Key_Left, Qt::ShiftModifier);
+        key(Qt::Key_Down, Qt::ShiftModifier);
+        const QRectF moved = legend->geometry();
+        EXPECT_NEAR(moved.left(), first.left() - 30, 1);
+        EXPECT_NEAR(moved.top(), first.top() + 10, 1);
+        EXPECT_EQ(moved.size(), first.size());
+        key(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+        key(Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_NEAR(legend->geometry().width(), first.width() + 10, 1);
+        EXPECT_NEAR(legend->geometry().height(), first.height() - 10, 1);
+        EXPECT_EQ(legend->geometry().topLeft(), moved.topLeft());
+        EXPECT_EQ(panel(w, 2), bar);
+        click(tool(w, 0));
+        click(tool(w, 1)); // drawn again, the legend where the keys left it
+        tabToChart(w);
+        EXPECT_NEAR(chart(w)->legend()->geometry().left(), moved.left(), 2);
+
+        click(tool(w, 3)); // 2D
+        tabToChart(w);
+        const Look flat = look(w);
+        key(Qt::Key_Right, Qt::ControlModifier);
+        EXPECT_EQ(look(w).turn, flat.turn);
+        EXPECT_FALSE(look(w).shaded);
+    }));
+}
+
 // The legend of the bars sits in the right fifth of the chart beside the plot; the mouse moves it and
 // resizes it by a corner, and it keeps that place when the graph is drawn again.
 TEST_F(GraphWindowTest, TheLegendOfBarsMovesAndResizesWithTheMouse) {
