@@ -81,9 +81,19 @@ void buildDatabase(const QString& root) {
                                               " VALUES (?, ?, 'I', ?, 'F', 0, ?, ?, ?, ?, 0, 0, 12)");
         static const int distances[] = {50, 100, 200, 500};
         static const char* const courses[] = {"Y", "S", "L"};
-        for (int i = 0; i < kResults; ++i)
-            db.execute(insert, {1 + i / 40, 1 + i % 4, 3000 + random.bounded(20000), distances[random.bounded(4)],
-                                1 + random.bounded(5), i + 1, courses[random.bounded(3)]});
+        // Each result's meet and event are written before it (a row naming a missing one is refused).
+        for (int meet = 1; meet <= (kResults + 39) / 40; ++meet)
+            db.execute(QStringLiteral("INSERT INTO MEET (Meet, MName, Start) VALUES (?, ?, '2020-01-04')"),
+                       {meet, QStringLiteral("Meet %1").arg(meet)});
+        const QString event = QStringLiteral("INSERT INTO MTEVENT (MtEvent, Meet, MtEv, Distance, Stroke, I_R)"
+                                             " VALUES (?, ?, ?, ?, ?, 'I')");
+        for (int i = 0; i < kResults; ++i) {
+            const int score = 3000 + random.bounded(20000);
+            const int distance = distances[random.bounded(4)];
+            const int stroke = 1 + random.bounded(5);
+            db.execute(event, {i + 1, 1 + i / 40, 1 + i % 40, distance, stroke});
+            db.execute(insert, {1 + i / 40, 1 + i % 4, score, distance, stroke, i + 1, courses[random.bounded(3)]});
+        }
         transaction.commit();
     }
     if (!kvr::basSetup::OpenSystemDB(s) || !kvr::sessions::SaveLastDatabase(s, QString()))

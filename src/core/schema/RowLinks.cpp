@@ -2,6 +2,9 @@
 
 #include "platform/db/Database.h"
 
+#include <QHash>
+#include <QSet>
+
 namespace kvr::schema {
 
 namespace {
@@ -77,19 +80,44 @@ QString missingRowText(const RowLink& link) {
 }
 
 void guardRowLinks(db::Database& database) {
+    // The columns of the linked tables (names in lower case), read in one statement: telling which
+    // links the file can hold needs no table's whole definition.
+    QStringList named;
+    for (const RowLink& l : userRowLinks())
+        for (const QString& table : {l.table, l.parent})
+            if (!named.contains(table.toLower())) named << table.toLower();
+    QStringList names;
+    for (const QString& table : std::as_const(named)) names << literal(table);
+    QHash<QString, QSet<QString>> columnsOf;
+    const QString listed =
+        database
+            .scalar(QStringLiteral("SELECT group_concat(lower(m.name) || char(31) || lower(c.name), char(30)) "
+                                   "FROM main.sqlite_master AS m, pragma_table_info(m.name) AS c "
+                                   "WHERE m.type = 'table' AND lower(m.name) IN (%1)")
+                        .arg(names.join(QLatin1Char(','))))
+            .toString();
+    for (const QString& column : listed.split(QChar(30), Qt::SkipEmptyParts)) {
+        const qsizetype mark = column.indexOf(QChar(31));
+        columnsOf[column.left(mark)].insert(column.mid(mark + 1));
+    }
+
     // One trigger for inserts and one for changes of the linked columns per table; their checks run
-    // in the order of the links, so the first missing row is the one told.
+    // in the order of the links, so the first missing row is the one told. All are written in one
+    // transaction of the connection's own (temporary) schema, which a connection opened now holds
+    // none of yet (a table rebuilt later takes its triggers with it, and the next call makes them).
     QStringList tables;
     for (const RowLink& l : userRowLinks())
         if (!tables.contains(l.table)) tables << l.table;
-    for (const QString& table : tables) {
+    QString script;
+    for (const QString& table : std::as_const(tables)) {
         QStringList checks, columns;
-        bool complete = database.tableExists(table);
+        const auto own = columnsOf.constFind(table.toLower());
+        bool complete = own != columnsOf.constEnd();
         for (const RowLink& l : userRowLinks()) {
             if (l.table != table) continue;
-            complete = complete && database.tableExists(l.parent);
+            complete = complete && columnsOf.contains(l.parent.toLower());
             for (const QString& column : l.columns) {
-                complete = complete && database.fieldExists(table, column);
+                complete = complete && own->contains(column.toLower());
                 if (!columns.contains(column, Qt::CaseInsensitive)) columns << column;
             }
             checks << QStringLiteral("SELECT RAISE(ABORT, %1) WHERE %2;")
@@ -100,17 +128,20 @@ void guardRowLinks(db::Database& database) {
         QStringList quotedColumns;
         for (const QString& column : columns) quotedColumns << quoted(column);
         const QString body =
-            QStringLiteral(" FOR EACH ROW BEGIN ") + checks.join(QLatin1Char(' ')) + QStringLiteral(" END");
+            QStringLiteral(" FOR EACH ROW BEGIN ") + checks.join(QLatin1Char(' ')) + QStringLiteral(" END;");
         const QString insert = QStringLiteral("_kvr_links_add_") + table;
         const QString change = QStringLiteral("_kvr_links_change_") + table;
-        database.execute(QStringLiteral("DROP TRIGGER IF EXISTS temp.") + quoted(insert));
-        database.execute(QStringLiteral("CREATE TEMP TRIGGER %1 BEFORE INSERT ON main.%2")
-                             .arg(quoted(insert), quoted(table)) + body);
-        database.execute(QStringLiteral("DROP TRIGGER IF EXISTS temp.") + quoted(change));
-        database.execute(QStringLiteral("CREATE TEMP TRIGGER %1 BEFORE UPDATE OF %2 ON main.%3")
-                             .arg(quoted(change), quotedColumns.join(QStringLiteral(", ")), quoted(table)) +
-                         body);
+        const QString replaced = QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1 ");
+        script += replaced.arg(quoted(insert)) + QStringLiteral("BEFORE INSERT ON main.") + quoted(table) + body;
+        script += replaced.arg(quoted(change)) +
+                  QStringLiteral("BEFORE UPDATE OF %1 ON main.%2")
+                      .arg(quotedColumns.join(QStringLiteral(", ")), quoted(table)) +
+                  body;
     }
+    if (script.isEmpty()) return;
+    db::Transaction writing(database);
+    database.execute(script);
+    writing.commit();
 }
 
 } // namespace kvr::schema

@@ -26,6 +26,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPrinterInfo>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
@@ -154,6 +155,7 @@ QAction* frmMDI::menuItem(const QString& name, int index) const {
 }
 
 void frmMDI::applyMenuState() {
+    if (m_holdMenus) return;
     const MenuBarChanges changes(menuBar());
     for (Item& item : m_items)
         item.action->setEnabled(!m_busy && item.available &&
@@ -408,7 +410,16 @@ void frmMDI::Form_Activate() {
     ++m_activationCount;
     if (m_firstActivation) {
         m_firstActivation = false;
-        Startup::RunStart(m_workspace, *this);
+        // Behind the start's own windows the menus keep the states they first showed, and take the
+        // states the start leaves once it is done: the menu bar is laid out and painted again once.
+        m_holdMenus = true;
+        {
+            const auto release = qScopeGuard([this] {
+                m_holdMenus = false;
+                applyMenuState();
+            });
+            Startup::RunStart(m_workspace, *this);
+        }
         m_ready = true;
         emit ready();
         return;

@@ -284,6 +284,7 @@ private:
     QHash<QString, size_t> m_byKey;
     MenuRules m_rules;
     bool m_busy = false;
+    bool m_holdMenus = false; // the start runs: menu states are applied as it ends
     std::unique_ptr<MdiBackground> m_background;
     std::unique_ptr<StatusPanel> m_status;
     QSet<QObject*> m_children;

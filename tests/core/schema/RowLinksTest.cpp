@@ -158,4 +158,22 @@ TEST_F(RowLinksTest, OrphanRowsNameTheTableTheRowAndWhatIsGone) {
     for (const QString& line : orphans) EXPECT_FALSE(line.startsWith(QLatin1String("SPLITS"))) << line.toStdString();
 }
 
+// A file that lacks a table a link names, or a column a link reads: the rows of that link's table go
+// unguarded, every other table stays guarded.
+TEST_F(RowLinksTest, ALinkTheFileCannotHoldIsLeftOutAndTheOthersStay) {
+    const QString file = db().path();
+    workspace().closeDatabase();
+    const std::shared_ptr<db::Database> other = db::Database::open(file);
+    other->dropTable(QStringLiteral("tblEvents"));
+    other->execute(QStringLiteral("ALTER TABLE ATHRECR RENAME COLUMN Athlete TO Swimmer"));
+    schema::guardRowLinks(*other);
+    EXPECT_NO_THROW(other->execute(QStringLiteral("INSERT INTO tblHealth (Athlete, ID, HR) VALUES (1, 9, 60)")));
+    EXPECT_NO_THROW(other->execute(QStringLiteral("INSERT INTO ATHRECR (Swimmer, Grad) VALUES (9, 2020)")));
+    for (const char* sql : {"INSERT INTO ENTRY (Meet, Athlete, MtEvent, I_R) VALUES (9, 1, 1, 'I')",
+                            "INSERT INTO ATHINFO (Athlete, City) VALUES (9, 'Fernvale')",
+                            "UPDATE RESULT SET ATHLETE = 9 WHERE RESULT = 1"})
+        EXPECT_THROW(other->execute(QString::fromLatin1(sql)), Error) << sql;
+    other->close();
+}
+
 } // namespace
