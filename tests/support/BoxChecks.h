@@ -44,6 +44,11 @@ inline QList<QLineEdit*> typedBoxes(QWidget* window) {
     return boxes;
 }
 
+// The name a box is reported by: its own, or that of the list or date box it is the edit field of.
+inline QString boxName(const QLineEdit* box) {
+    return box->objectName().isEmpty() && box->parentWidget() ? box->parentWidget()->objectName() : box->objectName();
+}
+
 // The date box a text box belongs to, if any.
 inline kvr::DateBox* dateBoxOf(QLineEdit* box) { return qobject_cast<kvr::DateBox*>(box->parentWidget()); }
 
@@ -137,7 +142,7 @@ inline QStringList narrowBoxes(QWidget* window) {
                        .arg(fm.horizontalAdvance(widestDate(fm)));
         if (const int chars = shownLength(box); chars > 0 && room < fm.horizontalAdvance(kvr::wideSample(chars)))
             out << QStringLiteral("%1 shows %2 px, too narrow for its %3 wide characters of %4 px")
-                       .arg(box->objectName())
+                       .arg(boxName(box))
                        .arg(room)
                        .arg(chars)
                        .arg(fm.horizontalAdvance(kvr::wideSample(chars)));
@@ -145,7 +150,7 @@ inline QStringList narrowBoxes(QWidget* window) {
             std::min(fm.horizontalAdvance(box->text()), fm.horizontalAdvance(kvr::wideSample(kShownChars)));
         if (room < text)
             out << QStringLiteral("%1 shows %2 px of its text \"%3\" of %4 px")
-                       .arg(box->objectName())
+                       .arg(boxName(box))
                        .arg(room)
                        .arg(box->text())
                        .arg(text);
@@ -183,7 +188,7 @@ inline QStringList movesWhileTyping(QWidget* window) {
             if (value == values.front() && shownLength(box) > 0 && !atRoomWidth(window) &&
                 textRoom(box) < box->fontMetrics().horizontalAdvance(box->text()))
                 out << QStringLiteral("typing \"%1\" into %2 shows %3 px of its %4")
-                           .arg(box->text(), box->objectName())
+                           .arg(box->text(), boxName(box))
                            .arg(textRoom(box))
                            .arg(box->fontMetrics().horizontalAdvance(box->text()));
             QStringList moved;
@@ -204,7 +209,7 @@ inline QStringList movesWhileTyping(QWidget* window) {
             }
             if (!moved.isEmpty()) {
                 out << QStringLiteral("typing \"%1\" into %2 moves %3")
-                           .arg(value, box->objectName(), moved.join(QStringLiteral("; ")));
+                           .arg(value, boxName(box), moved.join(QStringLiteral("; ")));
                 break;
             }
         }

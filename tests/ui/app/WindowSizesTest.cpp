@@ -652,14 +652,14 @@ TEST_F(WindowSizesTest, AMeetOfALongNameShowsWholeInTheBrowserAndItsEvents) {
     EXPECT_TRUE(caption->text().contains(name) && caption->text().endsWith(QLatin1String("Yards")))
         << caption->text().toStdString();
     problems += problemsOf(events);
-    // The results list offers it in its Meet box, whole once chosen where the screen has room beside the
-    // box (at 800x600 the list takes the whole width and its filters share it).
+    // The results list offers it in its Meet box, whole once chosen (at 800x600 too, where the list takes
+    // the whole width and its filters share it).
     menu(QStringLiteral("mnuResults"));
     QWidget* results = activeChild();
     ASSERT_NE(results, nullptr);
     auto* box = find<QComboBox>(results, QStringLiteral("cboMeets"));
     EXPECT_GE(box->findText(name.left(20), Qt::MatchContains), 0);
-    if (!kvrtest::boxchecks::atRoomWidth(results)) problems += problemsOf(results);
+    problems += problemsOf(results);
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 }
 
