@@ -184,7 +184,8 @@ void frmMeets::ConfigureMeetGrid() {
     const auto shareWidth = [this](int excess) {
         excess = narrowWidenedGrids({TDBGMeets}, excess);
         const int spare = TDBGMeets->minimumWidth() - TDBGMeets->minimumSizeHint().width();
-        if (const int cut = std::min(excess, spare); cut > 0) TDBGMeets->setMinimumWidth(TDBGMeets->minimumWidth() - cut);
+        if (const int cut = std::min(excess, spare); cut > 0)
+            TDBGMeets->setMinimumWidth(TDBGMeets->minimumWidth() - cut);
         invalidateLayoutsUpTo(TDBGMeets, window());
     };
     const auto lack = [this] { return std::max(0, m_fixed->sizeHint().width() - m_fixed->width()); };
@@ -213,7 +214,8 @@ void frmMeets::ConfigureMeetGrid() {
 }
 
 QSize frmMeets::sizeHint() const {
-    const int width = m_fixed->sizeHint().width() + TDBGMeets->horizontalHeader()->length() + 2 * TDBGMeets->frameWidth() +
+    const int width = m_fixed->sizeHint().width() + TDBGMeets->horizontalHeader()->length() +
+                      2 * TDBGMeets->frameWidth() +
                       TDBGMeets->verticalScrollBar()->sizeHint().width();
     const int rowsHeight = TDBGMeets->verticalHeader()->defaultSectionSize() * 14 +
                            TDBGMeets->horizontalHeader()->minimumHeight() +

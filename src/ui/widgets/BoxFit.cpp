@@ -92,7 +92,8 @@ int besideEditField(const QComboBox* list) {
     option.initFrom(list);
     option.editable = true;
     option.rect = QRect(0, 0, 400, list->sizeHint().height());
-    return 400 - list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list).width();
+    const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
+    return option.rect.width() - field.width();
 }
 
 // The window's text boxes and its lists that take typing (not those of grids), each with its width wanted.

@@ -37,7 +37,9 @@ int FixedPartView::leastWidth() const {
 
 QSize FixedPartView::sizeHint() const { return {widthWith(std::max(m_own, 0)), QTableView::sizeHint().height()}; }
 
-QSize FixedPartView::minimumSizeHint() const { return {widthWith(leastWidth()), QTableView::minimumSizeHint().height()}; }
+QSize FixedPartView::minimumSizeHint() const {
+    return {widthWith(leastWidth()), QTableView::minimumSizeHint().height()};
+}
 
 void FixedPartView::resizeEvent(QResizeEvent* event) {
     QTableView::resizeEvent(event);
