@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/widgets/BoxFit.h"
+#include "ui/widgets/DateBox.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -32,6 +33,33 @@ inline QList<QLineEdit*> fieldBoxes(QWidget* window) {
     QList<QLineEdit*> boxes = kvr::fieldBoxes(window);
     boxes.removeIf([window](QLineEdit* box) { return !box->isVisibleTo(window); });
     return boxes;
+}
+
+// The boxes the walk types into: the window's text boxes and the edit fields of its lists that take
+// typing, as the window shows them.
+inline QList<QLineEdit*> typedBoxes(QWidget* window) {
+    QList<QLineEdit*> boxes = fieldBoxes(window);
+    for (QComboBox* list : window->findChildren<QComboBox*>())
+        if (list->isEditable() && list->lineEdit() && list->isVisibleTo(window)) boxes << list->lineEdit();
+    return boxes;
+}
+
+// The name a box is reported by: its own, or that of the list or date box it is the edit field of.
+inline QString boxName(const QLineEdit* box) {
+    return box->objectName().isEmpty() && box->parentWidget() ? box->parentWidget()->objectName() : box->objectName();
+}
+
+// The date box a text box belongs to, if any.
+inline kvr::DateBox* dateBoxOf(QLineEdit* box) { return qobject_cast<kvr::DateBox*>(box->parentWidget()); }
+
+// The widest date a date box shows (its day and year of wide digits, the widest month's name).
+inline QString widestDate(const QFontMetrics& fm) {
+    QString widest;
+    for (int month = 1; month <= 12; ++month) {
+        const QString shown = kvr::DateBox::displayText(QDate(2008, month, 28));
+        if (fm.horizontalAdvance(shown) > fm.horizontalAdvance(widest)) widest = shown;
+    }
+    return widest;
 }
 
 // The width a box gives its text: its contents as the style lays them out, less its text margins
@@ -103,12 +131,18 @@ inline QStringList narrowBoxes(QWidget* window) {
     using namespace boxchecks;
     QStringList out;
     if (atRoomWidth(window)) return out;
-    for (QLineEdit* box : fieldBoxes(window)) {
+    for (QLineEdit* box : typedBoxes(window)) {
         const QFontMetrics fm = box->fontMetrics();
         const int room = textRoom(box);
+        if (dateBoxOf(box) && room < fm.horizontalAdvance(widestDate(fm)))
+            out << QStringLiteral("%1 shows %2 px, too narrow for the date \"%3\" of %4 px")
+                       .arg(box->parentWidget()->objectName())
+                       .arg(room)
+                       .arg(widestDate(fm))
+                       .arg(fm.horizontalAdvance(widestDate(fm)));
         if (const int chars = shownLength(box); chars > 0 && room < fm.horizontalAdvance(kvr::wideSample(chars)))
             out << QStringLiteral("%1 shows %2 px, too narrow for its %3 wide characters of %4 px")
-                       .arg(box->objectName())
+                       .arg(boxName(box))
                        .arg(room)
                        .arg(chars)
                        .arg(fm.horizontalAdvance(kvr::wideSample(chars)));
@@ -116,7 +150,7 @@ inline QStringList narrowBoxes(QWidget* window) {
             std::min(fm.horizontalAdvance(box->text()), fm.horizontalAdvance(kvr::wideSample(kShownChars)));
         if (room < text)
             out << QStringLiteral("%1 shows %2 px of its text \"%3\" of %4 px")
-                       .arg(box->objectName())
+                       .arg(boxName(box))
                        .arg(room)
                        .arg(box->text())
                        .arg(text);
@@ -133,22 +167,28 @@ inline QStringList movesWhileTyping(QWidget* window) {
     using namespace boxchecks;
     QStringList out;
     const QPointer<QWidget> focus = QApplication::focusWidget();
-    for (const QPointer<QLineEdit> box : fieldBoxes(window)) {
+    for (const QPointer<QLineEdit> box : typedBoxes(window)) {
         if (!box || !window->isVisible() || !box->isVisible() || !box->isEnabled() || box->isReadOnly()) continue;
         const QString original = box->text();
         const int chars = std::min(box->maxLength(), kShownChars);
         box->setFocus(Qt::MouseFocusReason);
         QApplication::processEvents();
         const auto before = placesOf(window, box);
-        const QStringList values = {kvr::wideSample(chars), QString(chars, QLatin1Char('9')),
-                                    QStringLiteral("12"), QStringLiteral("0")};
+        QStringList values = {kvr::wideSample(chars), QString(chars, QLatin1Char('9')), QStringLiteral("12"),
+                              QStringLiteral("0")};
+        // A date box takes its widest date as typed, then the text that reads as none.
+        if (dateBoxOf(box))
+            values.prepend(QString(kvr::DateBox::formText())
+                               .replace(QStringLiteral("mm"), QStringLiteral("05"))
+                               .replace(QStringLiteral("dd"), QStringLiteral("28"))
+                               .replace(QStringLiteral("yyyy"), QStringLiteral("2008")));
         for (const QString& value : values) {
             if (!box || !box->isVisible()) break;
             typeOver(box, value);
             if (value == values.front() && shownLength(box) > 0 && !atRoomWidth(window) &&
                 textRoom(box) < box->fontMetrics().horizontalAdvance(box->text()))
                 out << QStringLiteral("typing \"%1\" into %2 shows %3 px of its %4")
-                           .arg(box->text(), box->objectName())
+                           .arg(box->text(), boxName(box))
                            .arg(textRoom(box))
                            .arg(box->fontMetrics().horizontalAdvance(box->text()));
             QStringList moved;
@@ -169,7 +209,7 @@ inline QStringList movesWhileTyping(QWidget* window) {
             }
             if (!moved.isEmpty()) {
                 out << QStringLiteral("typing \"%1\" into %2 moves %3")
-                           .arg(value, box->objectName(), moved.join(QStringLiteral("; ")));
+                           .arg(value, boxName(box), moved.join(QStringLiteral("; ")));
                 break;
             }
         }

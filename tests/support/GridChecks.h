@@ -68,6 +68,28 @@ inline QStringList cutColumns(QWidget* window, const QRect& frame, const QRect& 
     return out;
 }
 
+// The columns of a window's grids that cannot scroll sideways (a fixed part beside a scrolling one)
+// and reach past the grid's view, each as "grid "heading" ends at x in width": such a column is never seen.
+inline QStringList columnsPastFixedGrids(QWidget* window) {
+    QStringList out;
+    for (QTableView* view : window->findChildren<QTableView*>()) {
+        if (!view->model() || !view->isVisibleTo(window) || view->window() != window->window() ||
+            view->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+            continue;
+        const QHeaderView* header = view->horizontalHeader();
+        for (int c = 0; c < view->model()->columnCount(); ++c) {
+            if (view->isColumnHidden(c) || header->sectionSize(c) == 0) continue;
+            const int end = header->sectionViewportPosition(c) + header->sectionSize(c);
+            if (header->sectionViewportPosition(c) < 0 || end > view->viewport()->width())
+                out << QStringLiteral("%1 \"%2\" ends at %3 in %4")
+                           .arg(view->objectName(), view->model()->headerData(c, Qt::Horizontal).toString())
+                           .arg(end)
+                           .arg(view->viewport()->width());
+        }
+    }
+    return out;
+}
+
 // What a user must see after a command that added or found a row: a current row, shown whole in the
 // list's rows (scrolled into view). Empty when it is; else what is wrong, with where the row lies.
 inline QString currentRowOutOfView(const QAbstractItemView* view) {

@@ -28,6 +28,7 @@
 #include "ui/widgets/MergeChooser.h"
 #include "ui/widgets/ProgramIcon.h"
 #include "ui/widgets/DialogKeys.h"
+#include "ui/widgets/FixedPartView.h"
 #include "ui_frmMeets.h"
 
 #include <QAction>
@@ -174,44 +175,47 @@ void frmMeets::ConfigureMeetGrid() {
         m_fixed->setColumnHidden(c, c >= kFixedColumns);
         TDBGMeets->setColumnHidden(c, c < kFixedColumns);
     }
-    // The left part keeps its width: its columns can be neither resized nor moved.
+    // The left part's columns can be neither resized nor moved; its name column gives way to a narrow
+    // window (FixedPartView) and grows back with it.
     m_fixed->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    // Grown once shown (a long meet name), the window keeps inside the workspace: the scrolling part
-    // gives back width down to its least (it scrolls sideways), then the name column what is still
-    // too much. Looked at once the fitting of the window's first showing is done.
-    const auto keepInside = [this] {
+    // The scrolling part gives its width to the fixed part first, down to its least (it scrolls
+    // sideways): its minimum, widened to its columns by the window's fitting, comes down by what the
+    // fixed part lacks, or by what the window is too wide for its room.
+    const auto shareWidth = [this](int excess) {
+        excess = narrowWidenedGrids({TDBGMeets}, excess);
+        const int spare = TDBGMeets->minimumWidth() - TDBGMeets->minimumSizeHint().width();
+        if (const int cut = std::min(excess, spare); cut > 0)
+            TDBGMeets->setMinimumWidth(TDBGMeets->minimumWidth() - cut);
+        invalidateLayoutsUpTo(TDBGMeets, window());
+    };
+    const auto lack = [this] { return std::max(0, m_fixed->sizeHint().width() - m_fixed->width()); };
+    connect(m_ui->TDBGMeetsFixed, &FixedPartView::narrowed, this, [this, shareWidth, lack] {
+        QTimer::singleShot(0, this, [shareWidth, lack] { shareWidth(lack()); });
+    });
+    // Grown once shown (a long meet name), the window grows by what the fixed part lacks as far as the
+    // workspace allows, and keeps inside it.
+    const auto keepInside = [this, shareWidth, lack] {
         auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
         if (!sub || !sub->mdiArea() || !isVisible() || sub->isMaximized()) return;
-        QHeaderView* header = m_fixed->horizontalHeader();
         const int room = sub->mdiArea()->viewport()->width();
         invalidateLayoutsUpTo(m_fixed, sub);
-        int excess = narrowWidenedGrids({TDBGMeets}, sub->minimumSizeHint().width() - room);
-        const int spare = TDBGMeets->minimumWidth() - TDBGMeets->minimumSizeHint().width();
-        if (const int cut = std::min(excess, spare); cut > 0) {
-            TDBGMeets->setMinimumWidth(TDBGMeets->minimumWidth() - cut);
-            invalidateLayoutsUpTo(TDBGMeets, sub);
-            excess -= cut;
-        }
-        if (excess > 0) {
-            header->resizeSection(0, std::max(gridHeadingSize(m_fixed, 0).width(), header->sectionSize(0) - excess));
-            invalidateLayoutsUpTo(m_fixed, sub);
-        }
-        if (const int need = std::min(room, sub->minimumSizeHint().width()); sub->width() < need) {
+        shareWidth(sub->minimumSizeHint().width() - room);
+        if (const int need = std::min(room, std::max(sub->minimumSizeHint().width(), sub->width() + lack()));
+            sub->width() < need) {
             sub->resize(need, sub->height());
             if (sub->geometry().right() >= room) sub->move(std::max(0, room - sub->width()), sub->y());
         }
     };
-    const auto fitFixedPart = [this, keepInside] {
-        m_fixed->setFixedWidth(m_fixed->horizontalHeader()->length() + 2 * m_fixed->frameWidth());
-        QTimer::singleShot(0, this, keepInside);
-    };
-    fitFixedPart();
     // A column widened to its heading or cells once shown widens the fixed part with it.
-    connect(m_fixed->horizontalHeader(), &QHeaderView::sectionResized, this, fitFixedPart);
+    connect(m_ui->TDBGMeetsFixed, &FixedPartView::ownWidthChanged, this, [this, keepInside] {
+        invalidateLayoutsUpTo(m_fixed, this);
+        QTimer::singleShot(0, this, keepInside);
+    });
 }
 
 QSize frmMeets::sizeHint() const {
-    const int width = m_fixed->width() + TDBGMeets->horizontalHeader()->length() + 2 * TDBGMeets->frameWidth() +
+    const int width = m_fixed->sizeHint().width() + TDBGMeets->horizontalHeader()->length() +
+                      2 * TDBGMeets->frameWidth() +
                       TDBGMeets->verticalScrollBar()->sizeHint().width();
     const int rowsHeight = TDBGMeets->verticalHeader()->defaultSectionSize() * 14 +
                            TDBGMeets->horizontalHeader()->minimumHeight() +

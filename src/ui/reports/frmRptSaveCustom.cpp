@@ -21,7 +21,10 @@ frmRptSaveCustom::frmRptSaveCustom(Workspace& ws, int RptType, const basReport::
     if (ws.isOpen()) m_ui->cboReports->addItems(basReport::memorisedNames(ws.database(), RptType));
     m_ui->cboReports->setEditText(options.Name);
     // The name offered is selected: a typed name replaces it, and Enter saves under it.
-    if (QLineEdit* name = m_ui->cboReports->lineEdit()) name->selectAll();
+    if (QLineEdit* name = m_ui->cboReports->lineEdit()) {
+        name->setMaxLength(basReport::kReportNameSize);
+        name->selectAll();
+    }
     connect(m_ui->cmdOK, &QPushButton::clicked, this, &frmRptSaveCustom::cmdOK_Click);
     connect(m_ui->cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     new ChildWindow(this, &ws);

@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <algorithm>
 
 namespace kvr {
@@ -76,19 +78,55 @@ QString wideSample(int chars) { return QString(std::max(chars, 0), QLatin1Char('
 
 int boxWidthForWide(const QLineEdit* box, int chars) { return boxWidthFor(box, wideSample(chars)); }
 
+namespace {
+
+// A control fitted to its text: a text box, or a list that takes typing, with the width it wants.
+struct Sized {
+    QWidget* control;
+    int wanted;
+};
+
+// The width a list that takes typing adds around its edit field: its frame and its arrow.
+int besideEditField(const QComboBox* list) {
+    QStyleOptionComboBox option;
+    option.initFrom(list);
+    option.editable = true;
+    option.rect = QRect(0, 0, 400, list->sizeHint().height());
+    const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
+    return option.rect.width() - field.width();
+}
+
+// The window's text boxes and its lists that take typing (not those of grids), each with its width wanted.
+QList<Sized> sizedControls(const QWidget* window) {
+    QList<Sized> out;
+    for (QLineEdit* box : fieldBoxes(window)) out.append({box, wantedWidth(box)});
+    for (QComboBox* list : window->findChildren<QComboBox*>()) {
+        if (!list->isEditable() || !list->lineEdit()) continue;
+        bool inGrid = false;
+        for (QWidget* p = list->parentWidget(); p && p != window && !inGrid; p = p->parentWidget())
+            inGrid = qobject_cast<QAbstractItemView*>(p) != nullptr || qobject_cast<QAbstractSpinBox*>(p) != nullptr;
+        if (inGrid) continue;
+        const int edit = wantedWidth(list->lineEdit());
+        out.append({list, edit > 0 ? edit + besideEditField(list) : 0});
+    }
+    return out;
+}
+
+} // namespace
+
 void fitTextBoxes(QWidget* window, int roomWidth) {
-    const QList<QLineEdit*> boxes = fieldBoxes(window);
+    const QList<Sized> boxes = sizedControls(window);
     if (boxes.isEmpty()) return;
-    for (QLineEdit* box : boxes)
-        if (!box->property(kOwnWidths).isValid())
-            box->setProperty(kOwnWidths, QSize(box->minimumWidth(), box->maximumWidth()));
+    for (const Sized& box : boxes)
+        if (!box.control->property(kOwnWidths).isValid())
+            box.control->setProperty(kOwnWidths, QSize(box.control->minimumWidth(), box.control->maximumWidth()));
     // Each box as wide as it wants, up to cap pixels (none narrower than its window made it).
     auto widen = [&](int cap) {
-        for (QLineEdit* box : boxes) {
-            const QSize own = box->property(kOwnWidths).toSize();
-            const int width = std::min(wantedWidth(box), cap);
-            box->setMinimumWidth(std::max(own.width(), width));
-            box->setMaximumWidth(std::max(own.height(), width));
+        for (const Sized& box : boxes) {
+            const QSize own = box.control->property(kOwnWidths).toSize();
+            const int width = std::min(box.wanted, cap);
+            box.control->setMinimumWidth(std::max(own.width(), width));
+            box.control->setMaximumWidth(std::max(own.height(), width));
         }
     };
     // Once fitted, the boxes change again only to give back their width when the window has grown
@@ -102,7 +140,7 @@ void fitTextBoxes(QWidget* window, int roomWidth) {
     widen(0);
     if (neededWidth(window) > roomWidth) return;
     int widest = 0;
-    for (const QLineEdit* box : boxes) widest = std::max(widest, wantedWidth(box));
+    for (const Sized& box : boxes) widest = std::max(widest, box.wanted);
     widen(widest);
     if (neededWidth(window) <= roomWidth) return;
     // The room is short: the widest cap at which the window still fits, so that it takes the whole

@@ -100,10 +100,30 @@ void shoot(QWidget* window) {
     // A window opened from another that stays open (the splits editor) is photographed in front.
     top->raise();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) sub->raise();
+    // Each box the window takes typing in holds its field's longest value of wide letters as it is
+    // photographed (a date box its widest date); the texts come back after.
+    QList<QPair<QPointer<QLineEdit>, QString>> typed;
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    for (QLineEdit* box : kvrtest::boxchecks::typedBoxes(window)) {
+        if (!box->isVisible() || !box->isEnabled() || box->isReadOnly()) continue;
+        typed.append({box, box->text()});
+        box->setFocus(Qt::MouseFocusReason);
+        const int chars = std::min(box->maxLength(), kvrtest::boxchecks::kShownChars);
+        kvrtest::boxchecks::typeOver(box, kvrtest::boxchecks::dateBoxOf(box)
+                                              ? kvrtest::boxchecks::widestDate(box->fontMetrics())
+                                              : kvr::wideSample(chars));
+    }
+    if (focus) focus->setFocus(Qt::OtherFocusReason);
     QTest::qWait(400);
     QString name = window->objectName(), file;
     for (int n = 1; QFile::exists(file = QDir(folder).filePath(name + (n > 1 ? QString::number(n) : QString()) + ".png")); ++n) {}
     QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file});
+    for (const auto& [box, text] : typed)
+        if (box && box->isVisible()) {
+            box->setFocus(Qt::MouseFocusReason);
+            kvrtest::boxchecks::typeOver(box, text);
+        }
+    if (focus) focus->setFocus(Qt::OtherFocusReason);
 }
 
 // The windows the walks of this run looked at, and those that showed, by object name.
@@ -208,6 +228,8 @@ QStringList fitProblems(QWidget* window) {
     out << kvrtest::sidewaysGrids(window, frame, room);
     for (const QString& column : kvrtest::cutColumns(window, frame, room))
         out << QStringLiteral("column cut: ") + column;
+    for (const QString& column : kvrtest::columnsPastFixedGrids(window))
+        out << QStringLiteral("column out of sight: ") + column;
     for (const QString& heading : kvrtest::cutHeadings(window)) out << QStringLiteral("heading cut: ") + heading;
     for (const QString& entry : kvrtest::cutListEntries(window)) out << QStringLiteral("list entry cut: ") + entry;
     for (const QString& title : kvrtest::cutTitles(window)) out << QStringLiteral("title cut: ") + title;
@@ -347,6 +369,29 @@ protected:
     }
 
     QStringList seen;
+
+    // Window > Tile, chosen in the active window's menu bar: the menu opened by a click, the item by its key.
+    static void tile(QWidget* active) {
+        auto* bar = active->findChild<QMenuBar*>();
+        auto* window = active->findChild<QMenu*>(QStringLiteral("mnuWindow"));
+        ASSERT_TRUE(bar && window);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(window->menuAction()).center());
+        settle();
+        ASSERT_EQ(QApplication::activePopupWidget(), window);
+        QTest::keyClick(window, Qt::Key_T);
+        settle();
+    }
+    // Maximizes a child window as a user does: a double click on its title bar.
+    static void maximize(QWidget* child) {
+        auto* sub = qobject_cast<QMdiSubWindow*>(child->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        const QPoint onTitle(sub->width() / 2, child->y() / 2);
+        QTest::mousePress(sub, Qt::LeftButton, {}, onTitle);
+        QTest::mouseRelease(sub, Qt::LeftButton, {}, onTitle);
+        QTest::mouseDClick(sub, Qt::LeftButton, {}, onTitle);
+        settle();
+        ASSERT_TRUE(sub->isMaximized());
+    }
 };
 
 // Looks at every window of the program at its first showing while it lives (support/WindowsOfWindows.h),
@@ -503,14 +548,7 @@ TEST_F(WindowSizesTest, TileLaysThreeWindowsSideBySide) {
     for (const char* item : {"mnuAthlete", "mnuResults", "mnuMeets"}) menu(QString::fromLatin1(item));
     QWidget* meets = activeChild();
     ASSERT_NE(meets, nullptr);
-    auto* bar = meets->findChild<QMenuBar*>();
-    auto* window = meets->findChild<QMenu*>(QStringLiteral("mnuWindow"));
-    ASSERT_TRUE(bar && window);
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(window->menuAction()).center());
-    settle();
-    ASSERT_EQ(QApplication::activePopupWidget(), window);
-    QTest::keyClick(window, Qt::Key_T);
-    settle();
+    tile(meets);
     const QList<QMdiSubWindow*> subs = main().mdiArea()->subWindowList();
     ASSERT_EQ(subs.size(), 3);
     const QRect room = main().mdiArea()->viewport()->rect();
@@ -520,6 +558,35 @@ TEST_F(WindowSizesTest, TileLaysThreeWindowsSideBySide) {
             EXPECT_FALSE(subs[i]->geometry().intersects(subs[j]->geometry()))
                 << subs[i]->widget()->objectName().toStdString() << " over "
                 << subs[j]->widget()->objectName().toStdString();
+    }
+}
+
+// The Meet Browser's fixed part (name, start date and course) keeps its three columns in sight in a tile
+// of two or three windows, its name column giving way, and grows back with the browser maximized.
+TEST_F(WindowSizesTest, TheMeetBrowsersFixedPartGivesWayInATileAndGrowsBack) {
+    openDemo();
+    addMeet(QStringLiteral("MIDWESTERN MOUNTAIN WAVE WINTER CHAMPIONSHIPS"), QStringLiteral("2024-03-05"));
+    for (const QStringList& others : {QStringList{"mnuAthlete"}, QStringList{"mnuAthlete", "mnuResults"}}) {
+        SCOPED_TRACE(others.size() + 1);
+        for (const QString& item : others) menu(item);
+        menu(QStringLiteral("mnuMeets"));
+        auto* meets = openWindow<frmMeets>();
+        ASSERT_NE(meets, nullptr);
+        settle();
+        auto* fixed = find<QTableView>(meets, QStringLiteral("TDBGMeetsFixed"));
+        auto* sub = qobject_cast<QMdiSubWindow*>(meets->parentWidget());
+        QStringList out = kvrtest::columnsPastFixedGrids(meets) +
+                          kvrtest::cutColumns(meets, sub->geometry(), main().mdiArea()->viewport()->rect());
+        EXPECT_TRUE(out.isEmpty()) << "opened: " << out.join(' ').toStdString();
+        tile(meets);
+        out = kvrtest::columnsPastFixedGrids(meets);
+        EXPECT_TRUE(out.isEmpty()) << "tiled: " << out.join(' ').toStdString();
+        maximize(meets);
+        out = kvrtest::columnsPastFixedGrids(meets);
+        EXPECT_TRUE(out.isEmpty()) << "maximized: " << out.join(' ').toStdString();
+        EXPECT_GE(fixed->columnWidth(0), kvr::gridCellsWidth(fixed, 0));
+        for (QMdiSubWindow* sub : main().mdiArea()->subWindowList()) sub->close();
+        settle();
     }
 }
 
@@ -585,14 +652,14 @@ TEST_F(WindowSizesTest, AMeetOfALongNameShowsWholeInTheBrowserAndItsEvents) {
     EXPECT_TRUE(caption->text().contains(name) && caption->text().endsWith(QLatin1String("Yards")))
         << caption->text().toStdString();
     problems += problemsOf(events);
-    // The results list offers it in its Meet box, whole once chosen where the screen has room beside the
-    // box (at 800x600 the list takes the whole width and its filters share it).
+    // The results list offers it in its Meet box, whole once chosen (at 800x600 too, where the list takes
+    // the whole width and its filters share it).
     menu(QStringLiteral("mnuResults"));
     QWidget* results = activeChild();
     ASSERT_NE(results, nullptr);
     auto* box = find<QComboBox>(results, QStringLiteral("cboMeets"));
     EXPECT_GE(box->findText(name.left(20), Qt::MatchContains), 0);
-    if (!kvrtest::boxchecks::atRoomWidth(results)) problems += problemsOf(results);
+    problems += problemsOf(results);
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -8,7 +8,6 @@ namespace kvr::basReport {
 
 namespace {
 
-constexpr int kNameSize = 30;
 constexpr int kStdNameSize = 8;
 
 QVariant dateOrNull(const QDate& d) {
@@ -37,7 +36,7 @@ QString reportTypeListText(int type) {
 }
 
 QString normalisedReportName(const QString& typed) {
-    return typed.trimmed().left(kNameSize).trimmed();
+    return typed.trimmed().left(kReportNameSize).trimmed();
 }
 
 QStringList memorisedNames(db::Database& user, int type) {
@@ -169,7 +168,7 @@ bool renameMemorised(db::Database& user, qint64 id, const QString& typedName) {
         MsgBox(QStringLiteral("You must enter a name."));
         return false;
     }
-    if (name.size() > kNameSize) {
+    if (name.size() > kReportNameSize) {
         MsgBox(QStringLiteral("Give your report a meaningful name of up to 30 characters."));
         return false;
     }

@@ -28,6 +28,9 @@ QString reportTypeText(int type);
 // The list's text of a stored type: "Top Times", "Meet Results", "Meet Entry".
 QString reportTypeListText(int type);
 
+// The most characters of a memorised report's name.
+constexpr int kReportNameSize = 30;
+
 // The name as it is stored and looked up: without edge blanks, at most 30 characters.
 QString normalisedReportName(const QString& typed);
 
