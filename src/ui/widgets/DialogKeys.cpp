@@ -38,9 +38,12 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        auto* view = static_cast<QAbstractItemView*>(watched);
+        // The check comes first: a view being destroyed still sends events (its focus going) as a
+        // plain widget, and is no longer a view.
+        if (!isEnter(event)) return false;
+        auto* view = qobject_cast<QAbstractItemView*>(watched);
         // A cell being edited has the keys itself: the view sees only those of its rows.
-        if (!isEnter(event) || !view->currentIndex().isValid()) return false;
+        if (!view || !view->currentIndex().isValid()) return false;
         m_run();
         return true;
     }
