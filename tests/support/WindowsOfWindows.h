@@ -235,6 +235,9 @@ protected:
             settle();
             sizes.look();
         }
+        // The maintenance windows of the Setups menu: the start parameters' file copied, every workout purged.
+        step(planner, QStringLiteral("mnuCopyStartParam"));
+        step(planner, QStringLiteral("mnuPurge"));
         closeAll();
 
         // The log book's choice of groups, from its button.

@@ -26,16 +26,17 @@ frmWorkoutCopyFile::frmWorkoutCopyFile(Workspace& ws, QWidget* parent)
     acceptOnEnter(m_ui->cmdOK);
     connect(m_ui->cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     installHelpKey(this);
+    // The export folder of the options, else the data folder when it exists; chosen before the window
+    // is fitted, so that its box takes the folder's width.
+    QString start = sessions::GetDirectories(m_ws.session(), 1);
+    if (start.isEmpty() && QDir(AppPaths::dataFolder()).exists()) start = AppPaths::dataFolder();
+    if (!start.isEmpty()) setFolder(start);
 }
 
 frmWorkoutCopyFile::~frmWorkoutCopyFile() = default;
 
 void frmWorkoutCopyFile::showEvent(QShowEvent* event) {
     m_accept = false;
-    // The export folder of the options, else the data folder when it exists.
-    QString start = sessions::GetDirectories(m_ws.session(), 1);
-    if (start.isEmpty() && QDir(AppPaths::dataFolder()).exists()) start = AppPaths::dataFolder();
-    if (!start.isEmpty() && m_ui->Dir1->text().isEmpty()) setFolder(start);
     QDialog::showEvent(event);
     basDKUtil::PositionForm(*this, 0.5f, 0.5f);
 }

@@ -921,7 +921,7 @@ TEST_F(WindowSizesTest, WindowsOpenedFromOtherWindowsOpenAtAUsableSize) {
                                "frmWorkoutGroupsSelect", "frmRptTopTimes", "frmRptSaveCustom", "frmRptCustom",
                                "frmWorkoutInsertMemCirName", "frmWorkoutAnalysis", "frmDKSearch",
                                "frmWorkoutSetupEnergyEdit", "frmWorkoutSetupStokeCatEdit", "frmCodMt", "frmRptHealth",
-                               "frmMerge"})
+                               "frmMerge", "frmWorkoutCopyFile", "frmWorkoutPurge"})
         EXPECT_TRUE(sizes.seen.contains(QLatin1String(window))) << window << " " << sizes.seen.join(' ').toStdString();
 }
 
