@@ -139,14 +139,19 @@ frmWorkout::frmWorkout(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
     keyRuns(TDBGridWkLines, QKeySequence(Qt::CTRL | Qt::Key_Down), [this] { moveCurrentLine(1); });
     TDBGridWkLines->setToolTip(QStringLiteral("Ctrl+Up / Ctrl+Down move the current line"));
     connect(TDBGridWkLines, &QTableView::doubleClicked, this, [this] { EditWorkoutLine(); });
-    // A right click on a set's description offers its equal-time alternatives.
-    connect(TDBGridWkLines, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+    // A right click on a set's description offers its equal-time alternatives; Shift+F10 and the menu
+    // key offer those of the current line.
+    const auto permutationsOf = [this](int row) {
+        if (row < 0 || row + 1 >= m_lines.count(XArray::Rows)) return; // no line, or the End row
+        setCurrentLineRow(row + 1);
+        BuildPermutations(lineText(row + 1, 0).toInt());
+    };
+    connect(TDBGridWkLines, &QWidget::customContextMenuRequested, this, [this, permutationsOf](const QPoint& pos) {
         const QModelIndex index = TDBGridWkLines->indexAt(pos);
-        if (!index.isValid() || index.column() != WorkoutLinesModel::Text) return;
-        if (index.row() + 1 >= m_lines.count(XArray::Rows)) return; // the End row
-        setCurrentLineRow(index.row() + 1);
-        BuildPermutations(lineText(index.row() + 1, 0).toInt());
+        if (index.isValid() && index.column() == WorkoutLinesModel::Text) permutationsOf(index.row());
     });
+    for (const QKeySequence& key : {QKeySequence(Qt::SHIFT | Qt::Key_F10), QKeySequence(Qt::Key_Menu)})
+        keyRuns(TDBGridWkLines, key, [this, permutationsOf] { permutationsOf(TDBGridWkLines->currentIndex().row()); });
 
     m_ui->layout->setMenuBar(m_menu);
 

@@ -425,6 +425,34 @@ TEST_F(PlannerCommandsTest, AnalysisTableOfTheWorkout) {
     EXPECT_TRUE(rows.at(9).endsWith(QStringLiteral("|150|11.53%|2.2|11.53%||Y"))) << rows.at(9).toStdString();
 }
 
+// The keyboard reaches the alternatives of the current line, as a right click on its description does.
+TEST_F(PlannerCommandsTest, ShiftF10AndTheMenuKeyOfferTheCurrentLinesAlternatives) {
+    const qint32 wk = addWorkout(40, QStringLiteral("2026-12-30"));
+    workouts::LineValues a, b;
+    a.reps = 4, a.dist = 100, a.interval = 90, a.desc = "A";
+    b.reps = 2, b.dist = 200, b.interval = 180, b.desc = "B";
+    workouts::StoreInsertSingle(db(), wk, 0, a);
+    workouts::StoreInsertSingle(db(), wk, 1, b);
+    QWidget* w = openPlanner();
+    ASSERT_EQ(currentWkPtr(w), wk);
+    for (const QKeySequence& press : {QKeySequence(Qt::SHIFT | Qt::Key_F10), QKeySequence(Qt::Key_Menu)}) {
+        QStringList shown;
+        kvrtest::expectModal([&](QWidget* d) {
+            auto* grid = find<QTableView>(d, "TDBGridPerm");
+            for (int r = 0; r < grid->model()->rowCount(); ++r) shown << grid->model()->index(r, 1).data().toString();
+            key(Qt::Key_Escape);
+        }, QStringLiteral("frmWorkoutPermutations"));
+        // The keyboard goes from the other line's number onto the 2 x 200, by an arrow key.
+        QTableView* grid = lines(w);
+        const QString first = grid->model()->index(0, WorkoutLinesModel::Text).data().toString();
+        const int two = first.startsWith(QStringLiteral("2 x 200")) ? 0 : 1;
+        clickCell(grid, 1 - two, 0);
+        key(two == 1 ? Qt::Key_Down : Qt::Key_Up);
+        key(press[0].key(), press[0].keyboardModifiers());
+        EXPECT_TRUE(shown.contains(QStringLiteral("2 x 200 on 3:00"))) << shown.join(QLatin1Char(',')).toStdString();
+    }
+}
+
 TEST_F(PlannerCommandsTest, SetPermutationsReplaceRepsAndInterval) {
     const qint32 wk = addWorkout(40, QStringLiteral("2026-12-30"));
     workouts::LineValues a;
