@@ -115,12 +115,9 @@ inline void typeOver(QLineEdit* box, const QString& text) {
     QApplication::processEvents();
 }
 
-// The field length a box is made wide for: 0 where it takes any length or is a date box's (which
-// keeps room for its longest date itself, whatever it lets be typed).
-inline int shownLength(const QLineEdit* box) {
-    if (box->maxLength() >= 32767 || box->parentWidget()->inherits("kvr::DateBox")) return 0;
-    return std::min(box->maxLength(), kShownChars);
-}
+// The characters of its field a box must show whole (a box of any length that takes typing, such as
+// a folder, forty of them).
+inline int shownLength(const QLineEdit* box) { return kvr::shownFieldLength(box); }
 
 } // namespace boxchecks
 

@@ -14,6 +14,7 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QVariant>
 #include <algorithm>
 
 namespace kvr {
@@ -24,17 +25,10 @@ namespace {
 const char* const kOwnWidths = "kvrBoxOwnWidths";
 const char* const kBoxesFitted = "kvrBoxesFitted";
 
-// The number of characters of the field a box holds; 0 where it takes any length, or where it is a
-// date box's (which keeps room for its longest date itself, whatever it lets be typed).
-int fieldLength(const QLineEdit* box) {
-    if (box->maxLength() >= 32767 || (box->parentWidget() && box->parentWidget()->inherits("kvr::DateBox"))) return 0;
-    return box->maxLength();
-}
-
 // The width the box wants: its field's widest value, and its whole text, each up to kBoxChars characters.
 int wantedWidth(const QLineEdit* box) {
-    const int length = fieldLength(box);
-    const int field = length > 0 ? boxWidthForWide(box, std::min(length, kBoxChars)) : 0;
+    const int length = shownFieldLength(box);
+    const int field = length > 0 ? boxWidthForWide(box, length) : 0;
     const QString text = box->text();
     return std::max(field, text.isEmpty() ? 0 : std::min(boxWidthFor(box, text), boxWidthForWide(box, kBoxChars)));
 }
@@ -56,6 +50,19 @@ int neededWidth(QWidget* window) {
 }
 
 } // namespace
+
+int shownFieldLength(const QLineEdit* box) {
+    const QWidget* parent = box->parentWidget();
+    if (parent && parent->inherits("kvr::DateBox")) return 0;
+    if (box->maxLength() < 32767) return std::min(box->maxLength(), kBoxChars);
+    // A box of any length that takes text (a folder, a file name) shows kBoxChars of it; not a box of
+    // a number (set to the right, or given a most width by its window), nor the edit field of a list.
+    const QVariant own = box->property(kOwnWidths);
+    const int most = own.isValid() ? own.toSize().height() : box->maximumWidth();
+    const bool number = most < QWIDGETSIZE_MAX || (box->alignment() & Qt::AlignRight);
+    if (box->isReadOnly() || number || qobject_cast<const QComboBox*>(parent)) return 0;
+    return kBoxChars;
+}
 
 QList<QLineEdit*> fieldBoxes(const QWidget* window) {
     QList<QLineEdit*> boxes;

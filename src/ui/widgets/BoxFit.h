@@ -11,6 +11,11 @@ namespace kvr {
 // The most characters a text box is widened for: a longer field scrolls inside its box.
 constexpr int kBoxChars = 40;
 
+// The characters of its field a box shows whole: its field's length up to kBoxChars, kBoxChars where
+// it takes text of any length; 0 for a date box's field, a box read only, a box of a number (set to
+// the right, or given a most width by its window) and a list's edit field (each keeps its own width).
+int shownFieldLength(const QLineEdit* box);
+
 // The text boxes of window a user types a field into: not those inside a spin box, a list or a grid.
 QList<QLineEdit*> fieldBoxes(const QWidget* window);
 
