@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 using namespace kvr;
@@ -35,6 +37,7 @@ void addFields(QBoxLayout* layout, QWidget* parent, int count) {
         line->addWidget(new QLabel(QStringLiteral("Field %1").arg(i + 1), parent));
         auto* box = new QLineEdit(parent);
         box->setObjectName(QStringLiteral("field%1").arg(i + 1));
+        box->setMaxLength(8); // a field its box's usual width shows whole
         line->addWidget(box);
         layout->addLayout(line);
     }
@@ -350,6 +353,43 @@ TEST(WindowFitTest, TextBoxesTakeTheirFieldsLengthWhereTheRoomAllows) {
         auto* body = window.findChild<QScrollArea*>(QStringLiteral("kvrWindowBody"));
         EXPECT_TRUE(!body || body->widget()->minimumSizeHint().width() <= body->viewport()->width());
     }
+}
+
+// A box that takes text of any length (a folder) is made wide for forty wide letters; a box of a number
+// (set to the right, or given a most width by its window), one read only and a list's edit field keep
+// the width their window gave them.
+TEST(WindowFitTest, ABoxOfAnyLengthTakesFortyWideLettersButNumbersKeepTheirWidth) {
+    struct Case {
+        const char* what;
+        std::function<void(QLineEdit*)> make;
+        bool forty;
+    };
+    const Case cases[] = {
+        {"folder", [](QLineEdit*) {}, true},
+        {"number to the right", [](QLineEdit* box) { box->setAlignment(Qt::AlignRight); }, false},
+        {"most width", [](QLineEdit* box) { box->setMaximumWidth(90); }, false},
+        {"read only", [](QLineEdit* box) { box->setReadOnly(true); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDialog window;
+        makeForm(window, 1);
+        auto* box = window.findChild<QLineEdit*>(QStringLiteral("field1"));
+        box->setMaxLength(32767);
+        c.make(box);
+        fitWindowIntoRoom(&window, QRect(0, 0, 1000, 700), kFrame);
+        window.show();
+        QApplication::processEvents();
+        EXPECT_EQ(box->minimumWidth() >= boxWidthForWide(box, kBoxChars), c.forty) << box->minimumWidth();
+    }
+    QDialog window;
+    auto* column = new QVBoxLayout(&window);
+    auto* list = new QComboBox(&window);
+    list->setEditable(true);
+    column->addWidget(list);
+    addButtonRow(column, &window);
+    fitWindowIntoRoom(&window, QRect(0, 0, 1000, 700), kFrame);
+    EXPECT_EQ(shownFieldLength(list->lineEdit()), 0);
 }
 
 } // namespace
