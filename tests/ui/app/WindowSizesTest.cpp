@@ -68,6 +68,7 @@
 #include <QTest>
 #include <QTableView>
 #include <QTimer>
+#include <QWindow>
 
 using namespace kvr;
 using kvrtest::script;
@@ -190,9 +191,19 @@ QStringList fitProblems(QWidget* window) {
         room = sub->mdiArea()->viewport()->rect();
     } else if (window->isWindow()) {
         frame = window->frameGeometry();
-        // Without a window manager (offscreen) the frame one would put around it is counted: a
-        // usual title bar and border.
-        if (frame == window->geometry()) frame = frame.marginsAdded(QMargins(4, 28, 4, 4));
+        // A frame not yet reported (a window manager frames a window a moment after it shows) is taken
+        // as that of another window of the program; without a window manager (offscreen), as the
+        // usual title bar and border one would put around it.
+        if (frame == window->geometry()) {
+            QMargins margins(4, 28, 4, 4);
+            for (QWidget* other : QApplication::topLevelWidgets())
+                if (other != window && other->isVisible() && other->windowHandle() &&
+                    !other->windowHandle()->frameMargins().isNull()) {
+                    margins = other->windowHandle()->frameMargins();
+                    break;
+                }
+            frame = frame.marginsAdded(margins);
+        }
         room = window->screen()->availableGeometry();
     }
     if (!room.contains(frame))
