@@ -640,6 +640,29 @@ TEST_F(WindowSizesTest, AthleteInformationKeepsItsLabelsBesideTheirBoxes) {
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 }
 
+// The line editor shown for a note and then, the same window again, for a set shows the set's fields
+// whole with their longest values: the fitting of the note's row gives way to the set's.
+TEST_F(WindowSizesTest, TheLineEditorShowsASetWholeAfterANote) {
+    openDemo();
+    menu(QStringLiteral("mnuWkmgr"));
+    QWidget* planner = activeChild();
+    ASSERT_NE(planner, nullptr);
+    clickCell(find<QTableView>(planner, QStringLiteral("TDBGridWkLines")), 0, 0);
+    QStringList problems;
+    const std::pair<Qt::Key, const char*> uses[] = {{Qt::Key_F5, "a note"}, {Qt::Key_F2, "a set"}};
+    for (const auto& [command, use] : uses) {
+        kvrtest::expectModal([&, use = use](QWidget* editor) {
+            settle();
+            for (const QString& p : kvrtest::narrowBoxes(editor) + kvrtest::movesWhileTyping(editor))
+                problems << QStringLiteral("%1: %2").arg(QLatin1String(use), p);
+            key(Qt::Key_Escape);
+        }, QStringLiteral("frmWorkoutLineAddEdit"));
+        key(command);
+        settle();
+    }
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+}
+
 // A meet of a long name (the 45 characters its field takes, in capitals) shows whole with its other
 // columns in the meet browser, its events window shows the whole caption (date, name and course word),
 // and the results list's Meet box shows it whole.
