@@ -649,15 +649,16 @@ TEST_F(WindowSizesTest, TheLineEditorShowsASetWholeAfterANote) {
     ASSERT_NE(planner, nullptr);
     clickCell(find<QTableView>(planner, QStringLiteral("TDBGridWkLines")), 0, 0);
     QStringList problems;
-    const std::pair<Qt::Key, const char*> uses[] = {{Qt::Key_F5, "a note"}, {Qt::Key_F2, "a set"}};
+    // "Add Line Note - F5", then "Add Single - F2".
+    const std::pair<const char*, const char*> uses[] = {{"cmdAddEdit(3)", "a note"}, {"cmdAddEdit(0)", "a set"}};
     for (const auto& [command, use] : uses) {
         kvrtest::expectModal([&, use = use](QWidget* editor) {
             settle();
             for (const QString& p : kvrtest::narrowBoxes(editor) + kvrtest::movesWhileTyping(editor))
                 problems << QStringLiteral("%1: %2").arg(QLatin1String(use), p);
-            key(Qt::Key_Escape);
+            click(find<QWidget>(editor, QStringLiteral("cmdSave(1)"))); // Cancel
         }, QStringLiteral("frmWorkoutLineAddEdit"));
-        key(command);
+        click(find<QWidget>(planner, QString::fromLatin1(command)));
         settle();
     }
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
