@@ -10,10 +10,7 @@
 #include <QList>
 #include <QPair>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPointer>
-#include <QScreen>
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -76,21 +73,6 @@ inline int textRoom(QLineEdit* box) {
     return contents.width() - margins.left() - margins.right() - 2 * 2;
 }
 
-// True when the window's frame is as wide as the room it lies in (the MDI area, or the screen's
-// free area): nothing in it can be given more width.
-inline bool atRoomWidth(QWidget* window) {
-    int frame = 0, room = 0;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
-        frame = sub->width();
-        room = sub->mdiArea()->viewport()->width();
-    } else {
-        frame = window->frameGeometry().width();
-        if (window->frameGeometry() == window->geometry()) frame += 8; // the frame a window manager adds
-        room = window->screen()->availableGeometry().width();
-    }
-    return frame >= room - 8;
-}
-
 // The place of each control of the window that shows, as its parent lays it out: the parts of grids
 // (their cells, scroll bars and headings) and of the box typed into are left out.
 inline QList<QPair<QPointer<QWidget>, QRect>> placesOf(QWidget* window, QWidget* typedInto) {
@@ -122,12 +104,11 @@ inline int shownLength(const QLineEdit* box) { return kvr::shownFieldLength(box)
 } // namespace boxchecks
 
 // Every text box of the window shows its field's widest value (wide letters, up to forty) and its whole
-// text (up to forty of them wide) without scrolling, unless the window already takes the whole width
-// of its room.
+// text (up to forty of them wide) without scrolling, also where the window takes the whole width of its
+// room (it then lays its parts out anew to make the width).
 inline QStringList narrowBoxes(QWidget* window) {
     using namespace boxchecks;
     QStringList out;
-    if (atRoomWidth(window)) return out;
     for (QLineEdit* box : typedBoxes(window)) {
         const QFontMetrics fm = box->fontMetrics();
         const int room = textRoom(box);
@@ -158,8 +139,8 @@ inline QStringList narrowBoxes(QWidget* window) {
 // Typing into any field of the window moves no other control: each box that takes typing is typed
 // over with its field's longest value of wide letters and with short numbers (values a form may
 // refuse), and the places of the window's other shown controls are compared before and after each;
-// the wide value, as far as the box took it, shows whole unless the window takes the whole width of
-// its room. Then the box's text is typed back. Nothing is saved: no Enter is pressed.
+// the wide value, as far as the box took it, shows whole. Then the box's text is typed back. Nothing is
+// saved: no Enter is pressed.
 inline QStringList movesWhileTyping(QWidget* window) {
     using namespace boxchecks;
     QStringList out;
@@ -182,7 +163,7 @@ inline QStringList movesWhileTyping(QWidget* window) {
         for (const QString& value : values) {
             if (!box || !box->isVisible()) break;
             typeOver(box, value);
-            if (value == values.front() && shownLength(box) > 0 && !atRoomWidth(window) &&
+            if (value == values.front() && shownLength(box) > 0 &&
                 textRoom(box) < box->fontMetrics().horizontalAdvance(box->text()))
                 out << QStringLiteral("typing \"%1\" into %2 shows %3 px of its %4")
                            .arg(box->text(), boxName(box))

@@ -6,7 +6,7 @@
 #include "core/session/ConversionSettings.h"
 #include "core/session/Options.h"
 #include "core/services/Workspace.h"
-#include "ui/widgets/ControlRoom.h"
+#include "ui/widgets/BoxFit.h"
 #include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/DialogKeys.h"
 #include "platform/prompt/Prompt.h"
@@ -23,6 +23,8 @@ namespace {
 
 constexpr int kStraight = 6;
 constexpr double kMaxStraight = 0.1;
+// The longest text a factor shows as a number's plain text ("-1.23456789012345E+308").
+constexpr int kFactorChars = 22;
 
 // The number typed in a factor box ("1.11", ".02", " 0.875 "); nothing when it is no number.
 std::optional<double> factor(const QString& typed) {
@@ -41,11 +43,13 @@ frmConvtSetup::frmConvtSetup(Workspace& ws, QWidget* parent)
     m_ui->setupUi(this);
     nameArrays(this);
 
-    // The factor boxes are as wide as the longest factor in the window's font.
+    // A factor box takes the longest text a factor shows; the fitting makes it wide enough for it.
     for (int i = 0; i < 9; ++i) {
         txtConvert[i] = findChild<QLineEdit*>(arrayName(QStringLiteral("txtConvert"), i));
-        fitBoxTo(txtConvert[i], QStringLiteral("0.00000"));
+        txtConvert[i]->setMaxLength(kFactorChars);
     }
+    // On a narrow screen the straight factor goes below the turn factors.
+    stackWhenShort(m_ui->turnRow);
     m_y2l = OptionArray::find(this, QStringLiteral("SSOY2L"));
     for (int i = 0; i < 2; ++i) SSOY2L[i] = m_y2l[i];
     m_buttons = ButtonArray::find(this, QStringLiteral("cmdSave"), [this](int i) { cmdSave_Click(i); });

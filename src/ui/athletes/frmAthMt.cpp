@@ -11,6 +11,7 @@
 #include "platform/prompt/Prompt.h"
 #include "ui/athletes/frmMerge.h"
 #include "ui/athletes/frmRecr.h"
+#include "ui/widgets/BoxFit.h"
 #include "ui/widgets/ControlRoom.h"
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/DateBox.h"
@@ -157,6 +158,9 @@ frmAthMt::frmAthMt(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), 
         for (int row = 0; row < f->rowCount(); ++row)
             if (QLayoutItem* item = f->itemAt(row, QFormLayout::LabelRole))
                 if (item->widget()) item->widget()->setMinimumWidth(labelWidth);
+
+    // On a narrow screen the time defaults go below the tabs, so that the contacts show whole.
+    stackWhenShort(m_ui->layout17);
 
     // The time boxes take a time of day as "00:00 AM".
     for (int i = 0; i < 18; ++i) {

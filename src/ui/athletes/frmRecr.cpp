@@ -3,6 +3,7 @@
 #include "core/services/Workspace.h"
 #include "core/app/AppPaths.h"
 #include "core/app/basErrors.h"
+#include "ui/widgets/BoxFit.h"
 #include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/DialogKeys.h"
 #include "ui/widgets/KeyHandling.h"
@@ -35,6 +36,10 @@ const QString kDigits = QStringLiteral("[0-9]*");
 frmRecr::frmRecr(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), m_ui(new Ui::frmRecr) {
     m_ui->setupUi(this);
     nameArrays(this);
+    // On a narrow screen the testing goes below the school and the picture below the other team, so
+    // that every box shows its value whole.
+    stackWhenShort(m_ui->layout8);
+    stackWhenShort(m_ui->layout9);
 
     // Each box by its field; the limits are the form's, the characters allowed are set here.
     static const struct {

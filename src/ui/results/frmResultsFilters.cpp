@@ -7,7 +7,6 @@
 #include "platform/prompt/Prompt.h"
 #include "ui/results/ResultsGridModel.h"
 #include "ui/standards/StandardsCombo.h"
-#include "ui/widgets/ControlRoom.h"
 #include "ui/widgets/DateBox.h"
 
 #include <QCheckBox>
@@ -20,7 +19,6 @@ namespace kvr {
 
 void frmResults::loadFilters() {
     Session& s = m_ws.session();
-    fitBoxTo(txtFastest, QStringLiteral("00000"));
     // Its room is kept while hidden, so the window's first size shows it whole when it appears.
     QSizePolicy keepRoom = chkUseCurrentAge->sizePolicy();
     keepRoom.setRetainSizeWhenHidden(true);

@@ -3,6 +3,7 @@
 #include "ui/widgets/ControlRoom.h"
 
 #include <QAbstractItemView>
+#include <QBoxLayout>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -24,6 +25,8 @@ namespace {
 // A box's own least and most width, as its window first gave them, kept on the box.
 const char* const kOwnWidths = "kvrBoxOwnWidths";
 const char* const kBoxesFitted = "kvrBoxesFitted";
+// Marks a row of a window's parts that may turn into a column.
+const char* const kStacksWhenShort = "kvrStacksWhenShort";
 
 // The width the box wants: its field's widest value, and its whole text, each up to kBoxChars characters.
 int wantedWidth(const QLineEdit* box) {
@@ -119,7 +122,17 @@ QList<Sized> sizedControls(const QWidget* window) {
     return out;
 }
 
+// The rows of window that may turn into columns and have not yet, in the order the window made them.
+QList<QBoxLayout*> rowsToStack(const QWidget* window) {
+    QList<QBoxLayout*> rows;
+    for (QBoxLayout* row : window->findChildren<QBoxLayout*>())
+        if (row->property(kStacksWhenShort).toBool() && row->direction() == QBoxLayout::LeftToRight) rows << row;
+    return rows;
+}
+
 } // namespace
+
+void stackWhenShort(QBoxLayout* row) { row->setProperty(kStacksWhenShort, true); }
 
 void fitTextBoxes(QWidget* window, int roomWidth) {
     const QList<Sized> boxes = sizedControls(window);
@@ -143,13 +156,18 @@ void fitTextBoxes(QWidget* window, int roomWidth) {
         return;
     }
     window->setProperty(kBoxesFitted, true);
-    // A window already too wide for its room is left to scroll as it is.
-    widen(0);
-    if (neededWidth(window) > roomWidth) return;
     int widest = 0;
     for (const Sized& box : boxes) widest = std::max(widest, box.wanted);
     widen(widest);
+    // Parts side by side that leave the boxes too little width go one below the other.
+    for (QBoxLayout* row : rowsToStack(window)) {
+        if (neededWidth(window) <= roomWidth) return;
+        row->setDirection(QBoxLayout::TopToBottom);
+    }
     if (neededWidth(window) <= roomWidth) return;
+    // A window too wide for its room even with its boxes as its layout made them is left to scroll.
+    widen(0);
+    if (neededWidth(window) > roomWidth) return;
     // The room is short: the widest cap at which the window still fits, so that it takes the whole
     // room before any box scrolls.
     int fitting = 0, over = widest;

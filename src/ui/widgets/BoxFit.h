@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+class QBoxLayout;
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -28,9 +29,14 @@ QString wideSample(int chars);
 int boxWidthForWide(const QLineEdit* box, int chars);
 
 // Gives each text box of window room for its field's widest value and its whole text, up to kBoxChars
-// characters, as far as the window then still fits roomWidth: where it would not, the window takes
-// the whole room and the boxes share what is left, none less than the window's own layout gave them.
+// characters, as far as the window then still fits roomWidth: where it would not, its rows that may
+// turn into columns turn, one by one, and where it still would not, the window takes the whole room
+// and the boxes share what is left, none less than the window's own layout gave them.
 void fitTextBoxes(QWidget* window, int roomWidth);
+// Lets a row of parts of a window turn into a column when the window's room is too narrow for its
+// text boxes to show their values whole beside each other (the fitting of the boxes turns it).
+void stackWhenShort(QBoxLayout* row);
+
 // Fits the boxes of window again from the start: its body has come to scroll since they were fitted.
 void refitTextBoxes(QWidget* window, int roomWidth);
 

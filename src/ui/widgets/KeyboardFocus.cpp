@@ -12,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScrollArea>
+#include <QTabWidget>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTimer>
@@ -196,6 +197,18 @@ void keepFocusInView(QScrollArea* area) {
         else
             area->ensureWidgetVisible(now);
     });
+    // A tab chosen shows its page's controls below its tabs, as far as the view holds them, the tabs first.
+    if (QWidget* body = area->widget())
+        for (QTabWidget* tabs : body->findChildren<QTabWidget*>())
+            QObject::connect(tabs, &QTabWidget::currentChanged, area, [held, tabs] {
+                auto* area = qobject_cast<QScrollArea*>(held);
+                QWidget* page = tabs->currentWidget();
+                if (!area || !page || !area->widget() || !area->isVisible()) return;
+                const QPoint tabsAt = tabs->mapTo(area->widget(), QPoint(0, 0));
+                const QRect controls = page->childrenRect().translated(page->mapTo(area->widget(), QPoint(0, 0)));
+                area->ensureVisible(tabsAt.x(), controls.bottom(), 0, 4);
+                area->ensureVisible(tabsAt.x(), tabsAt.y(), 0, 4);
+            });
 }
 
 void frameKeyboardFocus() {

@@ -28,7 +28,7 @@ void setKeyboardOrder(const QList<QWidget*>& controls, const QWidget* toolbar = 
 // window, its active child window). Installed once; later calls do nothing.
 void frameKeyboardFocus();
 // A control inside area's widget that takes the keyboard (by Tab, Shift+Tab, an access key or a
-// click) is scrolled into view.
+// click) is scrolled into view, and so are the controls of a tab chosen in the widget (its tabs first).
 void keepFocusInView(QScrollArea* area);
 
 // The same frame, asked for by window.

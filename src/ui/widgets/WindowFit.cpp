@@ -349,7 +349,6 @@ bool scrollWindowBody(QWidget* window) {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
-    keepFocusInView(scroll);
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("kvrWindowBodyWidget"));
     // The body is in the window before the widgets move in: they keep their place in its tab order.
@@ -360,6 +359,8 @@ bool scrollWindowBody(QWidget* window) {
         w->setParent(body);
         w->setHidden(hidden);
     }
+    // The keyboard's control and a chosen tab's page are kept in view.
+    keepFocusInView(scroll);
     // What the window asked for itself is now what the body asks for.
     body->setMinimumSize(ownLeast.width() > layoutLeast.width() ? ownLeast.width() : 0,
                          ownLeast.height() > layoutLeast.height() ? ownLeast.height() : 0);

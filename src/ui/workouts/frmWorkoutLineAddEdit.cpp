@@ -131,6 +131,8 @@ frmWorkoutLineAddEdit::frmWorkoutLineAddEdit(Workspace& ws, QWidget* parent)
     // Enter in a list moves on to the next field, as in the boxes.
     // The move ends on OK, where Enter saves.
     for (QComboBox* combo : {cboSetDesc, cboWkCombo[0], cboWkCombo[1], cboWkCombo[2]}) enterMovesOn(combo);
+    // On a narrow screen the description and the codes go below the numbers, the description whole.
+    stackWhenShort(ui.row);
     basDKUtil::LayoutButtonBar(*this);
     connect(ui.cmdSave__0, &QPushButton::clicked, this, &frmWorkoutLineAddEdit::save);
     acceptOnEnter(ui.cmdSave__0);

@@ -41,6 +41,7 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QMap>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QBoxLayout>
 #include <QContextMenuEvent>
@@ -602,7 +603,8 @@ TEST_F(WindowSizesTest, TheMeetBrowsersFixedPartGivesWayInATileAndGrowsBack) {
 }
 
 // Athlete Information keeps each label beside its box (the one-letter Mid box too), and its Medical
-// tab lists its fields one under another, the two note boxes taking the height left below them.
+// tab lists its fields one under another, the two note boxes below them, all in view with the tabs
+// once the tab is chosen, also from the foot of the window (its body scrolls back to them).
 TEST_F(WindowSizesTest, AthleteInformationKeepsItsLabelsBesideTheirBoxes) {
     openDemo();
     menu(QStringLiteral("mnuAthlete"));
@@ -622,9 +624,17 @@ TEST_F(WindowSizesTest, AthleteInformationKeepsItsLabelsBesideTheirBoxes) {
         };
         if (const int g = gap("lbl2", "txtInit"); g > 12)
             problems << QStringLiteral("Mid stands %1 px from its box").arg(g);
-        key(Qt::Key_M, Qt::AltModifier); // the Medical tab
+        // Back from the first name to the last time box at the window's foot (the body scrolls down to
+        // it), then the Medical tab.
+        QWidget* lastTime = find<QWidget>(record, QStringLiteral("TextTime(17)"));
+        for (int i = 0; i < 12 && QApplication::focusWidget() != lastTime; ++i) key(Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), lastTime);
+        key(Qt::Key_M, Qt::AltModifier);
         settle();
-        QStringList below = {"txtMed(0)", "txtMed(1)", "txtMed(2)", "txtMed(3)", "txtMedical(0)", "txtMedical(1)"};
+        if (!inSight(find<QTabWidget>(record, QStringLiteral("tabAthlete"))->tabBar(), record))
+            problems << QStringLiteral("the tabs are out of view");
+        QStringList below = {"txtMed(0)", "txtMed(1)", "txtMed(2)", "txtMed(3)",
+                             "lbl50",     "txtMedical(0)", "lbl51", "txtMedical(1)"};
         for (int i = 1; i < below.size(); ++i) {
             QWidget* upper = find<QWidget>(record, below[i - 1]);
             QWidget* lower = find<QWidget>(record, below[i]);
@@ -632,10 +642,36 @@ TEST_F(WindowSizesTest, AthleteInformationKeepsItsLabelsBesideTheirBoxes) {
             if (apart > 12)
                 problems << QStringLiteral("%1 lies %2 px below %3").arg(below[i]).arg(apart).arg(below[i - 1]);
         }
+        for (const QString& name : below)
+            if (!inSight(find<QWidget>(record, name), record)) problems << name + QStringLiteral(" is out of view");
         key(Qt::Key_Escape);
     }, QStringLiteral("frmAthMt"));
     click(find<QWidget>(athletes, QStringLiteral("SSCTool(0)")));
     settle();
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+}
+
+// The line editor shown for a note and then, the same window again, for a set shows the set's fields
+// whole with their longest values: the fitting of the note's row gives way to the set's.
+TEST_F(WindowSizesTest, TheLineEditorShowsASetWholeAfterANote) {
+    openDemo();
+    menu(QStringLiteral("mnuWkmgr"));
+    QWidget* planner = activeChild();
+    ASSERT_NE(planner, nullptr);
+    clickCell(find<QTableView>(planner, QStringLiteral("TDBGridWkLines")), 0, 0);
+    QStringList problems;
+    // "Add Line Note - F5", then "Add Single - F2".
+    const std::pair<const char*, const char*> uses[] = {{"cmdAddEdit(3)", "a note"}, {"cmdAddEdit(0)", "a set"}};
+    for (const auto& [command, use] : uses) {
+        kvrtest::expectModal([&, use = use](QWidget* editor) {
+            settle();
+            for (const QString& p : kvrtest::narrowBoxes(editor) + kvrtest::movesWhileTyping(editor))
+                problems << QStringLiteral("%1: %2").arg(QLatin1String(use), p);
+            click(find<QWidget>(editor, QStringLiteral("cmdSave(1)"))); // Cancel
+        }, QStringLiteral("frmWorkoutLineAddEdit"));
+        click(find<QWidget>(planner, QString::fromLatin1(command)));
+        settle();
+    }
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 }
 
