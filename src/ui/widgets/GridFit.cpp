@@ -33,6 +33,9 @@ const char* const kFittedModel = "gridFitFittedModel";
 // The width a stretched last column was last seen at while it did not fill its grid: the header does not
 // narrow it below that width, whatever room its grid has.
 const char* const kStretchFloor = "gridFitStretchFloor";
+// The widths of the columns when they were last fitted to the present rows: each at least as wide as its
+// heading and its cells in view then needed.
+const char* const kFittedWidths = "gridFitFittedWidths";
 
 // The last shown column of a grid, or -1.
 int lastShownColumn(const QTableView* view) {
@@ -172,11 +175,37 @@ int gridLeastWidth(const QTableView* view) {
     return width;
 }
 
+namespace {
+
+// True when the columns of a grid fitted to its present rows (from its top row, none narrowed since)
+// and a vertical scroll bar fit in its width: each column is as wide as it needs or wider, so nothing
+// gives way and no cell is measured again. A stretched last column is measured, its width being the grid's.
+bool fittedColumnsFit(const QTableView* view, int last) {
+    const QHeaderView* header = view->horizontalHeader();
+    if (view->property(kFittedModel).value<QObject*>() != view->model() ||
+        std::max(0, view->verticalHeader()->visualIndexAt(0)) != 0)
+        return false;
+    const QVariantList fitted = view->property(kFittedWidths).toList();
+    int width = besideColumns(view);
+    for (int c = 0; c <= last; ++c) {
+        if (view->isColumnHidden(c) || header->sectionSize(c) == 0) continue;
+        if (c == last && header->stretchLastSection()) {
+            width += std::max(stretchFloor(view, c), columnNeed(view, c));
+            continue;
+        }
+        if (c >= fitted.size() || header->sectionSize(c) < fitted.at(c).toInt()) return false;
+        width += header->sectionSize(c);
+    }
+    return width <= view->width();
+}
+
+} // namespace
+
 void giveColumnsWay(QTableView* view) {
     QHeaderView* header = view ? view->horizontalHeader() : nullptr;
     if (!header || !view->model() || view->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) return;
     const int last = lastShownColumn(view);
-    if (last < 0) return;
+    if (last < 0 || fittedColumnsFit(view, last)) return;
     struct Spare {
         int column, spare;
     };
@@ -293,6 +322,9 @@ void markGridFitted(QTableView* view) {
     if (!view || !view->model()) return;
     followModel(view);
     view->setProperty(kFittedModel, QVariant::fromValue<QObject*>(view->model()));
+    QVariantList widths;
+    for (int c = 0; c < view->model()->columnCount(); ++c) widths << view->horizontalHeader()->sectionSize(c);
+    view->setProperty(kFittedWidths, widths);
 }
 
 void keepGridsFitted(QWidget* window) {
