@@ -33,9 +33,13 @@ const char* const kFittedModel = "gridFitFittedModel";
 // The width a stretched last column was last seen at while it did not fill its grid: the header does not
 // narrow it below that width, whatever room its grid has.
 const char* const kStretchFloor = "gridFitStretchFloor";
-// The widths of the columns when they were last fitted to the present rows: each at least as wide as its
-// heading and its cells in view then needed.
+// The widths of the columns when they were last fitted to the present rows (each at least as wide as its
+// heading and its cells in view then needed), and the top row in view then.
 const char* const kFittedWidths = "gridFitFittedWidths";
+const char* const kFittedTop = "gridFitFittedTop";
+
+// The top row in view (its visual index), 0 for a grid of no rows.
+int topRowInView(const QTableView* view) { return std::max(0, view->verticalHeader()->visualIndexAt(0)); }
 
 // The last shown column of a grid, or -1.
 int lastShownColumn(const QTableView* view) {
@@ -131,7 +135,7 @@ int gridCellsWidth(const QTableView* view, int column) {
     const QHeaderView* rows = view->verticalHeader();
     // From the top row in view, as many rows as the fit measures (those in view first).
     const int count = model->rowCount();
-    int visual = std::max(0, rows->visualIndexAt(0));
+    int visual = topRowInView(view);
     int width = 0;
     const int rowsInView = gridRowsInView(view);
     for (int measured = 0; visual < count && measured < rowsInView; ++visual) {
@@ -177,13 +181,14 @@ int gridLeastWidth(const QTableView* view) {
 
 namespace {
 
-// True when the columns of a grid fitted to its present rows (from its top row, none narrowed since)
-// and a vertical scroll bar fit in its width: each column is as wide as it needs or wider, so nothing
-// gives way and no cell is measured again. A stretched last column is measured, its width being the grid's.
+// True when the columns of a grid fitted to its present rows (the same rows in view, none narrowed
+// since) and a vertical scroll bar fit in its width: each column is as wide as it needs or wider, so
+// nothing gives way and no cell is measured again. A stretched last column is measured, its width
+// being the grid's.
 bool fittedColumnsFit(const QTableView* view, int last) {
     const QHeaderView* header = view->horizontalHeader();
     if (view->property(kFittedModel).value<QObject*>() != view->model() ||
-        std::max(0, view->verticalHeader()->visualIndexAt(0)) != 0)
+        view->property(kFittedTop) != QVariant(topRowInView(view)))
         return false;
     const QVariantList fitted = view->property(kFittedWidths).toList();
     int width = besideColumns(view);
@@ -325,6 +330,7 @@ void markGridFitted(QTableView* view) {
     QVariantList widths;
     for (int c = 0; c < view->model()->columnCount(); ++c) widths << view->horizontalHeader()->sectionSize(c);
     view->setProperty(kFittedWidths, widths);
+    view->setProperty(kFittedTop, topRowInView(view));
 }
 
 void keepGridsFitted(QWidget* window) {
