@@ -33,6 +33,13 @@ const char* const kFittedModel = "gridFitFittedModel";
 // The width a stretched last column was last seen at while it did not fill its grid: the header does not
 // narrow it below that width, whatever room its grid has.
 const char* const kStretchFloor = "gridFitStretchFloor";
+// The widths of the columns when they were last fitted to the present rows (each at least as wide as its
+// heading and its cells in view then needed), and the top row in view then.
+const char* const kFittedWidths = "gridFitFittedWidths";
+const char* const kFittedTop = "gridFitFittedTop";
+
+// The top row in view (its visual index), 0 for a grid of no rows.
+int topRowInView(const QTableView* view) { return std::max(0, view->verticalHeader()->visualIndexAt(0)); }
 
 // The last shown column of a grid, or -1.
 int lastShownColumn(const QTableView* view) {
@@ -128,7 +135,7 @@ int gridCellsWidth(const QTableView* view, int column) {
     const QHeaderView* rows = view->verticalHeader();
     // From the top row in view, as many rows as the fit measures (those in view first).
     const int count = model->rowCount();
-    int visual = std::max(0, rows->visualIndexAt(0));
+    int visual = topRowInView(view);
     int width = 0;
     const int rowsInView = gridRowsInView(view);
     for (int measured = 0; visual < count && measured < rowsInView; ++visual) {
@@ -172,11 +179,38 @@ int gridLeastWidth(const QTableView* view) {
     return width;
 }
 
+namespace {
+
+// True when the columns of a grid fitted to its present rows (the same rows in view, none narrowed
+// since) and a vertical scroll bar fit in its width: each column is as wide as it needs or wider, so
+// nothing gives way and no cell is measured again. A stretched last column is measured, its width
+// being the grid's.
+bool fittedColumnsFit(const QTableView* view, int last) {
+    const QHeaderView* header = view->horizontalHeader();
+    if (view->property(kFittedModel).value<QObject*>() != view->model() ||
+        view->property(kFittedTop) != QVariant(topRowInView(view)))
+        return false;
+    const QVariantList fitted = view->property(kFittedWidths).toList();
+    int width = besideColumns(view);
+    for (int c = 0; c <= last; ++c) {
+        if (view->isColumnHidden(c) || header->sectionSize(c) == 0) continue;
+        if (c == last && header->stretchLastSection()) {
+            width += std::max(stretchFloor(view, c), columnNeed(view, c));
+            continue;
+        }
+        if (c >= fitted.size() || header->sectionSize(c) < fitted.at(c).toInt()) return false;
+        width += header->sectionSize(c);
+    }
+    return width <= view->width();
+}
+
+} // namespace
+
 void giveColumnsWay(QTableView* view) {
     QHeaderView* header = view ? view->horizontalHeader() : nullptr;
     if (!header || !view->model() || view->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) return;
     const int last = lastShownColumn(view);
-    if (last < 0) return;
+    if (last < 0 || fittedColumnsFit(view, last)) return;
     struct Spare {
         int column, spare;
     };
@@ -293,6 +327,10 @@ void markGridFitted(QTableView* view) {
     if (!view || !view->model()) return;
     followModel(view);
     view->setProperty(kFittedModel, QVariant::fromValue<QObject*>(view->model()));
+    QVariantList widths;
+    for (int c = 0; c < view->model()->columnCount(); ++c) widths << view->horizontalHeader()->sectionSize(c);
+    view->setProperty(kFittedWidths, widths);
+    view->setProperty(kFittedTop, topRowInView(view));
 }
 
 void keepGridsFitted(QWidget* window) {

@@ -58,8 +58,9 @@ void boundGridFit(QTableView* view);
 // the heading row to its tallest heading.
 void fitGridColumns(QTableView* view);
 
-// Tells that a window fitted the columns of a grid to its present rows itself: they are fitted
-// again only once the rows change.
+// Tells that a window fitted the columns of a grid to its present rows itself, each at least as wide
+// as its heading and its cells in view need: they are fitted again only once the rows change, and
+// are not measured again to give way to a scroll bar while they all fit beside it.
 void markGridFitted(QTableView* view);
 
 // Fits every grid of window now, unless fitted to its present rows already, and again once

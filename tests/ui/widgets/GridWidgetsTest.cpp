@@ -1,3 +1,4 @@
+#include "ui/widgets/GridFit.h"
 #include "ui/widgets/GridHeader.h"
 #include "ui/widgets/GridPictures.h"
 #include "ui/widgets/LengthComboBox.h"
@@ -6,6 +7,7 @@
 #include "support/Pixels.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
@@ -194,6 +196,74 @@ TEST(GridPicturesTest, CheckCellsPaintedAsTheStyleDoes) {
             EXPECT_EQ(kvrtest::differingPixels(want, got), 0) << "alternate " << alternate << ", round " << round;
         }
     }
+}
+
+// A grid whose columns were fitted to its rows gives way to its vertical scroll bar as one whose
+// cells are measured again: in a grid wide enough, one a little and one far too narrow, after a
+// column is narrowed by hand below its fitted width, and with other rows in view than were fitted.
+TEST(GridFitTest, AFittedGridGivesWayAsAMeasuredOne) {
+    // The first rows have the longest meets; the distances and times have room to spare.
+    const auto fill = [](QStandardItemModel& model) {
+        model.setHorizontalHeaderLabels({QStringLiteral("Dist"), QStringLiteral("Meet"), QStringLiteral("Time"),
+                                         QStringLiteral("Note")});
+        for (int r = 0; r < model.rowCount(); ++r) {
+            model.setItem(r, 0, new QStandardItem(QString::number(50 << (r % 4))));
+            model.setItem(r, 1, new QStandardItem(r < 100 ? QStringLiteral("Meet %1 of the long season").arg(r)
+                                                          : QStringLiteral("Meet %1").arg(r)));
+            model.setItem(r, 2, new QStandardItem(QStringLiteral("1:%1.%2").arg(10 + r % 50).arg(r % 100)));
+            model.setItem(r, 3, new QStandardItem(r % 9 ? QString() : QStringLiteral("a note")));
+        }
+    };
+    QStandardItemModel fittedRows(300, 4), measuredRows(300, 4);
+    fill(fittedRows);
+    fill(measuredRows);
+    QTableView fitted, measured;
+    fitted.setModel(&fittedRows);
+    measured.setModel(&measuredRows);
+    const QList<QTableView*> both = {&fitted, &measured};
+    // The grids' own widths, fitted to the rows in view; the second's rows then count as changed, so
+    // that it measures its cells again.
+    const auto fit = [&] {
+        for (QTableView* view : both) {
+            for (int c = 0; c < 4; ++c) view->setColumnWidth(c, c % 2 ? 40 : 120);
+            fitGridColumns(view);
+        }
+        emit measuredRows.dataChanged(measuredRows.index(0, 0), measuredRows.index(0, 0));
+    };
+    const auto giveWayAt = [&](int width) {
+        for (QTableView* view : both) {
+            view->resize(width, 300);
+            giveColumnsWay(view);
+        }
+    };
+    const auto same = [&](const QString& when) {
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(fitted.horizontalHeader()->sectionSize(c), measured.horizontalHeader()->sectionSize(c))
+                << qPrintable(when) << ", column " << c;
+    };
+    for (QTableView* view : both) {
+        view->horizontalHeader()->setStretchLastSection(true);
+        view->resize(900, 300);
+        view->show();
+    }
+    fit();
+    const int whole = gridColumnsWidth(&fitted);
+    for (const int width : {whole + 100, whole, whole - 30, whole / 2}) {
+        giveWayAt(width);
+        same(QStringLiteral("%1 wide").arg(width));
+    }
+    // A meet narrowed by hand, in a grid as wide as the columns are now.
+    fit();
+    giveWayAt(900);
+    for (QTableView* view : both) view->horizontalHeader()->resizeSection(1, 30);
+    giveWayAt(gridColumnsWidth(&fitted));
+    same(QStringLiteral("a column narrowed by hand"));
+    // Fitted to the last rows (the short meets), then shown from the top.
+    for (QTableView* view : both) view->scrollToBottom();
+    fit();
+    for (QTableView* view : both) view->scrollToTop();
+    giveWayAt(gridColumnsWidth(&fitted));
+    same(QStringLiteral("fitted to other rows than those in view"));
 }
 
 // The headers measure their sections as the stock ones do: headings of text, of none, of a font
