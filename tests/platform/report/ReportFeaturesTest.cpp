@@ -3,6 +3,7 @@
 #include "ReportTestData.h"
 
 #include "platform_gui/report/Layout.h"
+#include "support/PageItems.h"
 #include "platform_gui/report/ReportPainter.h"
 
 #include <QImage>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 using namespace kvr::report;
+using kvrtest::MemoryDataSource;
 using reporttest::addSwim;
 
 namespace {
@@ -63,7 +65,7 @@ line x1=2000 y1=200 x2=4000 y2=200 width=10 show-if="not empty(RMEETI.FIRST)"
 text x=0 y=400 w=2000 h=200 field=RMEETI.CONVT format=time
 text x=2000 y=400 w=2000 h=200 value="fast" show-if="RMEETI.CONVT < 5000"
 )TPL");
-    const QString collapsed = layout(body, data).dump();
+    const QString collapsed = kvrtest::documentItems(layout(body, data));
     EXPECT_EQ(collapsed,
               QStringLiteral("page 1 of 1\n"
                              "  text 0,0 2000x200 left [Arial 8] \"Adams\"\n"
@@ -80,7 +82,7 @@ text x=2000 y=400 w=2000 h=200 value="fast" show-if="RMEETI.CONVT < 5000"
     // Clark's band is hidden by its expression; without collapsing, Brown's band keeps its room.
     QString fixed = body;
     fixed.replace(QStringLiteral("collapse-lines = yes"), QString());
-    const QString dump = layout(fixed, data).dump();
+    const QString dump = kvrtest::documentItems(layout(fixed, data));
     EXPECT_TRUE(dump.contains(QStringLiteral("text 0,800 2000x200 left [Arial 8] \"First: \"")));
     EXPECT_TRUE(dump.contains(QStringLiteral("text 0,1000 2000x200 left [Arial 8] \"30.00\"")));
     EXPECT_FALSE(dump.contains(QStringLiteral("Clark")));
@@ -118,10 +120,10 @@ text x=0 y=600 w=2000 h=200 value="Time: {RMEETI.FIRST}"
     // third line prints through its second item.
     EXPECT_EQ(top, (QMap<QString, int>{{QStringLiteral("Adams"), 0}, {QStringLiteral("Brown"), 800},
                                        {QStringLiteral("Clark"), 1000}, {QStringLiteral("Dunn"), 1400}}))
-        << doc.dump().toStdString();
+        << kvrtest::documentItems(doc).toStdString();
     EXPECT_EQ(doc.texts(0).count(QStringLiteral("slow")), 2);
-    EXPECT_TRUE(doc.dump().contains(QStringLiteral("text 1000,1800 1000x200 left [Arial 8] \"Di\"")))
-        << doc.dump().toStdString();
+    EXPECT_TRUE(kvrtest::documentItems(doc).contains(QStringLiteral("text 1000,1800 1000x200 left [Arial 8] \"Di\"")))
+        << kvrtest::documentItems(doc).toStdString();
 }
 
 TEST(ReportFeatures, GroupTotalsCoverTheGroupAndTheReportFooterAllRows) {
@@ -202,8 +204,9 @@ line x1=0 y1=50 x2=4000 y2=50
     const Document doc = layout(body, data);
     EXPECT_EQ(doc.texts(0), QStringList({"Amy 1:00.00 first split 29.50", "50: 29.50 of Amy", "100: 1:00.00 of Amy",
                                          "Bob 1:01.00 first split 30.00", "50: 30.00 of Bob"}));
-    EXPECT_TRUE(doc.dumpPage(0).contains(QStringLiteral("text 200,350 3800x150 left [Arial 8] \"100: 1:00.00 of Amy\"")));
-    EXPECT_TRUE(doc.dumpPage(0).contains(QStringLiteral("line 0,550-4000,550 w15")));
+    EXPECT_TRUE(kvrtest::pageItems(doc, 0).contains(
+        QStringLiteral("text 200,350 3800x150 left [Arial 8] \"100: 1:00.00 of Amy\"")));
+    EXPECT_TRUE(kvrtest::pageItems(doc, 0).contains(QStringLiteral("line 0,550-4000,550 w15")));
 }
 
 TEST(ReportFeatures, PicturesScaleIntoTheirBoxAndMissingOnesPrintNothing) {
@@ -224,7 +227,7 @@ collapse-lines = yes
 picture x=0 y=0 w=1000 h=800 field=RMEETI.MEET
 text x=0 y=800 w=2000 h=200 field=RMEETI.LAST
 )TPL");
-    EXPECT_EQ(layout(body, data).dump(),
+    EXPECT_EQ(kvrtest::documentItems(layout(body, data)),
               QStringLiteral("page 1 of 1\n"
                              "  picture 0,150 1000x500 \"%1\"\n"
                              "  text 0,800 2000x200 left [Arial 8] \"Adams\"\n"
@@ -327,5 +330,5 @@ text w=4000 value="end of {PageNumber}"
         EXPECT_EQ(b.texts(p).filter(QStringLiteral("on ")).size(), p < 2 ? 13 : 4);
     }
     EXPECT_EQ(a.texts(1).at(1), QStringLiteral("1:00.13"));
-    EXPECT_TRUE(a.dumpPage(2).contains(QStringLiteral("text 0,200 2000x192 left [Arial 8] \"1:00.26\"")));
+    EXPECT_TRUE(kvrtest::pageItems(a, 2).contains(QStringLiteral("text 0,200 2000x192 left [Arial 8] \"1:00.26\"")));
 }

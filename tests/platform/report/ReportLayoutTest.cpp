@@ -1,6 +1,7 @@
 #include "ReportTestData.h"
 
 #include "platform_gui/report/Layout.h"
+#include "support/PageItems.h"
 #include "platform/report/RunSettings.h"
 
 #include <QFontMetricsF>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 using namespace kvr::report;
+using kvrtest::MemoryDataSource;
 using reporttest::addSwim;
 
 namespace {
@@ -121,13 +123,13 @@ TEST(ReportLayout, DisplayListDumpGivesPositionsInTwips) {
         "  text 0,0 4000x400 left [Arial 8] \"Swims by Swimmer\"\n"
         "  text 0,400 4000x200 left [Arial 8] \"D Bob 1:02.34\"\n"
         "  text 0,2800 4000x200 left [Arial 8] \"Page 1 of 1\"\n");
-    EXPECT_EQ(layout(smallTemplate(false), data).dump(), expected);
+    EXPECT_EQ(kvrtest::documentItems(layout(smallTemplate(false), data)), expected);
 
     const Template lines = Template::parse(QStringLiteral(
         "[report]\npaper = 4000 3000\nmargins = 100 200 100 100\n[report-header]\nheight = 600\n"
         "text x=10 y=20 w=1000 h=300 align=center font=\"Helvetica 12 bold italic\" value=\"Say \\\"hi\\\"\"\n"
         "line x1=0 y1=500 x2=3800 y2=500 width=20\nbox x=0 y=0 w=3800 h=600 fill=#EEEEEE\n"));
-    EXPECT_EQ(layout(lines, data).dump(),
+    EXPECT_EQ(kvrtest::documentItems(layout(lines, data)),
               QStringLiteral("page 1 of 1\n"
                              "  text 110,220 1000x300 center [Helvetica 12 bold italic] \"Say \\\"hi\\\"\"\n"
                              "  line 100,700-3900,700 w20\n"
@@ -188,7 +190,8 @@ TEST(ReportLayout, GroupHeaderIsNotLeftAloneAtThePageBottom) {
     ASSERT_EQ(doc.pageCount(), 2);
     EXPECT_EQ(doc.texts(0).filter(QStringLiteral("Brown")), QStringList());
     EXPECT_EQ(doc.texts(1).mid(0, 3), QStringList({"Swims by Swimmer", "H Brown, Bob", "D Bob 1:00.01"}));
-    EXPECT_TRUE(doc.dumpPage(1).contains(QStringLiteral("text 0,400 4000x300 left [Arial 8] \"H Brown, Bob\"")));
+    EXPECT_TRUE(
+        kvrtest::pageItems(doc, 1).contains(QStringLiteral("text 0,400 4000x300 left [Arial 8] \"H Brown, Bob\"")));
 }
 
 TEST(ReportLayout, GroupKeptTogetherMovesWholeToTheNextPage) {
@@ -257,7 +260,7 @@ text x=0 w=4000 h=200 value="Splits: {RSPLITS.F1|time} {RSPLITS.F2|time}"
     const Document doc = layout(t, data);
     EXPECT_EQ(doc.texts(0), QStringList({"one", "(Spring Open)", "Splits: 29.50 1:00.00", "two", "(Spring Open)", "three"}));
     // The splits band of "two" is left out without leaving a gap.
-    EXPECT_TRUE(doc.dumpPage(0).contains(QStringLiteral("text 0,600 2000x200 left [Arial 10] \"three\"")));
+    EXPECT_TRUE(kvrtest::pageItems(doc, 0).contains(QStringLiteral("text 0,600 2000x200 left [Arial 10] \"three\"")));
 }
 
 TEST(ReportLayout, NoRowsStillPrintsThePageWithTheHeaderRecord) {
@@ -287,7 +290,7 @@ text x=0 w=4000 h=200 value="{PrintDate|date:MMMM d, yyyy}"
         addSwim(*data, QStringLiteral("L"), QString::number(i), 1, 100, 6000);
     const Document doc = layout(t, data);
     ASSERT_EQ(doc.pageCount(), 2);
-    const QString page1 = doc.dumpPage(0);
+    const QString page1 = kvrtest::pageItems(doc, 0);
     EXPECT_TRUE(page1.contains(QStringLiteral("text 0,0 1000x200 left [Arial 10] \"1\"")));
     EXPECT_TRUE(page1.contains(QStringLiteral("text 0,400 1000x200 left [Arial 10] \"2\"")));
     EXPECT_TRUE(page1.contains(QStringLiteral("text 2100,0 1000x200 left [Arial 10] \"3\"")));
@@ -473,7 +476,7 @@ text w=1000 h=200 value="F1"
                 std::make_shared<const ReportData>(Template::parse(text.arg(columns)), reporttest::resolver(data));
             const Document doc = Layout::run(*bound);
             const Document onDemand = Layout::runOnDemand(bound);
-            EXPECT_EQ(onDemand.dump(), doc.dump());
+            EXPECT_EQ(kvrtest::documentItems(onDemand), kvrtest::documentItems(doc));
             ASSERT_EQ(doc.pageCount(), columns == 2 ? 1 : 2);
             EXPECT_EQ(doc.texts(0).mid(0, 3), QStringList({"P", "H1 A a", "H2 a"}));
             // The second page's body, or the second column's, from its top.
@@ -508,7 +511,7 @@ line x1=0 y1=600 x2=4000 y2=600
     const int grown = Layout::wrappedHeight(QStringLiteral("A long meet name that takes three lines here"),
                                             t.bands.last().items.first().font, 1500) - 240;
     ASSERT_GT(grown, 240);
-    const QString dump = doc.dumpPage(0);
+    const QString dump = kvrtest::pageItems(doc, 0);
     EXPECT_TRUE(dump.contains(QStringLiteral("text 0,300 1500x240 left [DejaVu Sans 10] \"below\"")))
         << dump.toStdString();
     EXPECT_TRUE(dump.contains(QStringLiteral("line 0,600-4000,600")));
