@@ -48,7 +48,7 @@ kvr::Session& sizedSession(int rows, int swimmers) {
         qFatal("could not create the database");
     benchfamily::fill(s, rows, swimmers, quint32(rows + swimmers));
     // One list read first, so that every figure is taken with the database's pages in memory.
-    kvr::results::GetResults(*s.gDB, s, 1, kvr::results::ResultsFilter());
+    kvr::results::ReadResults(*s.gDB, s, 1, kvr::results::ResultsFilter());
     return s;
 }
 
@@ -64,13 +64,13 @@ kvr::results::ResultsFilter filter(bool fastestInWindow) {
     return f;
 }
 
-// The query and its rows of the first swimmer of 100,000 results (with the window ranking over the
+// The query and its rows of the first swimmer, as the results window reads them, of 100,000 results (with the window ranking over the
 // whole database when fastestInWindow is 1).
 void BM_GetResults(benchmark::State& state) {
     kvr::Session& s = sizedSession(100000, int(state.range(1)));
     const kvr::results::ResultsFilter f = filter(state.range(0) != 0);
     qint64 rows = 0;
-    for (auto _ : state) rows = kvr::results::GetResults(*s.gDB, s, 1, f).size();
+    for (auto _ : state) rows = kvr::results::ReadResults(*s.gDB, s, 1, f).size();
     state.counters["rows"] = double(rows);
 }
 BENCHMARK(BM_GetResults)->ArgNames({"fastestInWindow", "swimmers"})->ArgsProduct({{0, 1}, {1, 4}})

@@ -113,8 +113,6 @@ public:
     static QString code(char16_t c) { return c ? QString(QChar(c)) : QString(); }
     // The whole row at i, its texts made.
     ResultRow row(int i) const;
-    QList<ResultRow> toRows() const;
-    static ResultList fromRows(const QList<ResultRow>& rows);
 
     // Orders the records as "ORDER BY <sort>, [Start DESC,] Score, Result".
     void sort(ResultSort sort, bool newestFirst);
@@ -172,12 +170,10 @@ struct WindowRankSettings;
 // ranking runs on the database directly.
 using WindowRanker = std::function<void(const WindowRankSettings&)>;
 
-// The swimmer's results for the filters in the sort order. With "Fastest" and a since date or meet
-// type, the window ranking runs first (for this swimmer, the since date only while "Use Since Date"
-// is on) and the window ranks decide; otherwise the places do. Engine errors are thrown.
-QList<ResultRow> GetResults(db::Database& database, const Session& session, qint32 athlete,
-                            const ResultsFilter& filter, const WindowRanker& ranker = {});
-// The same list kept small, for a grid that makes the texts of the rows it shows.
+// The swimmer's results for the filters in the sort order, kept small for a grid that makes the
+// texts of the rows it shows. With "Fastest" and a since date or meet type, the window ranking runs
+// first (for this swimmer, the since date only while "Use Since Date" is on) and the window ranks
+// decide; otherwise the places do. Engine errors are thrown.
 ResultList ReadResults(db::Database& database, const Session& session, qint32 athlete, const ResultsFilter& filter,
                        const WindowRanker& ranker = {});
 

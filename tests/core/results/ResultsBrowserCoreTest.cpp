@@ -44,7 +44,13 @@ protected:
         for (const ResultRow& r : rows) out << r.Result;
         return out;
     }
-    QList<ResultRow> list(const ResultsFilter& f) { return GetResults(userDb(), session(), mary, f); }
+    // The rows of a list read, each whole.
+    static QList<ResultRow> rowsOf(const ResultList& held) {
+        QList<ResultRow> rows;
+        for (int i = 0; i < held.size(); ++i) rows << held.row(i);
+        return rows;
+    }
+    QList<ResultRow> list(const ResultsFilter& f) { return rowsOf(ReadResults(userDb(), session(), mary, f)); }
 
     qint32 mary = 0, ann = 0, meet = 0;
     int eventNo = 0;
@@ -253,7 +259,7 @@ TEST_F(ResultsBrowserCoreTest, SortingTheRowsHeldMatchesReadingThemSorted) {
             f.sort = order;
             const QList<ResultRow> read = list(f);
             ASSERT_EQ(held.size(), read.size());
-            EXPECT_EQ(keys(held.toRows()), keys(read));
+            EXPECT_EQ(keys(rowsOf(held)), keys(read));
             for (int i = 0; i < read.size(); ++i) {
                 const ResultRow row = held.row(i);
                 EXPECT_EQ(row.MName, read[i].MName);
