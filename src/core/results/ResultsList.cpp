@@ -157,12 +157,6 @@ void RankWindow(db::Database& database, const Session& session, qint32 athlete, 
         AddTRank(database, w);
 }
 
-ResultList ReadResults(db::Database& database, const Session& session, qint32 athlete, const ResultsFilter& f,
-                       const WindowRanker& ranker) {
-    if (NeedsWindowRanking(session, f)) RankWindow(database, session, athlete, f, ranker);
-    return HoldResults(database, athlete).choose(session, f);
-}
-
 HeldResults HoldResults(db::Database& database, qint32 athlete) {
     HeldResults held;
     ResultList& list = held.m_all;
