@@ -3,6 +3,7 @@
 #include "platform_gui/report/Layout.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace kvrtest {
 
@@ -53,6 +54,14 @@ inline QString pageItems(const kvr::report::Document& doc, int index) {
         }
     }
     return out;
+}
+
+// The texts a laid-out page paints, in painting order.
+inline QStringList pageTexts(const kvr::report::Document& doc, int index) {
+    QStringList texts;
+    for (const kvr::report::DisplayItem& d : doc.pageItems(index))
+        if (d.kind == kvr::report::DisplayItem::Kind::Text) texts.append(d.text);
+    return texts;
 }
 
 // Every page's items, page after page.

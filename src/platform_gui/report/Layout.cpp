@@ -1143,13 +1143,4 @@ QList<Overflow> Layout::measure(const Document& doc) {
     return out;
 }
 
-QStringList Document::texts(int index) const {
-    QStringList list;
-    const DisplayList items = pageItems(index);
-    for (const DisplayItem& d : items)
-        if (d.kind == DisplayItem::Kind::Text)
-            list.append(d.text);
-    return list;
-}
-
 } // namespace kvr::report

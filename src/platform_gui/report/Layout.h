@@ -149,7 +149,6 @@ struct Document {
     int pageCount() const { return maker ? madePages : int(pages.size()); }
     // The items of a page, laid out now when the document is laid out on demand.
     DisplayList pageItems(int index) const;
-    QStringList texts(int index) const; // the texts of a page in painting order
 };
 
 struct LayoutOptions {

@@ -41,7 +41,7 @@ Document layout(const QString& body, const std::shared_ptr<MemoryDataSource>& da
 QStringList allTexts(const Document& doc) {
     QStringList texts;
     for (int p = 0; p < doc.pageCount(); ++p)
-        texts += doc.texts(p);
+        texts += kvrtest::pageTexts(doc, p);
     return texts;
 }
 
@@ -121,7 +121,7 @@ text x=0 y=600 w=2000 h=200 value="Time: {RMEETI.FIRST}"
     EXPECT_EQ(top, (QMap<QString, int>{{QStringLiteral("Adams"), 0}, {QStringLiteral("Brown"), 800},
                                        {QStringLiteral("Clark"), 1000}, {QStringLiteral("Dunn"), 1400}}))
         << kvrtest::documentItems(doc).toStdString();
-    EXPECT_EQ(doc.texts(0).count(QStringLiteral("slow")), 2);
+    EXPECT_EQ(kvrtest::pageTexts(doc, 0).count(QStringLiteral("slow")), 2);
     EXPECT_TRUE(kvrtest::documentItems(doc).contains(QStringLiteral("text 1000,1800 1000x200 left [Arial 8] \"Di\"")))
         << kvrtest::documentItems(doc).toStdString();
 }
@@ -173,9 +173,9 @@ text w=4000 value="{Title} {RMEETI.LAST} page {PageNumber} of {PageCount} at {Pr
 )TPL");
     const Document doc = layout(body, data);
     ASSERT_EQ(doc.pageCount(), 3); // Amy: 16 bands of 200 on pages with room for 14
-    EXPECT_EQ(doc.texts(0).last(), QStringLiteral("Features Adams page 1 of 2 at 2:05 pm"));
-    EXPECT_EQ(doc.texts(1).last(), QStringLiteral("Features Adams page 2 of 2 at 2:05 pm"));
-    EXPECT_EQ(doc.texts(2).last(), QStringLiteral("Features Brown page 1 of 1 at 2:05 pm"));
+    EXPECT_EQ(kvrtest::pageTexts(doc, 0).last(), QStringLiteral("Features Adams page 1 of 2 at 2:05 pm"));
+    EXPECT_EQ(kvrtest::pageTexts(doc, 1).last(), QStringLiteral("Features Adams page 2 of 2 at 2:05 pm"));
+    EXPECT_EQ(kvrtest::pageTexts(doc, 2).last(), QStringLiteral("Features Brown page 1 of 1 at 2:05 pm"));
 }
 
 TEST(ReportFeatures, ListingBandPrintsEveryJoinedRowUnderItsDetailRow) {
@@ -202,8 +202,9 @@ height = 100
 line x1=0 y1=50 x2=4000 y2=50
 )TPL");
     const Document doc = layout(body, data);
-    EXPECT_EQ(doc.texts(0), QStringList({"Amy 1:00.00 first split 29.50", "50: 29.50 of Amy", "100: 1:00.00 of Amy",
-                                         "Bob 1:01.00 first split 30.00", "50: 30.00 of Bob"}));
+    EXPECT_EQ(kvrtest::pageTexts(doc, 0),
+              QStringList({"Amy 1:00.00 first split 29.50", "50: 29.50 of Amy", "100: 1:00.00 of Amy",
+                           "Bob 1:01.00 first split 30.00", "50: 30.00 of Bob"}));
     EXPECT_TRUE(kvrtest::pageItems(doc, 0).contains(
         QStringLiteral("text 200,350 3800x150 left [Arial 8] \"100: 1:00.00 of Amy\"")));
     EXPECT_TRUE(kvrtest::pageItems(doc, 0).contains(QStringLiteral("line 0,550-4000,550 w15")));
@@ -323,12 +324,12 @@ text w=4000 value="end of {PageNumber}"
     ASSERT_EQ(a.pageCount(), 3); // 13 lines a page
     ASSERT_EQ(b.pageCount(), 3);
     for (int p = 0; p < 3; ++p) {
-        EXPECT_EQ(a.texts(p).first(), QStringLiteral("%1/3").arg(p + 1));
-        EXPECT_EQ(a.texts(p).last(), QStringLiteral("end of %1").arg(p + 1));
-        EXPECT_EQ(b.texts(p).first(), QStringLiteral("%1/3").arg(p + 1));
-        EXPECT_EQ(b.texts(p).at(2), QStringLiteral("on %1").arg(p + 1));
-        EXPECT_EQ(b.texts(p).filter(QStringLiteral("on ")).size(), p < 2 ? 13 : 4);
+        EXPECT_EQ(kvrtest::pageTexts(a, p).first(), QStringLiteral("%1/3").arg(p + 1));
+        EXPECT_EQ(kvrtest::pageTexts(a, p).last(), QStringLiteral("end of %1").arg(p + 1));
+        EXPECT_EQ(kvrtest::pageTexts(b, p).first(), QStringLiteral("%1/3").arg(p + 1));
+        EXPECT_EQ(kvrtest::pageTexts(b, p).at(2), QStringLiteral("on %1").arg(p + 1));
+        EXPECT_EQ(kvrtest::pageTexts(b, p).filter(QStringLiteral("on ")).size(), p < 2 ? 13 : 4);
     }
-    EXPECT_EQ(a.texts(1).at(1), QStringLiteral("1:00.13"));
+    EXPECT_EQ(kvrtest::pageTexts(a, 1).at(1), QStringLiteral("1:00.13"));
     EXPECT_TRUE(kvrtest::pageItems(a, 2).contains(QStringLiteral("text 0,200 2000x192 left [Arial 8] \"1:00.26\"")));
 }
