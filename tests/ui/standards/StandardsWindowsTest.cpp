@@ -640,20 +640,19 @@ TEST_F(StandardsWindowsTest, TheImportMenuOffersTheShippedStandardsAndTheResults
     QHash<QString, QStringList> expected; // by sex: the level of the swim placed n at n - 1
     {
         db::Transaction writing(db());
-        QHash<QString, qint32> events; // by sex, stroke and distance
+        int events = 0;
         for (const auto& e : standardstest::publishedEvents()) {
             if (e.stroke >= 6) continue; // relay standards are not imported
             const QString sex = QString::fromLatin1(e.sex);
-            const QString event = QStringLiteral("%1 %2 %3").arg(sex).arg(e.stroke).arg(e.distance);
-            if (!events.contains(event))
-                events.insert(event, addRow("MTEVENT",
-                                            {{"Meet", meet}, {"MtEv", int(events.size()) + 1}, {"Distance", e.distance},
-                                             {"Stroke", e.stroke}, {"I_R", "I"}, {"Sex", sex}, {"Lo_Hi", 1314}},
-                                            "MtEvent"));
             QStringList& levels = expected[sex];
             for (qint32 cutoff : e.cutoffs)
                 for (qint32 time : {cutoff, cutoff + 1}) {
-                    addRow("RESULT", {{"Athlete", swimmers[sex]}, {"Meet", meet}, {"MtEvent", events[event]},
+                    // An event of its own for each swim: a swimmer swims an event once.
+                    const qint32 event = addRow("MTEVENT",
+                                                {{"Meet", meet}, {"MtEv", ++events}, {"Distance", e.distance},
+                                                 {"Stroke", e.stroke}, {"I_R", "I"}, {"Sex", sex}, {"Lo_Hi", 1314}},
+                                                "MtEvent");
+                    addRow("RESULT", {{"Athlete", swimmers[sex]}, {"Meet", meet}, {"MtEvent", event},
                                       {"Score", time}, {"NT", 0}, {"Age", e.high}, {"Distance", e.distance},
                                       {"Stroke", e.stroke}, {"Course", QString::fromLatin1(e.course)}, {"I_R", "I"},
                                       {"F_P", "F"}, {"Place", int(levels.size()) + 1}});
@@ -666,6 +665,7 @@ TEST_F(StandardsWindowsTest, TheImportMenuOffersTheShippedStandardsAndTheResults
     settle(); // the notice of the rows written
 
     // Results, with Show Standards: each swimmer's swims show their levels.
+    chooseSwimmer(swimmers["F"]);
     menu(QStringLiteral("mnuResults"));
     QWidget* list = activeChild();
     ASSERT_NE(list, nullptr);
