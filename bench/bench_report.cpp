@@ -19,7 +19,7 @@
 #include "core/workouts/reports/LogbookBuilder.h"
 #include "platform/base/FreedMemory.h"
 #include "platform/db/Database.h"
-#include "platform/report/DataSource.h"
+#include "support/MemoryDataSource.h"
 #include "platform_gui/report/Layout.h"
 #include "platform_gui/report/ReportPainter.h"
 #include "platform_gui/report/ReportPreview.h"
@@ -39,6 +39,7 @@
 #include <valgrind/callgrind.h>
 
 using namespace kvr::report;
+using kvrtest::MemoryDataSource;
 
 namespace {
 

@@ -4,6 +4,7 @@
 // screen of rows; then the browser's opening, sorts and "Fastest" from 10,000 to 300,000 results.
 
 #include "FamilyGenerator.h"
+#include "support/ListedResults.h"
 #include "support/SessionDatabase.h"
 #include "core/app/Session.h"
 #include "core/results/Ranking.h"
@@ -48,7 +49,7 @@ kvr::Session& sizedSession(int rows, int swimmers) {
         qFatal("could not create the database");
     benchfamily::fill(s, rows, swimmers, quint32(rows + swimmers));
     // One list read first, so that every figure is taken with the database's pages in memory.
-    kvr::results::GetResults(*s.gDB, s, 1, kvr::results::ResultsFilter());
+    kvrtest::listedResults(*s.gDB, s, 1, kvr::results::ResultsFilter());
     return s;
 }
 
@@ -64,13 +65,13 @@ kvr::results::ResultsFilter filter(bool fastestInWindow) {
     return f;
 }
 
-// The query and its rows of the first swimmer of 100,000 results (with the window ranking over the
-// whole database when fastestInWindow is 1).
+// The query and its rows of the first swimmer of 100,000 results, as the results window reads them
+// (with the window ranking over the whole database when fastestInWindow is 1).
 void BM_GetResults(benchmark::State& state) {
     kvr::Session& s = sizedSession(100000, int(state.range(1)));
     const kvr::results::ResultsFilter f = filter(state.range(0) != 0);
     qint64 rows = 0;
-    for (auto _ : state) rows = kvr::results::GetResults(*s.gDB, s, 1, f).size();
+    for (auto _ : state) rows = kvrtest::listedResults(*s.gDB, s, 1, f).size();
     state.counters["rows"] = double(rows);
 }
 BENCHMARK(BM_GetResults)->ArgNames({"fastestInWindow", "swimmers"})->ArgsProduct({{0, 1}, {1, 4}})
@@ -103,7 +104,7 @@ void BM_FillList(benchmark::State& state) {
     const kvr::results::ResultsFilter f = filter(state.range(0) != 0);
     kvr::ResultsGridModel model(s);
     for (auto _ : state) {
-        model.setList(kvr::results::ReadResults(*s.gDB, s, 1, f));
+        model.setList(kvrtest::listedResults(*s.gDB, s, 1, f));
         for (int r = 0; r < std::min(40, model.rowCount()); ++r)
             for (int c = 0; c < kvr::ResultsGridModel::ColumnCount; ++c) benchmark::DoNotOptimize(model.text(r, c));
     }
@@ -197,7 +198,7 @@ void fillAndShow(benchmark::State& state, kvr::results::ResultsFilter f, const s
     const double start = cpuSeconds();
     const long faults = pageFaults();
     for (auto _ : state) {
-        model.setList(kvr::results::ReadResults(*s.gDB, s, 1, f));
+        model.setList(kvrtest::listedResults(*s.gDB, s, 1, f));
         for (int r = 0; r < std::min(40, model.rowCount()); ++r)
             for (int c = 0; c < kvr::ResultsGridModel::ColumnCount; ++c) benchmark::DoNotOptimize(model.text(r, c));
     }
@@ -219,7 +220,7 @@ void BM_BrowserSort(benchmark::State& state) {
     kvr::results::ResultsFilter f;
     f.showGoals = true;
     kvr::ResultsGridModel model(s);
-    model.setList(kvr::results::ReadResults(*s.gDB, s, 1, f));
+    model.setList(kvrtest::listedResults(*s.gDB, s, 1, f));
     const auto sort = kvr::results::ResultSort(state.range(1));
     double cpu = 0;
     long faults = 0;

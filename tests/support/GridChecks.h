@@ -2,6 +2,7 @@
 
 #include "ui/widgets/GridFit.h"
 
+#include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QHeaderView>
@@ -12,6 +13,16 @@
 #include <QWidget>
 
 namespace kvrtest {
+
+// The least width a grid shows its shown columns whole in: each as wide as its heading and its cells
+// in view need, beside the grid's row headings, frame and room for its vertical scroll bar.
+inline int gridLeastWidth(const QTableView* grid) {
+    int width = kvr::gridBesideColumns(grid);
+    for (int c = 0; grid->model() && c < grid->model()->columnCount(); ++c)
+        if (!grid->isColumnHidden(c) && grid->horizontalHeader()->sectionSize(c) > 0)
+            width += kvr::gridColumnNeed(grid, c);
+    return width;
+}
 
 // The grids and lists of a window that scroll sideways once they hold rows enough to need a vertical
 // scroll bar (the bar is shown for the look as those rows would show it), each as "grid scrolls
@@ -33,7 +44,7 @@ inline QStringList sidewaysGrids(QWidget* window, const QRect& frame, const QRec
         view->setVerticalScrollBarPolicy(policy);
         QApplication::processEvents();
         if (more <= 0) continue;
-        const int least = grid ? kvr::gridLeastWidth(grid) : 0;
+        const int least = grid ? gridLeastWidth(grid) : 0;
         if (!narrower && (!grid || least > view->width())) continue;
         // A grid names the width of its columns and the least it could take; a list the steps it scrolls by.
         out << QStringLiteral("grid scrolls sideways once its rows need a vertical bar: %1 needs %2 in %3%4 "

@@ -21,6 +21,7 @@
 #include "ui/reports/engine/ReportRunner.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
@@ -185,6 +186,11 @@ private:
 
 } // namespace
 
+bool startFinished(const kvr::frmMDI& main) {
+    const QAction* web = main.menuItem(QStringLiteral("mnuInternet"));
+    return !QApplication::activeModalWidget() && web && web->isEnabled();
+}
+
 void WindowTest::runStart(std::unique_ptr<kvr::frmMDI> window) {
     ASSERT_FALSE(m_main) << "the program has started already";
     m_main = std::move(window);
@@ -192,7 +198,7 @@ void WindowTest::runStart(std::unique_ptr<kvr::frmMDI> window) {
     m_main->startWhenShown();
     m_main->show();
     m_main->activateWindow();
-    EXPECT_TRUE(QTest::qWaitFor([this] { return m_main->isReady(); }, 60000)) << "the start did not finish";
+    EXPECT_TRUE(QTest::qWaitFor([this] { return startFinished(*m_main); }, 60000)) << "the start did not finish";
     settle();
 }
 

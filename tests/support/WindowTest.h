@@ -53,6 +53,10 @@ inline void expectModal(std::function<void(QWidget*)> action, const QString& nam
 // Drops the waits whose window never showed.
 void cancelModalWaits();
 
+// The start of the main window has run its course, as the user sees it: no start window is up and
+// the menu bar offers what the start turns on (the Web Browser menu is off until then).
+bool startFinished(const kvr::frmMDI& main);
+
 // Window tests run the way a user drives the program: inside a shown, active main window with its
 // workspace, windows opened from the menus, keys and clicks sent to the focused widget, windows
 // activated through the MDI area, and the database or the swimmer changed while windows are open.

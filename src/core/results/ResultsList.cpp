@@ -103,8 +103,6 @@ char16_t codeOf(const db::Statement& s, int column) {
     return t.isEmpty() ? 0 : t.at(0).unicode();
 }
 
-char16_t codeOf(const QString& t) { return t.isEmpty() ? 0 : t.at(0).unicode(); }
-
 // A stored text of blanks only, or empty (as its trimmed text would be), told from its bytes.
 bool blankText(QByteArrayView bytes) {
     for (const char c : bytes) {
@@ -157,12 +155,6 @@ void RankWindow(db::Database& database, const Session& session, qint32 athlete, 
         ranker(w);
     else
         AddTRank(database, w);
-}
-
-ResultList ReadResults(db::Database& database, const Session& session, qint32 athlete, const ResultsFilter& f,
-                       const WindowRanker& ranker) {
-    if (NeedsWindowRanking(session, f)) RankWindow(database, session, athlete, f, ranker);
-    return HoldResults(database, athlete).choose(session, f);
 }
 
 HeldResults HoldResults(db::Database& database, qint32 athlete) {
@@ -340,11 +332,6 @@ DataStamp StampOf(db::Database& database) {
     return stamp;
 }
 
-QList<ResultRow> GetResults(db::Database& database, const Session& session, qint32 athlete,
-                            const ResultsFilter& f, const WindowRanker& ranker) {
-    return ReadResults(database, session, athlete, f, ranker).toRows();
-}
-
 qint32 ResultList::addText(const QString& t) {
     const auto found = m_textIndex.constFind(t);
     if (found != m_textIndex.constEnd()) return found.value();
@@ -384,49 +371,6 @@ ResultRow ResultList::row(int i) const {
     row.EventDistance = r.EventDistance;
     row.NTNull = r.NTNull;
     return row;
-}
-
-QList<ResultRow> ResultList::toRows() const {
-    QList<ResultRow> rows;
-    rows.reserve(size());
-    for (int i = 0; i < size(); ++i) rows.append(row(i));
-    return rows;
-}
-
-ResultList ResultList::fromRows(const QList<ResultRow>& rows) {
-    ResultList list;
-    list.reserve(int(rows.size()));
-    for (const ResultRow& row : rows) {
-        ResultRecord r;
-        r.Result = row.Result;
-        r.Athlete = row.Athlete;
-        r.Meet = row.Meet;
-        r.MtEvent = row.MtEvent;
-        r.I_R = codeOf(row.I_R);
-        r.Score = row.Score;
-        r.F_P = codeOf(row.F_P);
-        r.Split = row.Split;
-        r.Ex = codeOf(row.Ex);
-        r.NT = row.NT;
-        r.Age = row.Age;
-        r.Distance = row.Distance;
-        r.Stroke = row.Stroke;
-        r.Place = row.Place;
-        r.Rank = row.Rank;
-        r.Course = codeOf(row.Course);
-        r.MtEv = row.MtEv;
-        r.MtEvX = row.MtEvX.isNull() ? -1 : list.addText(row.MtEvX);
-        r.Lo_Hi = row.Lo_Hi;
-        r.Start = row.Start;
-        r.MName = row.MName.isNull() ? -1 : list.addText(row.MName);
-        r.Sex = codeOf(row.Sex);
-        r.Comment = row.Comment.isNull() ? -1 : list.addText(row.Comment);
-        r.EventStroke = row.EventStroke;
-        r.EventDistance = row.EventDistance;
-        r.NTNull = row.NTNull;
-        list.append(r);
-    }
-    return list;
 }
 
 void ResultList::sort(ResultSort sort, bool newestFirst) {

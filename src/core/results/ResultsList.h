@@ -113,8 +113,6 @@ public:
     static QString code(char16_t c) { return c ? QString(QChar(c)) : QString(); }
     // The whole row at i, its texts made.
     ResultRow row(int i) const;
-    QList<ResultRow> toRows() const;
-    static ResultList fromRows(const QList<ResultRow>& rows);
 
     // Orders the records as "ORDER BY <sort>, [Start DESC,] Score, Result".
     void sort(ResultSort sort, bool newestFirst);
@@ -123,7 +121,6 @@ public:
     // Building: a text stored once however many records hold it.
     qint32 addText(const QString& text);
     void append(const ResultRecord& r);
-    void reserve(int n) { m_order.reserve(size_t(n)); }
     // Leaves out the records that keep says no to, the others keeping their order. The records
     // themselves are shared with the list it was copied from, not copied.
     void keepOnly(const std::function<bool(const ResultRecord&)>& keep);
@@ -172,21 +169,13 @@ struct WindowRankSettings;
 // ranking runs on the database directly.
 using WindowRanker = std::function<void(const WindowRankSettings&)>;
 
-// The swimmer's results for the filters in the sort order. With "Fastest" and a since date or meet
-// type, the window ranking runs first (for this swimmer, the since date only while "Use Since Date"
-// is on) and the window ranks decide; otherwise the places do. Engine errors are thrown.
-QList<ResultRow> GetResults(db::Database& database, const Session& session, qint32 athlete,
-                            const ResultsFilter& filter, const WindowRanker& ranker = {});
-// The same list kept small, for a grid that makes the texts of the rows it shows.
-ResultList ReadResults(db::Database& database, const Session& session, qint32 athlete, const ResultsFilter& filter,
-                       const WindowRanker& ranker = {});
-
 // Every listed row of one swimmer, of every kind, read once: the filters then choose among them in
 // memory, so that a window reads again only when the data changed.
 class HeldResults {
 public:
-    // The rows the filter lists, in its order, exactly as ReadResults gives them. A filter that
-    // needs the window ranking (see NeedsWindowRanking) must be chosen from rows read after it ran.
+    // The rows the filter lists, in its sort order. With "Fastest" and a since date or meet type the
+    // window ranks decide, otherwise the places do: a filter that needs the window ranking (see
+    // NeedsWindowRanking) must be chosen from rows read after RankWindow ran.
     ResultList choose(const Session& session, const ResultsFilter& filter) const;
     int size() const { return m_all.size(); }
 

@@ -13,8 +13,8 @@ constexpr int None = 0;
 constexpr int Add = 4; // build the archive ZIPFile from ItemList
 } // namespace zipAction
 
-// The zip component the backup, update and export windows drive: settings, then an action, then
-// ErrorCode (0 on success). Built on ZipWriter: the archive is written anew in a temporary file
+// The zip component the result and entry exports pack their files with: settings, then an action,
+// then ErrorCode (0 on success). Built on ZipWriter: the archive is written anew in a temporary file
 // and renamed into place, so a failed add leaves an existing archive as it was.
 // MultiVolumeControl is kept but every archive is one file: there is no diskette spanning.
 class ZipComponent : public ComponentStatus {

@@ -30,18 +30,6 @@ public:
                           const std::function<void(const QVariantList&)>& add);
 };
 
-// Tables held in memory, for tests and for reports built without a database.
-class MemoryDataSource : public DataSource {
-public:
-    // Replaces a table of the same name.
-    void addTable(const QString& name, const QStringList& columns, const QList<QVariantList>& rows = {});
-    void addRow(const QString& table, const QVariantList& row);
-    ReportTable readTable(const QString& table, const QStringList& columns) override;
-
-private:
-    QHash<QString, ReportTable> m_tables; // by lower-case name
-};
-
 // Chooses the data source of each template table; may return null when none is open.
 using TableResolver = std::function<std::shared_ptr<DataSource>(const TableSpec&)>;
 

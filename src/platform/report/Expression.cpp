@@ -657,7 +657,6 @@ Expression::~Expression() = default;
 std::shared_ptr<const Expression> Expression::parse(const QString& text) {
     Parsed parsed = ExpressionParser(text).run();
     auto expr = std::shared_ptr<Expression>(new Expression());
-    expr->m_text = text;
     expr->m_root = std::move(parsed.root);
     expr->m_refs = std::move(parsed.refs);
     return expr;

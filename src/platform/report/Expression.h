@@ -55,7 +55,6 @@ public:
     // True when the value counts as true: a true Boolean, a number other than 0, a non-empty text.
     static bool truth(const QVariant& value);
 
-    const QString& text() const { return m_text; }
     // The fields and formulas it reads, and the built-ins it uses.
     const QList<Placeholder>& references() const;
 
@@ -65,7 +64,6 @@ public:
 
 private:
     Expression() = default;
-    QString m_text;
     std::unique_ptr<Node> m_root;
     std::unique_ptr<QList<Placeholder>> m_refs;
 };

@@ -104,13 +104,6 @@ KeyRef parseKey(const QString& text) {
     return key;
 }
 
-TextTemplate TextTemplate::literal(const QString& text) {
-    TextTemplate t;
-    if (!text.isEmpty())
-        t.m_segments.append({text, std::nullopt});
-    return t;
-}
-
 TextTemplate TextTemplate::parse(const QString& text) {
     TextTemplate t;
     QString literal;

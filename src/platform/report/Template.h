@@ -55,7 +55,6 @@ public:
     // Throws kvr::Error (SyntaxError) with the problem; the parser adds the line number.
     // An ExpressionError inside "{= ...}" gives the column within the text.
     static TextTemplate parse(const QString& text);
-    static TextTemplate literal(const QString& text);
 
     const QList<Segment>& segments() const { return m_segments; }
     bool hasData() const; // holds a field or formula placeholder

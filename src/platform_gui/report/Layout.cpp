@@ -932,22 +932,6 @@ Document LayoutRun::run(const std::shared_ptr<const Stream>& stream) {
     return std::move(m_doc);
 }
 
-QString quote(const QString& text) {
-    QString s = text;
-    s.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    s.replace(QLatin1Char('"'), QLatin1String("\\\""));
-    s.replace(QLatin1Char('\n'), QLatin1String("\\n"));
-    return QLatin1Char('"') + s + QLatin1Char('"');
-}
-
-QString alignName(Qt::Alignment a) {
-    if (a & Qt::AlignHCenter)
-        return QStringLiteral("center");
-    if (a & Qt::AlignRight)
-        return QStringLiteral("right");
-    return QStringLiteral("left");
-}
-
 } // namespace
 
 namespace {
@@ -1157,66 +1141,6 @@ QList<Overflow> Layout::measure(const Document& doc) {
             }
     }
     return out;
-}
-
-QString Document::dumpPage(int index) const {
-    QString out = QStringLiteral("page %1 of %2\n").arg(index + 1).arg(pageCount());
-    const DisplayList items = pageItems(index);
-    for (const DisplayItem& d : items) {
-        switch (d.kind) {
-        case DisplayItem::Kind::Text:
-            out += QStringLiteral("  text %1,%2 %3x%4 %5 [%6] %7\n")
-                       .arg(d.rect.x())
-                       .arg(d.rect.y())
-                       .arg(d.rect.width())
-                       .arg(d.rect.height())
-                       .arg(alignName(d.align) + (d.wrap ? QStringLiteral(" wrap") : QString()), d.font.toString(),
-                            quote(d.text));
-            break;
-        case DisplayItem::Kind::Line:
-            out += QStringLiteral("  line %1,%2-%3,%4 w%5\n")
-                       .arg(d.line.x1())
-                       .arg(d.line.y1())
-                       .arg(d.line.x2())
-                       .arg(d.line.y2())
-                       .arg(d.penWidth);
-            break;
-        case DisplayItem::Kind::Picture:
-            out += QStringLiteral("  picture %1,%2 %3x%4 %5\n")
-                       .arg(d.rect.x())
-                       .arg(d.rect.y())
-                       .arg(d.rect.width())
-                       .arg(d.rect.height())
-                       .arg(quote(d.text));
-            break;
-        case DisplayItem::Kind::Box:
-            out += QStringLiteral("  box %1,%2 %3x%4 w%5%6\n")
-                       .arg(d.rect.x())
-                       .arg(d.rect.y())
-                       .arg(d.rect.width())
-                       .arg(d.rect.height())
-                       .arg(d.penWidth)
-                       .arg(d.fill.isEmpty() ? QString() : QStringLiteral(" fill ") + d.fill);
-            break;
-        }
-    }
-    return out;
-}
-
-QString Document::dump() const {
-    QString out;
-    for (int i = 0; i < pageCount(); ++i)
-        out += dumpPage(i);
-    return out;
-}
-
-QStringList Document::texts(int index) const {
-    QStringList list;
-    const DisplayList items = pageItems(index);
-    for (const DisplayItem& d : items)
-        if (d.kind == DisplayItem::Kind::Text)
-            list.append(d.text);
-    return list;
 }
 
 } // namespace kvr::report

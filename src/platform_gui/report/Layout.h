@@ -149,11 +149,6 @@ struct Document {
     int pageCount() const { return maker ? madePages : int(pages.size()); }
     // The items of a page, laid out now when the document is laid out on demand.
     DisplayList pageItems(int index) const;
-    // One line per item, for tests: text x,y wxh align [font] "text" / line x1,y1-x2,y2 wN /
-    // box x,y wxh wN fill #rrggbb / picture x,y wxh "file".
-    QString dump() const;
-    QString dumpPage(int index) const;
-    QStringList texts(int index) const; // the texts of a page in painting order
 };
 
 struct LayoutOptions {

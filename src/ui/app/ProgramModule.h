@@ -14,10 +14,9 @@ public:
     // folder: where the module is looked for; the program's own folder when empty.
     ProgramModule(QString name, QByteArray entry, QString folder = {});
 
-    // What the entry point hands out, loading the module once; null when it cannot be loaded, with
-    // the reason in errorString().
+    // What the entry point hands out, loading the module once; null when it cannot be loaded
+    // (reportFailure then gives the reason).
     void* entry();
-    QString errorString() const { return m_error; }
     // The module's full path.
     QString path() const;
     // The module's file name, the same in the build tree and beside an installed program.

@@ -407,7 +407,6 @@ void frmMDI::closeEvent(QCloseEvent* event) {
 // Hand-over to the start-up and exit sequences
 
 void frmMDI::Form_Activate() {
-    ++m_activationCount;
     if (m_firstActivation) {
         m_firstActivation = false;
         // Behind the start's own windows the menus keep the states they first showed, and take the
@@ -420,8 +419,6 @@ void frmMDI::Form_Activate() {
             });
             Startup::RunStart(m_workspace, *this);
         }
-        m_ready = true;
-        emit ready();
         return;
     }
     // The swimmer choice belongs to the start and to a change of database; later activations

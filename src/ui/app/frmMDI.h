@@ -92,8 +92,6 @@ public:
     // The start procedure's step: once the window has shown, its first activation runs from the
     // event loop.
     void startWhenShown();
-    // True once the start-up work of the first activation is done.
-    bool isReady() const { return m_ready; }
 
     // The program ends: programEnded is emitted and any later close is accepted as it stands.
     void endProgram();
@@ -170,8 +168,6 @@ public:
     void installPreparedUpdate(const QString& version);
 
 signals:
-    // The first activation's start-up work is done.
-    void ready();
     // The shutdown is done: the program ends.
     void programEnded();
 
@@ -293,8 +289,6 @@ private:
     bool m_startWhenShown = false;
     bool m_placedWithFrame = false;
     QSize m_placedSize; // the size placeInWorkArea gave the window
-    bool m_ready = false;
-    int m_activationCount = 0;
     bool m_ended = false;
 };
 

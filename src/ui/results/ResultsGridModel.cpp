@@ -54,8 +54,6 @@ QList<GridColumn> ResultsGridModel::columns() {
     return c;
 }
 
-void ResultsGridModel::setRows(const QList<results::ResultRow>& rows) { setList(results::ResultList::fromRows(rows)); }
-
 void ResultsGridModel::setList(results::ResultList list) {
     beginResetModel();
     m_list = std::move(list);

@@ -54,7 +54,6 @@ public:
         const results::ResultList& m_list;
     };
 
-    void setRows(const QList<results::ResultRow>& rows);
     void setList(results::ResultList list);
     const results::ResultList& list() const { return m_list; }
     Rows rows() const { return Rows(m_list); }

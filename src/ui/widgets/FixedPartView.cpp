@@ -12,7 +12,7 @@ FixedPartView::FixedPartView(QWidget* parent) : QTableView(parent) {
     // cells) is its own width, the most it grows back to.
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {
         if (m_fitting) return;
-        if (column == m_giving) m_own = size;
+        if (column == kGiving) m_own = size;
         if (m_own < 0) return;
         setMaximumWidth(widthWith(m_own));
         updateGeometry();
@@ -26,13 +26,13 @@ int FixedPartView::widthWith(int width) const {
     int total = 2 * frameWidth() + (verticalHeader()->isVisible() ? verticalHeader()->width() : 0);
     if (!model()) return total;
     for (int c = 0; c < model()->columnCount(); ++c)
-        if (!header->isSectionHidden(c)) total += c == m_giving ? width : header->sectionSize(c);
+        if (!header->isSectionHidden(c)) total += c == kGiving ? width : header->sectionSize(c);
     return total;
 }
 
 int FixedPartView::leastWidth() const {
-    if (!model() || m_giving >= model()->columnCount()) return 0;
-    return std::min(gridHeadingSize(this, m_giving).width(), std::max(m_own, 0));
+    if (!model() || kGiving >= model()->columnCount()) return 0;
+    return std::min(gridHeadingSize(this, kGiving).width(), std::max(m_own, 0));
 }
 
 QSize FixedPartView::sizeHint() const { return {widthWith(std::max(m_own, 0)), QTableView::sizeHint().height()}; }
@@ -47,13 +47,13 @@ void FixedPartView::resizeEvent(QResizeEvent* event) {
 }
 
 void FixedPartView::giveWay() {
-    if (m_own < 0 || !model() || m_giving >= model()->columnCount()) return;
+    if (m_own < 0 || !model() || kGiving >= model()->columnCount()) return;
     const int room = width() - widthWith(0);
     const int width = std::clamp(room, leastWidth(), m_own);
     if (width < m_own) emit narrowed();
-    if (horizontalHeader()->sectionSize(m_giving) == width) return;
+    if (horizontalHeader()->sectionSize(kGiving) == width) return;
     m_fitting = true;
-    horizontalHeader()->resizeSection(m_giving, width);
+    horizontalHeader()->resizeSection(kGiving, width);
     m_fitting = false;
 }
 

@@ -11,8 +11,6 @@ class FixedPartView : public QTableView {
     Q_OBJECT
 public:
     explicit FixedPartView(QWidget* parent = nullptr);
-    // The column that gives way (the first by default).
-    void setGivingColumn(int column) { m_giving = column; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -32,7 +30,8 @@ private:
     int leastWidth() const;
     // Sets the giving column to what the part's view has room for, between its least and its own width.
     void giveWay();
-    int m_giving = 0;
+    // The column that gives way: the first.
+    static constexpr int kGiving = 0;
     int m_own = -1;
     bool m_fitting = false;
 };

@@ -64,16 +64,15 @@ int stretchFloor(const QTableView* view, int column) {
     return fillsGrid(header, column) ? view->property(kStretchFloor).toInt() : header->sectionSize(column);
 }
 
-// The width a column shows its heading and its cells in view whole at.
-int columnNeed(const QTableView* view, int column) {
+} // namespace
+
+int gridColumnNeed(const QTableView* view, int column) {
     const QHeaderView* header = view->horizontalHeader();
     return std::max({!shown(view, header) ? 0 : gridHeadingSize(view, column).width(), gridCellsWidth(view, column),
                      header->minimumSectionSize()});
 }
 
-// The width of what a grid shows beside its columns: its row headings, a vertical scroll bar (kept
-// beside the columns even while its rows need none) and its frame.
-int besideColumns(const QTableView* view) {
+int gridBesideColumns(const QTableView* view) {
     int width = 0;
     if (shown(view, view->verticalHeader())) width += view->verticalHeader()->sizeHint().width();
     if (view->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) {
@@ -84,6 +83,8 @@ int besideColumns(const QTableView* view) {
     }
     return width + 2 * view->frameWidth();
 }
+
+namespace {
 
 // Each change of the rows leaves the view to be fitted again; the signals of one change (a reset
 // after changed data, rows added one by one) queue one fit, only while the view is followed.
@@ -164,19 +165,11 @@ int gridColumnsWidth(const QTableView* view) {
     for (int c = 0; c <= last; ++c) {
         if (view->isColumnHidden(c) || header->sectionSize(c) == 0) continue;
         if (c == last && header->stretchLastSection())
-            width += std::max(columnNeed(view, c), stretchFloor(view, c));
+            width += std::max(gridColumnNeed(view, c), stretchFloor(view, c));
         else
             width += header->sectionSize(c);
     }
-    return width + besideColumns(view);
-}
-
-int gridLeastWidth(const QTableView* view) {
-    const QHeaderView* header = view->horizontalHeader();
-    int width = besideColumns(view);
-    for (int c = 0; c <= lastShownColumn(view); ++c)
-        if (!view->isColumnHidden(c) && header->sectionSize(c) > 0) width += columnNeed(view, c);
-    return width;
+    return width + gridBesideColumns(view);
 }
 
 namespace {
@@ -215,11 +208,11 @@ void giveColumnsWay(QTableView* view) {
         int column, spare;
     };
     QList<Spare> spares;
-    int lack = besideColumns(view) - view->width();
+    int lack = gridBesideColumns(view) - view->width();
     for (int c = 0; c <= last; ++c) {
         if (view->isColumnHidden(c) || header->sectionSize(c) == 0) continue;
         const bool stretched = c == last && header->stretchLastSection();
-        const int need = columnNeed(view, c);
+        const int need = gridColumnNeed(view, c);
         const int now = stretched ? stretchFloor(view, c) : header->sectionSize(c);
         lack += std::max(now, need);
         if (now > need) spares.append({c, now - need});

@@ -18,9 +18,11 @@ int gridCellsWidth(const QTableView* view, int column);
 // heading and cells need, with the grid's frame and room for its vertical scroll bar.
 int gridColumnsWidth(const QTableView* view);
 
-// The least width a grid shows its columns whole in: each as wide as its heading and its cells in view
-// need, with the grid's frame and room for its vertical scroll bar.
-int gridLeastWidth(const QTableView* view);
+// The width a column shows its heading and its cells in view whole at.
+int gridColumnNeed(const QTableView* view, int column);
+// The width of what a grid shows beside its columns: its row headings, a vertical scroll bar (kept
+// beside the columns even while its rows need none) and its frame.
+int gridBesideColumns(const QTableView* view);
 
 // Narrows the shown columns of a grid that are wider than their headings and cells, those with the
 // most to spare first, as far as they lack room beside a vertical scroll bar in the grid's present

@@ -1,4 +1,5 @@
 #include "core/results/ResultsTestSupport.h"
+#include "support/ListedResults.h"
 
 #include "core/results/ResultComments.h"
 #include "core/results/ResultsList.h"
@@ -44,7 +45,15 @@ protected:
         for (const ResultRow& r : rows) out << r.Result;
         return out;
     }
-    QList<ResultRow> list(const ResultsFilter& f) { return GetResults(userDb(), session(), mary, f); }
+    // The rows of a list read, each whole.
+    static QList<ResultRow> rowsOf(const ResultList& held) {
+        QList<ResultRow> rows;
+        for (int i = 0; i < held.size(); ++i) rows << held.row(i);
+        return rows;
+    }
+    QList<ResultRow> list(const ResultsFilter& f) {
+        return rowsOf(kvrtest::listedResults(userDb(), session(), mary, f));
+    }
 
     qint32 mary = 0, ann = 0, meet = 0;
     int eventNo = 0;
@@ -248,12 +257,12 @@ TEST_F(ResultsBrowserCoreTest, SortingTheRowsHeldMatchesReadingThemSorted) {
             SCOPED_TRACE(int(order) * 10 + chronological);
             f.chronological = chronological;
             f.sort = ResultSort::LastEntered;
-            ResultList held = ReadResults(userDb(), session(), mary, f);
+            ResultList held = kvrtest::listedResults(userDb(), session(), mary, f);
             held.sort(order, chronological);
             f.sort = order;
             const QList<ResultRow> read = list(f);
             ASSERT_EQ(held.size(), read.size());
-            EXPECT_EQ(keys(held.toRows()), keys(read));
+            EXPECT_EQ(keys(rowsOf(held)), keys(read));
             for (int i = 0; i < read.size(); ++i) {
                 const ResultRow row = held.row(i);
                 EXPECT_EQ(row.MName, read[i].MName);
@@ -334,7 +343,7 @@ TEST_F(ResultsBrowserCoreTest, TheListHoldsTheRowsOfTheJoinedQueryInItsOrder) {
         f.showGoals = true;
         f.sort = order;
         f.chronological = chronological;
-        const ResultList list = ReadResults(userDb(), session(), mary, f);
+        const ResultList list = kvrtest::listedResults(userDb(), session(), mary, f);
         QStringList rows;
         for (int i = 0; i < list.size(); ++i) {
             const ResultRow r = list.row(i);

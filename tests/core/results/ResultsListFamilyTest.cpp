@@ -1,4 +1,5 @@
 #include "core/results/ResultsTestSupport.h"
+#include "support/ListedResults.h"
 
 #include "core/results/ResultComments.h"
 #include "core/results/HeldSwimmers.h"
@@ -85,7 +86,7 @@ protected:
     }
 
     QStringList listed(qint32 athlete, const ResultsFilter& f) {
-        const ResultList list = ReadResults(userDb(), session(), athlete, f);
+        const ResultList list = kvrtest::listedResults(userDb(), session(), athlete, f);
         QStringList rows;
         for (int i = 0; i < list.size(); ++i) {
             const ResultRow r = list.row(i);
@@ -253,7 +254,7 @@ TEST_F(ResultsListFamilyTest, AHeldListChoosesEveryFilterWithoutAStatement) {
                 chosen = held.choose(session(), f);
                 EXPECT_EQ(statements.count, 0) << statements.texts.join(QLatin1Char('\n')).toStdString();
             }
-            const ResultList read = ReadResults(userDb(), session(), athlete, f);
+            const ResultList read = kvrtest::listedResults(userDb(), session(), athlete, f);
             ASSERT_EQ(chosen.size(), read.size());
             for (int r = 0; r < read.size(); ++r) ASSERT_EQ(chosen.record(r).Result, read.record(r).Result) << r;
         }
@@ -328,7 +329,7 @@ TEST_F(ResultsListFamilyTest, ReadingAheadKeepsWithinTheBoundAndTheData) {
 // transaction it is part of that one and leaves it open, its writes neither committed nor undone.
 TEST_F(ResultsListFamilyTest, ReadingKeepsToItsOwnTransactionOrTheCallers) {
     const qint32 mary = swimmers[0];
-    const int before = int(ReadResults(userDb(), session(), mary, ResultsFilter()).size());
+    const int before = int(kvrtest::listedResults(userDb(), session(), mary, ResultsFilter()).size());
     EXPECT_FALSE(userDb().inTransaction());
 
     userDb().beginTrans();
@@ -338,10 +339,10 @@ TEST_F(ResultsListFamilyTest, ReadingKeepsToItsOwnTransactionOrTheCallers) {
     s.score = 2900;
     s.mtEvent = addEvent(QStringLiteral("MTEVENT"), meets[0], 999, QString(), 100, 1, "I");
     addResult(s);
-    EXPECT_EQ(ReadResults(userDb(), session(), mary, ResultsFilter()).size(), before + 1);
+    EXPECT_EQ(kvrtest::listedResults(userDb(), session(), mary, ResultsFilter()).size(), before + 1);
     EXPECT_TRUE(userDb().inTransaction());
     userDb().rollback();
-    EXPECT_EQ(ReadResults(userDb(), session(), mary, ResultsFilter()).size(), before);
+    EXPECT_EQ(kvrtest::listedResults(userDb(), session(), mary, ResultsFilter()).size(), before);
 }
 
 } // namespace

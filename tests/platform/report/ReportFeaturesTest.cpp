@@ -3,6 +3,7 @@
 #include "ReportTestData.h"
 
 #include "platform_gui/report/Layout.h"
+#include "support/PageItems.h"
 #include "platform_gui/report/ReportPainter.h"
 
 #include <QImage>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 using namespace kvr::report;
+using kvrtest::MemoryDataSource;
 using reporttest::addSwim;
 
 namespace {
@@ -39,7 +41,7 @@ Document layout(const QString& body, const std::shared_ptr<MemoryDataSource>& da
 QStringList allTexts(const Document& doc) {
     QStringList texts;
     for (int p = 0; p < doc.pageCount(); ++p)
-        texts += doc.texts(p);
+        texts += kvrtest::pageTexts(doc, p);
     return texts;
 }
 
@@ -63,7 +65,7 @@ line x1=2000 y1=200 x2=4000 y2=200 width=10 show-if="not empty(RMEETI.FIRST)"
 text x=0 y=400 w=2000 h=200 field=RMEETI.CONVT format=time
 text x=2000 y=400 w=2000 h=200 value="fast" show-if="RMEETI.CONVT < 5000"
 )TPL");
-    const QString collapsed = layout(body, data).dump();
+    const QString collapsed = kvrtest::documentItems(layout(body, data));
     EXPECT_EQ(collapsed,
               QStringLiteral("page 1 of 1\n"
                              "  text 0,0 2000x200 left [Arial 8] \"Adams\"\n"
@@ -80,7 +82,7 @@ text x=2000 y=400 w=2000 h=200 value="fast" show-if="RMEETI.CONVT < 5000"
     // Clark's band is hidden by its expression; without collapsing, Brown's band keeps its room.
     QString fixed = body;
     fixed.replace(QStringLiteral("collapse-lines = yes"), QString());
-    const QString dump = layout(fixed, data).dump();
+    const QString dump = kvrtest::documentItems(layout(fixed, data));
     EXPECT_TRUE(dump.contains(QStringLiteral("text 0,800 2000x200 left [Arial 8] \"First: \"")));
     EXPECT_TRUE(dump.contains(QStringLiteral("text 0,1000 2000x200 left [Arial 8] \"30.00\"")));
     EXPECT_FALSE(dump.contains(QStringLiteral("Clark")));
@@ -118,10 +120,10 @@ text x=0 y=600 w=2000 h=200 value="Time: {RMEETI.FIRST}"
     // third line prints through its second item.
     EXPECT_EQ(top, (QMap<QString, int>{{QStringLiteral("Adams"), 0}, {QStringLiteral("Brown"), 800},
                                        {QStringLiteral("Clark"), 1000}, {QStringLiteral("Dunn"), 1400}}))
-        << doc.dump().toStdString();
-    EXPECT_EQ(doc.texts(0).count(QStringLiteral("slow")), 2);
-    EXPECT_TRUE(doc.dump().contains(QStringLiteral("text 1000,1800 1000x200 left [Arial 8] \"Di\"")))
-        << doc.dump().toStdString();
+        << kvrtest::documentItems(doc).toStdString();
+    EXPECT_EQ(kvrtest::pageTexts(doc, 0).count(QStringLiteral("slow")), 2);
+    EXPECT_TRUE(kvrtest::documentItems(doc).contains(QStringLiteral("text 1000,1800 1000x200 left [Arial 8] \"Di\"")))
+        << kvrtest::documentItems(doc).toStdString();
 }
 
 TEST(ReportFeatures, GroupTotalsCoverTheGroupAndTheReportFooterAllRows) {
@@ -171,9 +173,9 @@ text w=4000 value="{Title} {RMEETI.LAST} page {PageNumber} of {PageCount} at {Pr
 )TPL");
     const Document doc = layout(body, data);
     ASSERT_EQ(doc.pageCount(), 3); // Amy: 16 bands of 200 on pages with room for 14
-    EXPECT_EQ(doc.texts(0).last(), QStringLiteral("Features Adams page 1 of 2 at 2:05 pm"));
-    EXPECT_EQ(doc.texts(1).last(), QStringLiteral("Features Adams page 2 of 2 at 2:05 pm"));
-    EXPECT_EQ(doc.texts(2).last(), QStringLiteral("Features Brown page 1 of 1 at 2:05 pm"));
+    EXPECT_EQ(kvrtest::pageTexts(doc, 0).last(), QStringLiteral("Features Adams page 1 of 2 at 2:05 pm"));
+    EXPECT_EQ(kvrtest::pageTexts(doc, 1).last(), QStringLiteral("Features Adams page 2 of 2 at 2:05 pm"));
+    EXPECT_EQ(kvrtest::pageTexts(doc, 2).last(), QStringLiteral("Features Brown page 1 of 1 at 2:05 pm"));
 }
 
 TEST(ReportFeatures, ListingBandPrintsEveryJoinedRowUnderItsDetailRow) {
@@ -200,10 +202,12 @@ height = 100
 line x1=0 y1=50 x2=4000 y2=50
 )TPL");
     const Document doc = layout(body, data);
-    EXPECT_EQ(doc.texts(0), QStringList({"Amy 1:00.00 first split 29.50", "50: 29.50 of Amy", "100: 1:00.00 of Amy",
-                                         "Bob 1:01.00 first split 30.00", "50: 30.00 of Bob"}));
-    EXPECT_TRUE(doc.dumpPage(0).contains(QStringLiteral("text 200,350 3800x150 left [Arial 8] \"100: 1:00.00 of Amy\"")));
-    EXPECT_TRUE(doc.dumpPage(0).contains(QStringLiteral("line 0,550-4000,550 w15")));
+    EXPECT_EQ(kvrtest::pageTexts(doc, 0),
+              QStringList({"Amy 1:00.00 first split 29.50", "50: 29.50 of Amy", "100: 1:00.00 of Amy",
+                           "Bob 1:01.00 first split 30.00", "50: 30.00 of Bob"}));
+    EXPECT_TRUE(kvrtest::pageItems(doc, 0).contains(
+        QStringLiteral("text 200,350 3800x150 left [Arial 8] \"100: 1:00.00 of Amy\"")));
+    EXPECT_TRUE(kvrtest::pageItems(doc, 0).contains(QStringLiteral("line 0,550-4000,550 w15")));
 }
 
 TEST(ReportFeatures, PicturesScaleIntoTheirBoxAndMissingOnesPrintNothing) {
@@ -224,7 +228,7 @@ collapse-lines = yes
 picture x=0 y=0 w=1000 h=800 field=RMEETI.MEET
 text x=0 y=800 w=2000 h=200 field=RMEETI.LAST
 )TPL");
-    EXPECT_EQ(layout(body, data).dump(),
+    EXPECT_EQ(kvrtest::documentItems(layout(body, data)),
               QStringLiteral("page 1 of 1\n"
                              "  picture 0,150 1000x500 \"%1\"\n"
                              "  text 0,800 2000x200 left [Arial 8] \"Adams\"\n"
@@ -320,12 +324,12 @@ text w=4000 value="end of {PageNumber}"
     ASSERT_EQ(a.pageCount(), 3); // 13 lines a page
     ASSERT_EQ(b.pageCount(), 3);
     for (int p = 0; p < 3; ++p) {
-        EXPECT_EQ(a.texts(p).first(), QStringLiteral("%1/3").arg(p + 1));
-        EXPECT_EQ(a.texts(p).last(), QStringLiteral("end of %1").arg(p + 1));
-        EXPECT_EQ(b.texts(p).first(), QStringLiteral("%1/3").arg(p + 1));
-        EXPECT_EQ(b.texts(p).at(2), QStringLiteral("on %1").arg(p + 1));
-        EXPECT_EQ(b.texts(p).filter(QStringLiteral("on ")).size(), p < 2 ? 13 : 4);
+        EXPECT_EQ(kvrtest::pageTexts(a, p).first(), QStringLiteral("%1/3").arg(p + 1));
+        EXPECT_EQ(kvrtest::pageTexts(a, p).last(), QStringLiteral("end of %1").arg(p + 1));
+        EXPECT_EQ(kvrtest::pageTexts(b, p).first(), QStringLiteral("%1/3").arg(p + 1));
+        EXPECT_EQ(kvrtest::pageTexts(b, p).at(2), QStringLiteral("on %1").arg(p + 1));
+        EXPECT_EQ(kvrtest::pageTexts(b, p).filter(QStringLiteral("on ")).size(), p < 2 ? 13 : 4);
     }
-    EXPECT_EQ(a.texts(1).at(1), QStringLiteral("1:00.13"));
-    EXPECT_TRUE(a.dumpPage(2).contains(QStringLiteral("text 0,200 2000x192 left [Arial 8] \"1:00.26\"")));
+    EXPECT_EQ(kvrtest::pageTexts(a, 1).at(1), QStringLiteral("1:00.13"));
+    EXPECT_TRUE(kvrtest::pageItems(a, 2).contains(QStringLiteral("text 0,200 2000x192 left [Arial 8] \"1:00.26\"")));
 }

@@ -1,6 +1,7 @@
 #include "ReportTestData.h"
 
 #include "platform_gui/report/Layout.h"
+#include "support/PageItems.h"
 #include "platform/report/RunSettings.h"
 
 #include <QFontMetricsF>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 using namespace kvr::report;
+using kvrtest::MemoryDataSource;
 using reporttest::addSwim;
 
 namespace {
@@ -101,7 +103,7 @@ TEST(ReportLayout, PageHeaderAndPageNumbersOnEveryPageWithRowsInSortOrder) {
     ASSERT_EQ(doc.pageCount(), 3);
     QStringList details;
     for (int p = 0; p < 3; ++p) {
-        const QStringList texts = doc.texts(p);
+        const QStringList texts = kvrtest::pageTexts(doc, p);
         EXPECT_EQ(texts.first(), QStringLiteral("Swims by Swimmer"));
         EXPECT_EQ(texts.last(), QStringLiteral("Page %1 of 3").arg(p + 1));
         details += texts.mid(1, texts.size() - 2);
@@ -110,7 +112,7 @@ TEST(ReportLayout, PageHeaderAndPageNumbersOnEveryPageWithRowsInSortOrder) {
     EXPECT_EQ(details.first(), QStringLiteral("D Bob 1:00.01"));
     EXPECT_EQ(details.at(11), QStringLiteral("D Bob 1:00.12"));
     EXPECT_EQ(details.last(), QStringLiteral("D Bob 1:00.30"));
-    EXPECT_EQ(doc.texts(1).at(1), QStringLiteral("D Bob 1:00.13")); // twelve lines a page
+    EXPECT_EQ(kvrtest::pageTexts(doc, 1).at(1), QStringLiteral("D Bob 1:00.13")); // twelve lines a page
 }
 
 TEST(ReportLayout, DisplayListDumpGivesPositionsInTwips) {
@@ -121,13 +123,13 @@ TEST(ReportLayout, DisplayListDumpGivesPositionsInTwips) {
         "  text 0,0 4000x400 left [Arial 8] \"Swims by Swimmer\"\n"
         "  text 0,400 4000x200 left [Arial 8] \"D Bob 1:02.34\"\n"
         "  text 0,2800 4000x200 left [Arial 8] \"Page 1 of 1\"\n");
-    EXPECT_EQ(layout(smallTemplate(false), data).dump(), expected);
+    EXPECT_EQ(kvrtest::documentItems(layout(smallTemplate(false), data)), expected);
 
     const Template lines = Template::parse(QStringLiteral(
         "[report]\npaper = 4000 3000\nmargins = 100 200 100 100\n[report-header]\nheight = 600\n"
         "text x=10 y=20 w=1000 h=300 align=center font=\"Helvetica 12 bold italic\" value=\"Say \\\"hi\\\"\"\n"
         "line x1=0 y1=500 x2=3800 y2=500 width=20\nbox x=0 y=0 w=3800 h=600 fill=#EEEEEE\n"));
-    EXPECT_EQ(layout(lines, data).dump(),
+    EXPECT_EQ(kvrtest::documentItems(layout(lines, data)),
               QStringLiteral("page 1 of 1\n"
                              "  text 110,220 1000x300 center [Helvetica 12 bold italic] \"Say \\\"hi\\\"\"\n"
                              "  line 100,700-3900,700 w20\n"
@@ -143,22 +145,22 @@ TEST(ReportLayout, GroupHeadersAndFootersAtEveryChangeOfGroup) {
     addSwim(*data, QStringLiteral("Smith"), QStringLiteral("Bob"), 1, 200, 14000);
     const Document doc = layout(smallTemplate(true), data);
     ASSERT_EQ(doc.pageCount(), 1);
-    EXPECT_EQ(doc.texts(0), QStringList({"Swims by Swimmer", "H Jones, Amy", "D Amy 1:05.00", "D Amy 1:10.00", "F Amy",
-                                         "H Smith, Bob", "D Bob 29.00", "D Bob 1:03.00", "D Bob 2:20.00", "F Bob",
-                                         "Page 1 of 1"}));
+    EXPECT_EQ(kvrtest::pageTexts(doc, 0),
+              QStringList({"Swims by Swimmer", "H Jones, Amy", "D Amy 1:05.00", "D Amy 1:10.00", "F Amy",
+                           "H Smith, Bob", "D Bob 29.00", "D Bob 1:03.00", "D Bob 2:20.00", "F Bob", "Page 1 of 1"}));
 
     // The run groups on another key and order and sorts the other way.
     RunSettings s;
     s.groupConditions = {QStringLiteral("GROUP1;{RMEETI.FIRST};ANYCHANGE;D")};
     s.sortFields = {QStringLiteral("-{RMEETI.CONVT}"), QString()};
     const Document other = layout(smallTemplate(true), data, s);
-    EXPECT_EQ(other.texts(0), QStringList({"Swims by Swimmer", "H Smith, Bob", "D Bob 2:20.00", "D Bob 1:03.00",
-                                           "D Bob 29.00", "F Bob", "H Jones, Amy", "D Amy 1:10.00", "D Amy 1:05.00",
-                                           "F Amy", "Page 1 of 1"}));
+    EXPECT_EQ(kvrtest::pageTexts(other, 0),
+              QStringList({"Swims by Swimmer", "H Smith, Bob", "D Bob 2:20.00", "D Bob 1:03.00", "D Bob 29.00",
+                           "F Bob", "H Jones, Amy", "D Amy 1:10.00", "D Amy 1:05.00", "F Amy", "Page 1 of 1"}));
 
     // A formula the run sets replaces the template's: every row in one group.
     const Document one = layout(smallTemplate(true), data, {}, {{QStringLiteral("NAME"), QStringLiteral("Everyone")}});
-    EXPECT_EQ(one.texts(0).filter(QStringLiteral("H ")), QStringList({"H Everyone"}));
+    EXPECT_EQ(kvrtest::pageTexts(one, 0).filter(QStringLiteral("H ")), QStringList({"H Everyone"}));
 }
 
 TEST(ReportLayout, GroupInOriginalOrderFollowsTheRowsAsWritten) {
@@ -173,7 +175,7 @@ TEST(ReportLayout, GroupInOriginalOrderFollowsTheRowsAsWritten) {
     const Document doc = layout(t, data);
     QStringList texts;
     for (int p = 0; p < doc.pageCount(); ++p)
-        texts += doc.texts(p);
+        texts += kvrtest::pageTexts(doc, p);
     EXPECT_EQ(texts.filter(QStringLiteral("D ")).join(QLatin1Char(',')), QStringLiteral("D 0 1:00.00,D 1 1:00.01,D 2 1:00.02,D 3 1:00.03,D 4 1:00.04"));
     EXPECT_EQ(texts.filter(QStringLiteral("F ")), QStringList({"F 1", "F 3", "F 4"}));
 }
@@ -186,9 +188,10 @@ TEST(ReportLayout, GroupHeaderIsNotLeftAloneAtThePageBottom) {
     addSwims(*data, QStringLiteral("Brown"), QStringLiteral("Bob"), 2);
     const Document doc = layout(smallTemplate(true), data);
     ASSERT_EQ(doc.pageCount(), 2);
-    EXPECT_EQ(doc.texts(0).filter(QStringLiteral("Brown")), QStringList());
-    EXPECT_EQ(doc.texts(1).mid(0, 3), QStringList({"Swims by Swimmer", "H Brown, Bob", "D Bob 1:00.01"}));
-    EXPECT_TRUE(doc.dumpPage(1).contains(QStringLiteral("text 0,400 4000x300 left [Arial 8] \"H Brown, Bob\"")));
+    EXPECT_EQ(kvrtest::pageTexts(doc, 0).filter(QStringLiteral("Brown")), QStringList());
+    EXPECT_EQ(kvrtest::pageTexts(doc, 1).mid(0, 3), QStringList({"Swims by Swimmer", "H Brown, Bob", "D Bob 1:00.01"}));
+    EXPECT_TRUE(
+        kvrtest::pageItems(doc, 1).contains(QStringLiteral("text 0,400 4000x300 left [Arial 8] \"H Brown, Bob\"")));
 }
 
 TEST(ReportLayout, GroupKeptTogetherMovesWholeToTheNextPage) {
@@ -197,12 +200,12 @@ TEST(ReportLayout, GroupKeptTogetherMovesWholeToTheNextPage) {
     addSwims(*data, QStringLiteral("Adams"), QStringLiteral("Amy"), 5);
     addSwims(*data, QStringLiteral("Brown"), QStringLiteral("Bob"), 4);
     const Document loose = layout(smallTemplate(true, false), data);
-    EXPECT_EQ(loose.texts(0).filter(QStringLiteral("Bob")).size(), 4); // header and three swims
+    EXPECT_EQ(kvrtest::pageTexts(loose, 0).filter(QStringLiteral("Bob")).size(), 4); // header and three swims
     const Document kept = layout(smallTemplate(true, true), data);
     ASSERT_EQ(kept.pageCount(), 2);
-    EXPECT_EQ(kept.texts(0).filter(QStringLiteral("Bob")), QStringList());
-    EXPECT_EQ(kept.texts(1).filter(QStringLiteral("Bob")).size(), 6);
-    EXPECT_EQ(kept.texts(1).last(), QStringLiteral("Page 2 of 2"));
+    EXPECT_EQ(kvrtest::pageTexts(kept, 0).filter(QStringLiteral("Bob")), QStringList());
+    EXPECT_EQ(kvrtest::pageTexts(kept, 1).filter(QStringLiteral("Bob")).size(), 6);
+    EXPECT_EQ(kvrtest::pageTexts(kept, 1).last(), QStringLiteral("Page 2 of 2"));
 }
 
 TEST(ReportLayout, NewPageBeforeEachGroupFromTheRunsSectionFormat) {
@@ -216,9 +219,9 @@ TEST(ReportLayout, NewPageBeforeEachGroupFromTheRunsSectionFormat) {
     ASSERT_EQ(doc.pageCount(), 3); // no empty first page
     const char* names[] = {"H Adams, Amy", "H Brown, Bob", "H Clark, Cy"};
     for (int p = 0; p < 3; ++p) {
-        EXPECT_EQ(doc.texts(p).at(1), QString::fromUtf8(names[p]));
-        EXPECT_EQ(doc.texts(p).filter(QStringLiteral("H ")).size(), 1);
-        EXPECT_EQ(doc.texts(p).last(), QStringLiteral("Page %1 of 3").arg(p + 1));
+        EXPECT_EQ(kvrtest::pageTexts(doc, p).at(1), QString::fromUtf8(names[p]));
+        EXPECT_EQ(kvrtest::pageTexts(doc, p).filter(QStringLiteral("H ")).size(), 1);
+        EXPECT_EQ(kvrtest::pageTexts(doc, p).last(), QStringLiteral("Page %1 of 3").arg(p + 1));
     }
 
     // Both levels with a new page: the outer header is not left alone on a page of its own.
@@ -255,16 +258,17 @@ text x=0 w=4000 h=200 value="Splits: {RSPLITS.F1|time} {RSPLITS.F2|time}"
     data->addTable(QStringLiteral("RSPLITS"), {QStringLiteral("SPLITID"), QStringLiteral("F1"), QStringLiteral("F2")},
                    {{11, 2950, 6000}, {12, QVariant(), QString()}});
     const Document doc = layout(t, data);
-    EXPECT_EQ(doc.texts(0), QStringList({"one", "(Spring Open)", "Splits: 29.50 1:00.00", "two", "(Spring Open)", "three"}));
+    EXPECT_EQ(kvrtest::pageTexts(doc, 0),
+              QStringList({"one", "(Spring Open)", "Splits: 29.50 1:00.00", "two", "(Spring Open)", "three"}));
     // The splits band of "two" is left out without leaving a gap.
-    EXPECT_TRUE(doc.dumpPage(0).contains(QStringLiteral("text 0,600 2000x200 left [Arial 10] \"three\"")));
+    EXPECT_TRUE(kvrtest::pageItems(doc, 0).contains(QStringLiteral("text 0,600 2000x200 left [Arial 10] \"three\"")));
 }
 
 TEST(ReportLayout, NoRowsStillPrintsThePageWithTheHeaderRecord) {
     auto data = reporttest::swims();
     const Document doc = layout(smallTemplate(true), data);
     ASSERT_EQ(doc.pageCount(), 1);
-    EXPECT_EQ(doc.texts(0), QStringList({"Swims by Swimmer", "Page 1 of 1"}));
+    EXPECT_EQ(kvrtest::pageTexts(doc, 0), QStringList({"Swims by Swimmer", "Page 1 of 1"}));
 }
 
 TEST(ReportLayout, ColumnsFillDownThenAcrossAndPrintDateIsTheRunsDate) {
@@ -287,12 +291,12 @@ text x=0 w=4000 h=200 value="{PrintDate|date:MMMM d, yyyy}"
         addSwim(*data, QStringLiteral("L"), QString::number(i), 1, 100, 6000);
     const Document doc = layout(t, data);
     ASSERT_EQ(doc.pageCount(), 2);
-    const QString page1 = doc.dumpPage(0);
+    const QString page1 = kvrtest::pageItems(doc, 0);
     EXPECT_TRUE(page1.contains(QStringLiteral("text 0,0 1000x200 left [Arial 10] \"1\"")));
     EXPECT_TRUE(page1.contains(QStringLiteral("text 0,400 1000x200 left [Arial 10] \"2\"")));
     EXPECT_TRUE(page1.contains(QStringLiteral("text 2100,0 1000x200 left [Arial 10] \"3\"")));
     EXPECT_TRUE(page1.contains(QStringLiteral("text 2100,400 1000x200 left [Arial 10] \"4\"")));
-    EXPECT_EQ(doc.texts(1), QStringList({"5", "February 29, 2024"}));
+    EXPECT_EQ(kvrtest::pageTexts(doc, 1), QStringList({"5", "February 29, 2024"}));
 }
 
 TEST(ReportLayout, WrappedTextGrowsItsBand) {
@@ -333,7 +337,7 @@ text x=0 w=3000 h=240 field=RMEETI.MEET wrap=yes
     auto data = std::make_shared<MemoryDataSource>();
     data->addTable(QStringLiteral("RMEETI"), {QStringLiteral("MEET")}, {{comment}});
     const Document doc = layout(t, data);
-    const QStringList texts = doc.texts(0);
+    const QStringList texts = kvrtest::pageTexts(doc, 0);
     ASSERT_EQ(texts.size(), 1);
     const QString printed = texts.first();
     EXPECT_EQ(QString(printed).remove(QLatin1Char('\n')), comment);
@@ -410,8 +414,8 @@ text x=0 w=1000 h=200 field=RMEETI.FIRST
     addSwims(*data, QStringLiteral("B"), QStringLiteral("b"), 2);
     const Document doc = layout(t, data);
     ASSERT_EQ(doc.pageCount(), 2);
-    EXPECT_EQ(doc.texts(0), QStringList({"A", "a", "a"}));
-    EXPECT_EQ(doc.texts(1), QStringList({"B", "b", "b"}));
+    EXPECT_EQ(kvrtest::pageTexts(doc, 0), QStringList({"A", "a", "a"}));
+    EXPECT_EQ(kvrtest::pageTexts(doc, 1), QStringList({"B", "b", "b"}));
 }
 
 // A group's headers marked to repeat print again at the top of each page or column where the group
@@ -473,9 +477,9 @@ text w=1000 h=200 value="F1"
                 std::make_shared<const ReportData>(Template::parse(text.arg(columns)), reporttest::resolver(data));
             const Document doc = Layout::run(*bound);
             const Document onDemand = Layout::runOnDemand(bound);
-            EXPECT_EQ(onDemand.dump(), doc.dump());
+            EXPECT_EQ(kvrtest::documentItems(onDemand), kvrtest::documentItems(doc));
             ASSERT_EQ(doc.pageCount(), columns == 2 ? 1 : 2);
-            EXPECT_EQ(doc.texts(0).mid(0, 3), QStringList({"P", "H1 A a", "H2 a"}));
+            EXPECT_EQ(kvrtest::pageTexts(doc, 0).mid(0, 3), QStringList({"P", "H1 A a", "H2 a"}));
             // The second page's body, or the second column's, from its top.
             QStringList next;
             int top = 200;
@@ -508,7 +512,7 @@ line x1=0 y1=600 x2=4000 y2=600
     const int grown = Layout::wrappedHeight(QStringLiteral("A long meet name that takes three lines here"),
                                             t.bands.last().items.first().font, 1500) - 240;
     ASSERT_GT(grown, 240);
-    const QString dump = doc.dumpPage(0);
+    const QString dump = kvrtest::pageItems(doc, 0);
     EXPECT_TRUE(dump.contains(QStringLiteral("text 0,300 1500x240 left [DejaVu Sans 10] \"below\"")))
         << dump.toStdString();
     EXPECT_TRUE(dump.contains(QStringLiteral("line 0,600-4000,600")));

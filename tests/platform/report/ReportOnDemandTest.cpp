@@ -1,10 +1,12 @@
 #include "ReportTestData.h"
 
 #include "platform_gui/report/Layout.h"
+#include "support/PageItems.h"
 
 #include <gtest/gtest.h>
 
 using namespace kvr::report;
+using kvrtest::MemoryDataSource;
 using reporttest::addSwim;
 
 namespace {
@@ -98,8 +100,8 @@ TEST(ReportOnDemand, PagesLaidOutWhenAskedForAreThoseLaidOutAtOnce) {
         EXPECT_EQ(onDemand.maker != nullptr, c.onDemand);
         EXPECT_EQ(onDemand.pages.isEmpty(), c.onDemand);
         for (int p = onDemand.pageCount() - 1; p >= 0; --p)
-            EXPECT_EQ(onDemand.dumpPage(p), atOnce.dumpPage(p)) << "page " << p + 1;
-        EXPECT_EQ(onDemand.dump(), atOnce.dump());
+            EXPECT_EQ(kvrtest::pageItems(onDemand, p), kvrtest::pageItems(atOnce, p)) << "page " << p + 1;
+        EXPECT_EQ(kvrtest::documentItems(onDemand), kvrtest::documentItems(atOnce));
     }
 }
 

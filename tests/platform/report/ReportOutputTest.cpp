@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 using namespace kvr::report;
+using kvrtest::MemoryDataSource;
 using reporttest::addSwim;
 
 namespace {

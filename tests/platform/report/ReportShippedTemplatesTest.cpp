@@ -1,6 +1,7 @@
 // The report templates the program ships, read as they are and laid out over made-up rows.
 
 #include "ReportTestData.h"
+#include "support/PageItems.h"
 
 #include "platform_gui/report/Layout.h"
 #include "platform_gui/report/ReportPainter.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 using namespace kvr::report;
+using kvrtest::MemoryDataSource;
 
 namespace {
 
@@ -210,7 +212,7 @@ TEST(ShippedTemplates, HeaderLinesAndCommentsPrintWholeAtTheirLongest) {
                                 .arg(o.width);
         QString all;
         for (int p = 0; p < doc.pageCount(); ++p)
-            all += doc.texts(p).join(QLatin1Char('|'));
+            all += kvrtest::pageTexts(doc, p).join(QLatin1Char('|'));
         all.remove(QLatin1Char('\n'));
         for (const QString& value : values) {
             ++printed;
@@ -286,7 +288,7 @@ TEST(ShippedTemplates, TopTimesAndStatisticsHeadTheNextPageWithTheGroupGoingOn) 
         ASSERT_GE(doc.pageCount(), 2);
         for (int page = 0; page < 2; ++page) {
             // The texts above the page's first row, without the page header's.
-            QStringList texts = doc.texts(page);
+            QStringList texts = kvrtest::pageTexts(doc, page);
             texts = texts.mid(0, texts.indexOf(c.line));
             const QStringList& expected = page == 0 ? c.first : c.next;
             EXPECT_EQ(texts.mid(texts.size() - expected.size()), expected) << "page " << page + 1;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "support/QtPrint.h"
-#include "platform/report/DataSource.h"
+#include "support/MemoryDataSource.h"
 #include "platform/report/ReportData.h"
 #include "platform/report/Template.h"
 
@@ -14,8 +14,8 @@
 namespace reporttest {
 
 // A listing table of swims and the header record, as report builders leave them.
-inline std::shared_ptr<kvr::report::MemoryDataSource> swims() {
-    auto data = std::make_shared<kvr::report::MemoryDataSource>();
+inline std::shared_ptr<kvrtest::MemoryDataSource> swims() {
+    auto data = std::make_shared<kvrtest::MemoryDataSource>();
     data->addTable(QStringLiteral("RMEETI"),
                    {QStringLiteral("LAST"), QStringLiteral("FIRST"), QStringLiteral("STROKE"), QStringLiteral("DISTANCE"),
                     QStringLiteral("CONVT"), QStringLiteral("MEETSTART"), QStringLiteral("MEET"), QStringLiteral("SPLIT"),
@@ -26,7 +26,7 @@ inline std::shared_ptr<kvr::report::MemoryDataSource> swims() {
     return data;
 }
 
-inline void addSwim(kvr::report::MemoryDataSource& data, const QString& last, const QString& first, int stroke,
+inline void addSwim(kvrtest::MemoryDataSource& data, const QString& last, const QString& first, int stroke,
                     int distance, int hundredths, const QDate& date = QDate(2003, 4, 5), int split = 0) {
     static const QStringList strokes{QString(), QStringLiteral("Free"), QStringLiteral("Back"),
                                      QStringLiteral("Breast"), QStringLiteral("Fly"), QStringLiteral("IM")};

@@ -105,9 +105,9 @@ TEST_F(FirstHourTest, FromAnEmptyHomeToABackupByEventsAlone) {
     };
     onNextModal(done, QStringLiteral("frmSetup"));
     main().startWhenShown();
-    for (int i = 0; i < 50 && !main().isReady(); ++i) QTest::qWait(20);
+    for (int i = 0; i < 50 && !kvrtest::startFinished(main()); ++i) QTest::qWait(20);
     cancelModalWaits();
-    ASSERT_TRUE(main().isReady());
+    ASSERT_TRUE(kvrtest::startFinished(main()));
     EXPECT_TRUE(greeted);
     ASSERT_GE(kvrtest::script().calls().size(), 3);
     EXPECT_TRUE(kvrtest::script().calls().first().text.contains(QStringLiteral("last name of every swimmer")));

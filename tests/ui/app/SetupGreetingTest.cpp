@@ -29,7 +29,7 @@ TEST_F(SetupGreetingTest, FirstRunShowsTheLinkToTheFirstSteps) {
         QStringLiteral("frmSetup"), [](QWidget* setup) { return setup->findChild<QFrame*>(QStringLiteral("SSFRVII"))->isVisible(); },
         true);
     QuietMain& main = startProgram<QuietMain>();
-    EXPECT_TRUE(main.isReady());
+    EXPECT_TRUE(kvrtest::startFinished(main));
     EXPECT_TRUE(linkShown);
     EXPECT_EQ(link, QStringLiteral("<a href=\"WhatToDoFirst\">\"What to Do First\"</a>"));
 }

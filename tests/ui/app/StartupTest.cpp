@@ -76,7 +76,7 @@ TEST_F(MainStartTest, FirstRunCreatesTheDataFolderGreetsAndOpensNothing) {
         true);
     QuietMain& main = startProgram<QuietMain>();
 
-    EXPECT_TRUE(main.isReady());
+    EXPECT_TRUE(kvrtest::startFinished(main));
     EXPECT_TRUE(QFileInfo(dataFolder()).isDir());
     EXPECT_EQ(greeting, QStringLiteral("Welcome to Orvane's KVR ENCORE for Linux"));
     EXPECT_TRUE(frameShown);
@@ -101,7 +101,7 @@ TEST_F(MainStartTest, FirstRunCreatesTheDataFolderGreetsAndOpensNothing) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
     QApplication::processEvents();
     EXPECT_EQ(script().messages(), QStringList());
-    EXPECT_TRUE(main.isReady());
+    EXPECT_TRUE(kvrtest::startFinished(main));
 }
 
 TEST_F(MainStartTest, AFirstRunWithADatabaseRememberedElsewhereNeitherOpensItNorAsksForASwimmer) {
@@ -124,7 +124,7 @@ TEST_F(MainStartTest, AFirstRunWithADatabaseRememberedElsewhereNeitherOpensItNor
     QuietMain& main = startProgram<QuietMain>();
     cancelModalWaits();
 
-    EXPECT_TRUE(main.isReady());
+    EXPECT_TRUE(kvrtest::startFinished(main));
     EXPECT_FALSE(loginShown);
     for (const auto& call : script().calls()) EXPECT_NE(call.title, QStringLiteral("Program Error")) << call.text.toStdString();
     EXPECT_EQ(script().messages(), QStringList());
@@ -354,7 +354,7 @@ TEST_F(MainStartTest, ADatabaseThatCannotBeOpenedAtStartLeavesNoDatabaseOpen) {
     }
     session() = Session{};
     QuietMain& main = startProgram<QuietMain>();
-    EXPECT_TRUE(main.isReady());
+    EXPECT_TRUE(kvrtest::startFinished(main));
     EXPECT_FALSE(session().gDBOpen);
     EXPECT_EQ(session().gDBPath, QString());
     EXPECT_EQ(main.windowTitle(), QStringLiteral("No Database Open"));

@@ -243,7 +243,7 @@ protected:
         kvrtest::expectModal([](QWidget* setup) { click(find<QPushButton>(setup, QStringLiteral("cmdDone"))); },
                              QStringLiteral("frmSetup"));
         main().startWhenShown();
-        ASSERT_TRUE(QTest::qWaitFor([this] { return main().isReady(); }, 60000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return kvrtest::startFinished(main()); }, 60000));
         backToMain();
         ASSERT_FALSE(workspace().isOpen());
     }

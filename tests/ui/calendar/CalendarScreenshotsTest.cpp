@@ -1,4 +1,5 @@
 #include "ui/calendar/CalendarWindowTest.h"
+#include "support/PageItems.h"
 
 #include "core/app/Session.h"
 #include "core/reports/engine/ReportRun.h"
@@ -132,7 +133,7 @@ TEST_F(CalendarSampleTest, HealthLogJournalAndPrint) {
     const std::optional<report::Document> doc =
         report::ReportRun::layout(ui::ReportRunner::request(session(), jobs.last(), ui::ReportOutput()), &result);
     ASSERT_TRUE(doc.has_value()) << result.message.toStdString() << " " << result.detail.toStdString();
-    const QStringList texts = doc->texts(0);
+    const QStringList texts = kvrtest::pageTexts(*doc, 0);
     EXPECT_TRUE(texts.contains("Calendar for Maya R Wrenfield"));
     EXPECT_TRUE(texts.contains("December 2026"));
     EXPECT_TRUE(texts.contains("Holiday Invitational"));

@@ -1,4 +1,5 @@
 #include "ui/reports/PdfReportWindowTest.h"
+#include "support/PageItems.h"
 
 #include "core/app/Session.h"
 #include "core/reports/engine/ReportRun.h"
@@ -73,7 +74,7 @@ TEST_F(MiscReportWindowsTest, MeetListPrintsTheFilteredMeetsInOrder) {
         click(find<QPushButton>(w, "cmdOK"));
         EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join("|").toStdString();
         ASSERT_EQ(jobs.size(), 1);
-        texts = layout().texts(0);
+        texts = kvrtest::pageTexts(layout(), 0);
         shot(w, "frmRptMeets");
         // Nothing since 2030: the message, and the window stays.
         typeOver(since, "01/01/2030", Then::Tab);
@@ -121,7 +122,7 @@ TEST_F(MiscReportWindowsTest, OneSwimmerPrintsTheListedSwims) {
     click(find<QPushButton>(w, "SSCPrint(0)"));
     EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join("|").toStdString();
     ASSERT_EQ(jobs.size(), 1);
-    const QStringList texts = layout().texts(0);
+    const QStringList texts = kvrtest::pageTexts(layout(), 0);
     EXPECT_TRUE(texts.contains("Top Times Report for Ann Smith"));
     EXPECT_TRUE(texts.contains("   59.00")) << texts.join("|").toStdString();
     EXPECT_FALSE(texts.contains(" 1:01.00"));

@@ -1,4 +1,5 @@
 #include "ui/reports/ReportWindowTest.h"
+#include "support/PageItems.h"
 
 #include "support/QtPrint.h"
 #include "core/app/Session.h"
@@ -77,7 +78,7 @@ protected:
             const QString pdf = folder + QLatin1Char('/') + QFileInfo(name).completeBaseName() + suffix + QStringLiteral(".pdf");
             if (!folder.isEmpty() && !QFile::exists(pdf)) report::writePdf(*doc, pdf);
             ran.insert(name.toLower());
-            for (int page = 0; page < doc->pageCount(); ++page) printed[name] += doc->texts(page);
+            for (int page = 0; page < doc->pageCount(); ++page) printed[name] += kvrtest::pageTexts(*doc, page);
             const bool noWrap = name.startsWith(QStringLiteral("KVRdklogbooks"), Qt::CaseInsensitive);
             for (const report::Overflow& o : doc->overflows)
                 if (o.kind != report::Overflow::Kind::Wrapped || noWrap)

@@ -1,4 +1,5 @@
 #include "support/PdfText.h"
+#include "support/PageItems.h"
 #include "support/WindowTest.h"
 #include "core/reports/StandardsFixture.h"
 
@@ -156,7 +157,7 @@ TEST_F(StandardsRunTest, PagesCarryTheHeaderTheSectionsAndEveryRowInOrder) {
 
     QStringList body; // the texts below the page headers, all pages in a row
     for (int p = 0; p < doc.pageCount(); ++p) {
-        const QStringList texts = doc.texts(p);
+        const QStringList texts = kvrtest::pageTexts(doc, p);
         // Every page repeats the heading with the designator names, and ends with its number.
         ASSERT_GE(texts.size(), kPageHeader.size() + 2) << "page " << p + 1;
         EXPECT_EQ(texts.mid(0, kPageHeader.size()), kPageHeader) << "page " << p + 1;
@@ -233,14 +234,14 @@ TEST_F(StandardsRunTest, PortraitTemplateForLongCourse) {
     const report::Document doc = layout();
     EXPECT_FALSE(doc.page.landscape);
     ASSERT_GE(doc.pageCount(), 1);
-    const QStringList first = doc.texts(0);
+    const QStringList first = kvrtest::pageTexts(doc, 0);
     EXPECT_TRUE(first.contains(QStringLiteral("AG04 STANDARDS  Age Group Long Course Meters")));
     EXPECT_TRUE(first.contains(QStringLiteral("50 Free")));
     EXPECT_TRUE(first.contains(timeText(timesOf("F", 1, 50, 0).at(0))));
     // Long course swims no 1000, 1650 or 100 IM; the 500 of this standard has times, so it stays.
     QStringList all;
     for (int p = 0; p < doc.pageCount(); ++p)
-        all << doc.texts(p);
+        all << kvrtest::pageTexts(doc, p);
     EXPECT_FALSE(all.contains(QStringLiteral("1000 Free")));
     EXPECT_FALSE(all.contains(QStringLiteral("1650 Free")));
     EXPECT_FALSE(all.contains(QStringLiteral("100 IM")));

@@ -1,4 +1,5 @@
 #include "ui/reports/ReportWindowTest.h"
+#include "support/PageItems.h"
 
 #include "support/MeetRemoval.h"
 #include "support/QtPrint.h"
@@ -135,7 +136,7 @@ protected:
         EXPECT_TRUE(doc.has_value()) << result.message.toStdString() << " " << result.detail.toStdString();
         if (!doc) return {};
         keepPicture(*doc);
-        return doc->texts(0);
+        return kvrtest::pageTexts(*doc, 0);
     }
     // The first page as a picture, where KVR_TEST_PICTURE_DIR asks for one.
     void keepPicture(const report::Document& doc) {

@@ -15,11 +15,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -630,35 +632,65 @@ TEST_F(StandardsWindowsTest, TheImportMenuOffersTheShippedStandardsAndTheResults
     EXPECT_EQ(workspace().currentStandard(), QStringLiteral("USAMOT28"));
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM USAMOT28").toInt(), 176);
 
-    QList<results::ResultRow> rows;
-    QStringList expected;
-    for (const auto& e : standardstest::publishedEvents()) {
-        if (e.stroke >= 6) continue; // relay standards are not imported
-        for (qint32 cutoff : e.cutoffs)
-            for (qint32 time : {cutoff, cutoff + 1}) {
-                results::ResultRow r;
-                r.Score = time;
-                r.Sex = QString::fromLatin1(e.sex);
-                r.Distance = e.distance;
-                r.Stroke = e.stroke;
-                r.Age = e.high;
-                r.Course = QString::fromLatin1(e.course);
-                rows << r;
-                const int level = standardstest::publishedLevel(e, time);
-                expected << (level < 0 ? QStringLiteral("    ") : standardstest::publishedLevels()[level]);
-            }
+    // A girl and a boy, each with a swim at every published cut-off of their sex and one a hundredth
+    // slower, at the event's highest age; a swim's place numbers it.
+    const QHash<QString, qint32> swimmers{{"F", addSwimmer("Reed", "Ann", "F")},
+                                          {"M", addSwimmer("Stone", "Bob", "M")}};
+    const qint32 meet = addMeet(QStringLiteral("Spring Open"));
+    QHash<QString, QStringList> expected; // by sex: the level of the swim placed n at n - 1
+    {
+        db::Transaction writing(db());
+        int events = 0;
+        for (const auto& e : standardstest::publishedEvents()) {
+            if (e.stroke >= 6) continue; // relay standards are not imported
+            const QString sex = QString::fromLatin1(e.sex);
+            QStringList& levels = expected[sex];
+            for (qint32 cutoff : e.cutoffs)
+                for (qint32 time : {cutoff, cutoff + 1}) {
+                    // An event of its own for each swim: a swimmer swims an event once.
+                    const qint32 event = addRow("MTEVENT",
+                                                {{"Meet", meet}, {"MtEv", ++events}, {"Distance", e.distance},
+                                                 {"Stroke", e.stroke}, {"I_R", "I"}, {"Sex", sex}, {"Lo_Hi", 1314}},
+                                                "MtEvent");
+                    addRow("RESULT", {{"Athlete", swimmers[sex]}, {"Meet", meet}, {"MtEvent", event},
+                                      {"Score", time}, {"NT", 0}, {"Age", e.high}, {"Distance", e.distance},
+                                      {"Stroke", e.stroke}, {"Course", QString::fromLatin1(e.course)}, {"I_R", "I"},
+                                      {"F_P", "F"}, {"Place", int(levels.size()) + 1}});
+                    const int level = standardstest::publishedLevel(e, time);
+                    levels << (level < 0 ? QStringLiteral("    ") : standardstest::publishedLevels()[level]);
+                }
+        }
+        writing.commit();
     }
-    ResultsGridModel model(session());
-    model.setRows(rows);
-    ResultsGridModel::Display display;
-    display.showStandards = true;
-    display.standard = workspace().standard();
-    model.setDisplay(display);
-    QStringList shown;
-    for (int r = 0; r < model.rowCount(); ++r) shown << model.text(r, ResultsGridModel::Standard);
-    EXPECT_EQ(shown, expected);
-    // The 13-14 girl's 100 free in yards at each level's cut-off and a hundredth slower.
-    EXPECT_EQ(shown.mid(0, 12), QStringList({"AAAA", "AAA", "AAA", "AA", "AA", "A", "A", "BB", "BB", "B", "B", "    "}));
+    settle(); // the notice of the rows written
+
+    // Results, with Show Standards: each swimmer's swims show their levels.
+    chooseSwimmer(swimmers["F"]);
+    menu(QStringLiteral("mnuResults"));
+    QWidget* list = activeChild();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->objectName(), QStringLiteral("frmResults"));
+    auto* show = find<QCheckBox>(list, QStringLiteral("chkStandards"));
+    ASSERT_TRUE(show->isEnabled());
+    click(show);
+    ASSERT_TRUE(show->isChecked());
+    const QAbstractItemModel* grid = find<QTableView>(list, QStringLiteral("TDBGResults"))->model();
+    for (const QString& sex : {QStringLiteral("F"), QStringLiteral("M")}) {
+        chooseSwimmer(swimmers[sex]);
+        ASSERT_EQ(grid->rowCount(), expected[sex].size()) << sex.toStdString();
+        QStringList shown(grid->rowCount());
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            const int place = grid->index(r, ResultsGridModel::Place).data().toString().trimmed().toInt();
+            ASSERT_TRUE(place >= 1 && place <= shown.size()) << place;
+            shown[place - 1] = grid->index(r, ResultsGridModel::Standard).data().toString();
+        }
+        EXPECT_EQ(shown, expected[sex]) << sex.toStdString();
+        // The 13-14 girl's 100 free in yards at each level's cut-off and a hundredth slower.
+        if (sex == QLatin1String("F")) {
+            EXPECT_EQ(shown.mid(0, 12),
+                      QStringList({"AAAA", "AAA", "AAA", "AA", "AA", "A", "A", "BB", "BB", "B", "B", "    "}));
+        }
+    }
 }
 
 TEST_F(StandardsWindowsTest, PrintWindowRefusesWithoutCourseOrStandard) {

@@ -1,7 +1,7 @@
 #include "core/interchange/export/ExportPackage.h"
 
 #include "core/app/AppPaths.h"
-#include "platform/archive/ZipWriter.h"
+#include "platform/archive/ZipComponent.h"
 #include "platform/prompt/Prompt.h"
 
 #include <QDir>
@@ -60,15 +60,17 @@ bool ZipExportFiles(const QString& archivePath, const QStringList& files, const 
                     qint64 freeBytesOverride) {
     const QString work = QDir(workFolder).filePath(QStringLiteral("TEMPZIP.ZIP"));
     QFile::remove(work);
-    archive::ZipWriter writer(work);
-    writer.setCompressionFactor(5);
-    for (const QString& file : files)
-        if (!file.isEmpty()) writer.addFile(file);
-    const archive::ArchiveResult result = writer.write();
-    if (!result.ok()) {
+    // The zip component at its base settings packs the listed files under their bare names; an
+    // empty path in the list stands for no file.
+    archive::ZipComponent zip;
+    zip.BackgroundProcessFlag = true;
+    zip.MultiVolumeControl = 0;
+    zip.ZIPFile = work;
+    for (const QString& file : files) zip.ItemList += QStringLiteral(" \"") + file + QLatin1Char('"');
+    if (zip.ActionDZ(archive::zipAction::Add) != archive::code::Ok) {
         QFile::remove(work);
         MsgBox(QStringLiteral("There was an error creating the Zip file: ") + archivePath +
-               QStringLiteral(".  Error: ") + result.text);
+               QStringLiteral(".  Error: ") + archive::errorText(zip.ErrorCode));
         return false;
     }
     const QString targetFolder = QFileInfo(archivePath).absolutePath();

@@ -45,6 +45,8 @@ EntryProofRow EntryProofRowOf(const db::RowSet& row);
 // swimmer's fastest swim of each course for the best of the three (none: the session's results).
 QString GetEntryProofTime(Session& session, const EntryProofRow& row, results::BestTimeRec& best, bool ShowConversion,
                           const QString& MeetType, const results::FastestLookup& fastest = {});
+// The same read from a row set positioned on an entry row, by the field names above; the entries
+// report, which reads its query by position, fills the row itself and calls the first form.
 QString GetEntryProofTime(Session& session, const db::RowSet& row, results::BestTimeRec& best, bool ShowConversion,
                           const QString& MeetType);
 

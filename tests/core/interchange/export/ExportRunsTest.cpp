@@ -318,6 +318,20 @@ TEST_F(ExportRunsTest, FailuresReportNoSuccess) {
     script().answer(MsgResult::No);
     EXPECT_FALSE(ExportResults(userDb(), session(), s).ok);
     EXPECT_EQ(script().messages().size(), 1);
+
+    // The work archive cannot be made (a folder holds its name): the zip component's error code in
+    // words, and no archive.
+    script().clear();
+    const QString work = path(QStringLiteral("work"));
+    ASSERT_TRUE(QDir().mkpath(work + QStringLiteral("/TEMPZIP.ZIP")));
+    QFile file(path(QStringLiteral("HFILE001.OV3")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("line\r\n") > 0);
+    file.close();
+    const QString target = path(QStringLiteral("Proof001.ZIP"));
+    EXPECT_FALSE(ZipExportFiles(target, {QString(), file.fileName()}, work));
+    EXPECT_EQ(script().messages(), QStringList({QStringLiteral("There was an error creating the Zip file: ") + target +
+                                                QStringLiteral(".  Error: The archive could not be created.")}));
+    EXPECT_FALSE(QFileInfo::exists(target));
 }
 
 TEST_F(ExportRunsTest, EntriesOfAMissingSwimmerAreNotCounted) {

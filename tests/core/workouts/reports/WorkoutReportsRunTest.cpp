@@ -1,4 +1,5 @@
 #include "core/reports/ReportsTestSupport.h"
+#include "support/PageItems.h"
 
 #include "core/services/SampleDatabase.h"
 #include "core/workouts/engine/WorkoutCodeLists.h"
@@ -73,7 +74,7 @@ TEST_F(WorkoutReportsRunTest, OneColumnLogbookOfTheSampleWorkouts) {
     EXPECT_EQ(reportsDb().scalar(QStringLiteral("SELECT COUNT(DISTINCT event_change) FROM DKLOGBOOK")).toInt(), 3);
     const report::Document doc = layout();
     ASSERT_GE(doc.pageCount(), 1);
-    const QStringList texts = doc.texts(0);
+    const QStringList texts = kvrtest::pageTexts(doc, 0);
     // The page header (date and time, title and page), then the first workout as laid out.
     ASSERT_GE(texts.size(), 19);
     EXPECT_TRUE(texts[1].startsWith("LogBooks - Page 1 of ")) << texts[1].toStdString();
@@ -112,8 +113,8 @@ TEST_F(WorkoutReportsRunTest, TwoColumnLogbookOneWorkoutPerPage) {
     ASSERT_EQ(doc.pageCount(), 3);
     QString all;
     for (int p = 0; p < 3; ++p) {
-        EXPECT_EQ(doc.texts(p).filter(QStringLiteral("Workout #")).size(), 1) << p;
-        all += doc.texts(p).join(QLatin1Char('\n'));
+        EXPECT_EQ(kvrtest::pageTexts(doc, p).filter(QStringLiteral("Workout #")).size(), 1) << p;
+        all += kvrtest::pageTexts(doc, p).join(QLatin1Char('\n'));
     }
     // Set lines fit their column whole: the stroke codes and paces are all printed, nothing wraps.
     EXPECT_TRUE(all.contains(QStringLiteral("SP3"))) << all.toStdString();
@@ -147,7 +148,7 @@ TEST_F(WorkoutReportsRunTest, StatisticsOfTheSampleWorkouts) {
                     .startsWith("Total Yards Every 7 Days - "));
     const report::Document doc = layout();
     ASSERT_GE(doc.pageCount(), 1);
-    const QStringList texts = doc.texts(0);
+    const QStringList texts = kvrtest::pageTexts(doc, 0);
     // Each swimmer's table under the swimmer's name: heading, rule, two cycles, rule, total, average.
     const int at = int(texts.indexOf(QStringLiteral("Owen J Wrenfield")));
     ASSERT_GE(at, 0) << texts.join("\n").toStdString();
