@@ -79,7 +79,10 @@ QString missingRowText(const RowLink& link) {
     return QStringLiteral("The %1 of this %2 no longer exists, so the %2 was not saved.").arg(link.named, link.row);
 }
 
-void guardRowLinks(db::Database& database) {
+namespace {
+
+// The triggers of guardRowLinks, made in the connection's own (temporary) schema.
+void makeRowLinkTriggers(db::Database& database) {
     // The columns of the linked tables (names in lower case), read in one statement: telling which
     // links the file can hold needs no table's whole definition.
     QStringList named;
@@ -103,8 +106,8 @@ void guardRowLinks(db::Database& database) {
 
     // One trigger for inserts and one for changes of the linked columns per table; their checks run
     // in the order of the links, so the first missing row is the one told. All are written in one
-    // transaction of the connection's own (temporary) schema, which a connection opened now holds
-    // none of yet (a table rebuilt later takes its triggers with it, and the next call makes them).
+    // transaction of the connection's own (temporary) schema (a table rebuilt later takes its
+    // triggers with it).
     QStringList tables;
     for (const RowLink& l : userRowLinks())
         if (!tables.contains(l.table)) tables << l.table;
@@ -142,6 +145,24 @@ void guardRowLinks(db::Database& database) {
     db::Transaction writing(database);
     database.execute(script);
     writing.commit();
+}
+
+} // namespace
+
+void guardRowLinks(db::Database& database, std::function<void(const std::exception&)> failed) {
+    // Made at the first write of a guarded table, not at the open: a start that only reads parses
+    // none of them.
+    QStringList tables;
+    for (const RowLink& l : userRowLinks())
+        if (!tables.contains(l.table)) tables << l.table;
+    database.guardWrites(tables, [&database, failed = std::move(failed)] {
+        try {
+            makeRowLinkTriggers(database);
+        } catch (const std::exception& e) {
+            if (!failed) throw;
+            failed(e);
+        }
+    });
 }
 
 } // namespace kvr::schema

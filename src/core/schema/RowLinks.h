@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <stdexcept>
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -37,7 +40,8 @@ QString missingRowText(const RowLink& link);
 
 // Makes this connection to the user database refuse to write a row whose named row is missing, with
 // error 3201 and the text above; the file itself is not changed. Links of tables the file lacks are
-// left out.
-void guardRowLinks(db::Database& database);
+// left out. The checks are made before the first write of a linked table; failed hears why they
+// could not be (that write then goes on unchecked); without it the write fails with the error.
+void guardRowLinks(db::Database& database, std::function<void(const std::exception&)> failed = {});
 
 } // namespace kvr::schema

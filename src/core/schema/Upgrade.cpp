@@ -6,7 +6,6 @@
 #include "platform/db/RowSet.h"
 #include "platform/db/TableCursor.h"
 
-#include <QRegularExpression>
 #include <QSet>
 
 namespace kvr::basSetup {
@@ -19,9 +18,25 @@ constexpr int kLastEventNumber = 999;
 
 // The leading number of a text as the old runtime's Val reads it ("2.1" -> 2.1, "x" -> 0).
 double leadingNumber(const QString& text) {
-    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+(\\.\\d*)?|\\.\\d+)"));
-    const QRegularExpressionMatch m = number.match(text);
-    return m.hasMatch() ? m.captured(0).trimmed().toDouble() : 0.0;
+    // Blanks, a sign, then digits with a fraction or without, or a fraction alone: read by hand, as a
+    // pattern would be compiled at every start for two short texts.
+    qsizetype at = 0;
+    while (at < text.size() && text.at(at).isSpace()) ++at;
+    const qsizetype start = at;
+    if (at < text.size() && (text.at(at) == u'+' || text.at(at) == u'-')) ++at;
+    const auto digits = [&] {
+        const qsizetype from = at;
+        while (at < text.size() && text.at(at) >= u'0' && text.at(at) <= u'9') ++at;
+        return at - from;
+    };
+    const qsizetype whole = digits();
+    qsizetype fraction = 0;
+    if (at < text.size() && text.at(at) == u'.') {
+        ++at;
+        fraction = digits();
+    }
+    if (whole == 0 && fraction == 0) return 0.0;
+    return text.mid(start, at - start).toDouble();
 }
 
 // The letter at position i of a version's rest, or 0 (lower than any letter) when there is none.

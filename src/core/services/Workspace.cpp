@@ -114,11 +114,9 @@ bool Workspace::openFile(const QString& path, bool again) {
     if (completion == sessions::Completion::Done) {
         takeStandard(sessions::OpenStandards(*s.gDB, standard));
         // From now on no row is written whose meet, event, swimmer or result is gone.
-        try {
-            schema::guardRowLinks(*s.gDB);
-        } catch (const std::exception& e) {
+        schema::guardRowLinks(*s.gDB, [](const std::exception& e) {
             basErrors::LogError(QStringLiteral("basUtil.OpenLocalDB"), basErrors::toError(e));
-        }
+        });
         // From now on every commit that changes rows tells the windows which tables it changed.
         s.gDB->setCommitListener([this](const QStringList& tables) { noteCommitted(tables); });
         return true;

@@ -6,7 +6,6 @@
 #include "core/app/basErrors.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace kvr::sessions {
@@ -35,9 +34,10 @@ void GetPrinterInfo(Session& s, const PrinterId& defaultPrinter) {
                 return;
             }
             if (!file.open(QIODevice::ReadOnly)) fileError(file);
-            const QString text = QString::fromLocal8Bit(file.readAll());
-            static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
-            QStringList lines = text.split(lineEnd);
+            // Lines end with CR LF, CR or LF.
+            QString text = QString::fromLocal8Bit(file.readAll());
+            text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+            QStringList lines = text.split(u'\n');
             // A final line end does not start another line.
             if (!lines.isEmpty() && lines.constLast().isEmpty()) lines.removeLast();
             QString* targets[] = {&s.gRptPrinter, &s.gRptDriver, &s.gRptPort};

@@ -180,6 +180,7 @@ void connect(Database::Impl& d, bool create, bool known = false) {
             auto* i = static_cast<Database::Impl*>(impl);
             ++i->transactionSerial;
             i->suspendAfter = 256;
+            i->guardInTransaction = false;
             i->committed();
             return 0;
         },
@@ -198,6 +199,10 @@ void connect(Database::Impl& d, bool create, bool known = false) {
             // The schema version goes back with the rollback and may be reached again by other tables.
             i->namesSchemaVersion = -1;
             i->infoSchemaVersion = -1;
+            // A guard made inside the transaction went with it: the next write makes it again.
+            using Guard = Database::Impl::Guard;
+            if (i->guard == Guard::Made && i->guardInTransaction) i->guard = Guard::Waiting;
+            i->guardInTransaction = false;
         },
         &d);
     sqlite3_busy_timeout(d.db, 3000);
@@ -265,8 +270,15 @@ sqlite3_stmt* Database::Impl::prepare(const QString& sql, bool* owned, bool* mul
     const QByteArray utf8 = sql.toUtf8();
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
-    const int rc = sqlite3_prepare_v3(db, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_PREPARE_PERSISTENT,
-                                      &stmt, &tail);
+    const auto prepareOnce = [&] {
+        return sqlite3_prepare_v3(db, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_PREPARE_PERSISTENT,
+                                  &stmt, &tail);
+    };
+    int rc = prepareOnce();
+    if (madeGuardFor(rc)) {
+        rc = prepareOnce();
+        it = cache.constFind(sql); // the making used the cache
+    }
     if (rc != SQLITE_OK) raise(rc, sql);
     const bool trailing = tail && !QByteArray(tail).trimmed().isEmpty();
     if (!stmt || trailing) {
@@ -410,7 +422,10 @@ void Database::Impl::raise(int rc, const QString& sql) {
 void Database::Impl::exec(const QString& sql) {
     ensureOpen();
     beforeOtherStatement();
-    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    const QByteArray utf8 = sql.toUtf8();
+    int rc = sqlite3_exec(db, utf8.constData(), nullptr, nullptr, nullptr);
+    // Only single statements write guarded rows here: the refused one is the first that ran.
+    if (madeGuardFor(rc)) rc = sqlite3_exec(db, utf8.constData(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) raise(rc, sql);
 }
 
@@ -557,35 +572,15 @@ void Database::setCommitListener(CommitListener listener) {
     d.commitListener = std::move(listener);
     d.changedTables.clear();
     d.lastChanged.clear();
+    d.installAuthorizer();
     if (!d.commitListener) {
         sqlite3_update_hook(d.db, nullptr, nullptr);
-        sqlite3_set_authorizer(d.db, nullptr, nullptr);
         return;
     }
     sqlite3_update_hook(
         d.db,
         [](void* impl, int, const char* database, const char* table, sqlite3_int64) {
             if (std::strcmp(database, "main") == 0) static_cast<Impl*>(impl)->tableChanged(table);
-        },
-        &d);
-    // A delete of every row may empty the table at once, which tells no row: deleting them one by
-    // one is what the engine does when its authoriser asks to ignore the delete.
-    // The engine asks about deletes of its own tables (a dropped object's schema row) and of a table
-    // being dropped too: those go on as asked.
-    sqlite3_set_authorizer(
-        d.db,
-        [](void* impl, int action, const char* table, const char*, const char*, const char*) {
-            auto* i = static_cast<Impl*>(impl);
-            if (action == SQLITE_DROP_TABLE || action == SQLITE_DROP_VIEW) {
-                i->droppedTable = table;
-                return SQLITE_OK;
-            }
-            if (action != SQLITE_DELETE || !table || std::strncmp(table, "sqlite_", 7) == 0) return SQLITE_OK;
-            if (i->droppedTable == table) {
-                i->droppedTable.clear();
-                return SQLITE_OK;
-            }
-            return SQLITE_IGNORE;
         },
         &d);
     // Statements prepared before were made without the authoriser (those in use read rows).
@@ -597,6 +592,66 @@ void Database::setCommitListener(CommitListener listener) {
         sqlite3_finalize(*c);
         c = d.cache.erase(c);
     }
+}
+
+namespace {
+int authorize(void* impl, int action, const char* table, const char*, const char* database, const char*) {
+    auto* i = static_cast<Database::Impl*>(impl);
+    // A write of a guarded table while the guard waits: refused, to be prepared again once it is made.
+    if (i->guard == Database::Impl::Guard::Waiting && (action == SQLITE_INSERT || action == SQLITE_UPDATE) && table &&
+        database && std::strcmp(database, "main") == 0 && i->guardTables.contains(QByteArray(table).toLower())) {
+        i->guardWanted = true;
+        return SQLITE_DENY;
+    }
+    if (!i->commitListener) return SQLITE_OK;
+    // A delete of every row may empty the table at once, which tells no row: deleting them one by
+    // one is what the engine does when its authoriser asks to ignore the delete.
+    // The engine asks about deletes of its own tables (a dropped object's schema row) and of a table
+    // being dropped too: those go on as asked.
+    if (action == SQLITE_DROP_TABLE || action == SQLITE_DROP_VIEW) {
+        i->droppedTable = table;
+        return SQLITE_OK;
+    }
+    if (action != SQLITE_DELETE || !table || std::strncmp(table, "sqlite_", 7) == 0) return SQLITE_OK;
+    if (i->droppedTable == table) {
+        i->droppedTable.clear();
+        return SQLITE_OK;
+    }
+    return SQLITE_IGNORE;
+}
+} // namespace
+
+void Database::Impl::installAuthorizer() {
+    // Setting it has the engine prepare every statement again before its next step.
+    const bool wanted = commitListener || guard != Guard::None;
+    sqlite3_set_authorizer(db, wanted ? authorize : nullptr, this);
+}
+
+bool Database::Impl::madeGuardFor(int rc) {
+    if (rc != SQLITE_AUTH || !std::exchange(guardWanted, false) || guard != Guard::Waiting) return false;
+    guard = Guard::Making;
+    try {
+        makeGuard();
+    } catch (...) {
+        guard = Guard::Waiting;
+        throw;
+    }
+    guard = Guard::Made;
+    ++guardsMade;
+    guardInTransaction = !sqlite3_get_autocommit(db);
+    return true;
+}
+
+void Database::guardWrites(const QStringList& tables, std::function<void()> make) {
+    Impl& d = *m_impl;
+    d.ensureOpen();
+    d.guardTables.clear();
+    for (const QString& table : tables) d.guardTables.insert(table.toLower().toUtf8());
+    d.makeGuard = std::move(make);
+    d.guard = d.makeGuard ? Impl::Guard::Waiting : Impl::Guard::None;
+    d.guardWanted = false;
+    d.guardInTransaction = false;
+    d.installAuthorizer();
 }
 
 quint64 Database::Impl::changeStamp() {
@@ -636,7 +691,11 @@ Stmt& Stmt::bindAll(const QVariantList& values) {
 }
 
 bool Stmt::step() {
-    const int rc = sqlite3_step(m_stmt);
+    int rc = sqlite3_step(m_stmt);
+    if (m_impl.madeGuardFor(rc)) {
+        sqlite3_reset(m_stmt);
+        rc = sqlite3_step(m_stmt);
+    }
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
     m_impl.raise(rc, m_sql);
@@ -744,6 +803,7 @@ int Database::execute(const QString& sql, const Params& params) {
         sqlite3_stmt* stmt = nullptr;
         const char* tail = nullptr;
         int rc = sqlite3_prepare_v2(d.db, p, static_cast<int>(end - p), &stmt, &tail);
+        if (d.madeGuardFor(rc)) rc = sqlite3_prepare_v2(d.db, p, static_cast<int>(end - p), &stmt, &tail);
         const QString part = QString::fromUtf8(p, static_cast<int>((tail ? tail : end) - p));
         if (rc != SQLITE_OK) d.raise(rc, part);
         p = tail ? tail : end;

@@ -91,6 +91,10 @@ public:
     // commit: it must not use this database. An empty listener stops the telling.
     using CommitListener = std::function<void(const QStringList& tables)>;
     void setCommitListener(CommitListener listener);
+    // Has make run before the first statement that inserts or changes rows of one of tables (names as
+    // stored, in any case), and again before the next one after a rollback undid what it made. make
+    // prepares no statement that writes those tables. An empty make stops the guarding.
+    void guardWrites(const QStringList& tables, std::function<void()> make);
 
     // --- Maintenance ---
     // Copies source into a new compacted file at destination (which must not exist: 3204).

@@ -178,6 +178,21 @@ struct Database::Impl {
     void tableChanged(const char* table);
     void committed();
 
+    // The write guard (Database::guardWrites): made when a statement that inserts or changes rows of
+    // one of its tables is refused for want of it, and again after a rollback took it back.
+    enum class Guard { None, Waiting, Making, Made };
+    Guard guard = Guard::None;
+    QSet<QByteArray> guardTables; // lower case
+    std::function<void()> makeGuard;
+    bool guardWanted = false;        // a statement was refused for want of the guard
+    bool guardInTransaction = false; // made inside a transaction not committed yet
+    quint64 guardsMade = 0;          // moved on by every making
+    // True when rc is the refusal of a statement for want of the guard, which is made now: the
+    // caller prepares or steps the statement again (a refused one has not run).
+    bool madeGuardFor(int rc);
+    // The authoriser the guard and the commit listener need, or none.
+    void installAuthorizer();
+
 private:
     detail::TableInfo loadTable(const QString& stored);
 };

@@ -212,11 +212,15 @@ QString relationFieldsText(const RelationDef& r) {
 // Runs body inside a savepoint: all of it or nothing.
 template <typename Body> void atomically(Database::Impl& d, Body body) {
     d.exec(QStringLiteral("SAVEPOINT kvr_ddl"));
+    const quint64 guardsBefore = d.guardsMade;
     try {
         body();
         d.exec(QStringLiteral("RELEASE kvr_ddl"));
     } catch (...) {
         sqlite3_exec(d.db, "ROLLBACK TO kvr_ddl; RELEASE kvr_ddl;", nullptr, nullptr, nullptr);
+        // A guard made inside went with the savepoint.
+        using Guard = Database::Impl::Guard;
+        if (d.guardsMade != guardsBefore && d.guard == Guard::Made) d.guard = Guard::Waiting;
         d.invalidateInfo();
         throw;
     }
@@ -509,7 +513,11 @@ void Database::Impl::flushPendingNumbers() {
 
 void Database::Impl::stepOwnInsert(sqlite3_stmt* stmt, const QString& sql, const QString& key, qint64 number) {
     const bool held = heldStamp == sqlite3_total_changes64(db);
-    const int rc = sqlite3_step(stmt);
+    int rc = sqlite3_step(stmt);
+    if (madeGuardFor(rc)) {
+        sqlite3_reset(stmt);
+        rc = sqlite3_step(stmt);
+    }
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
         sqlite3_reset(stmt);
         raise(rc, sql);

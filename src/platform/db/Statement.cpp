@@ -66,7 +66,11 @@ bool Statement::next() {
     // A closed database leaves the statement behind: using it is refused as for a cursor.
     if (!m_db->isOpen()) detail::failClosed();
     m_db->impl().beforeOtherStatement();
-    const int rc = sqlite3_step(m_stmt);
+    int rc = sqlite3_step(m_stmt);
+    if (m_db->impl().madeGuardFor(rc)) {
+        sqlite3_reset(m_stmt);
+        rc = sqlite3_step(m_stmt);
+    }
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
     sqlite3_reset(m_stmt);
@@ -155,7 +159,11 @@ int updateByRowid(Database& database, const QString& table, const QString& colum
     };
     sqlite3_stmt* stmt = nullptr;
     const QByteArray utf8 = sql.toUtf8();
-    int rc = sqlite3_prepare_v2(d.db, utf8.constData(), static_cast<int>(utf8.size()), &stmt, nullptr);
+    const auto prepareOnce = [&] {
+        return sqlite3_prepare_v2(d.db, utf8.constData(), static_cast<int>(utf8.size()), &stmt, nullptr);
+    };
+    int rc = prepareOnce();
+    if (d.madeGuardFor(rc)) rc = prepareOnce();
     if (rc == SQLITE_OK && visit == RowsVisited::Sought)
         rc = sqlite3_bind_text(stmt, 1, keys.data(), int(keys.size()), SQLITE_STATIC);
     if (rc == SQLITE_OK) {

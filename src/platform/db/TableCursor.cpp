@@ -72,8 +72,12 @@ struct TableCursor::Impl {
                                                   marks.join(QStringLiteral(", ")));
             d.beforeOtherStatement();
             const QByteArray utf8 = insertSql.toUtf8();
-            const int rc = sqlite3_prepare_v3(d.db, utf8.constData(), static_cast<int>(utf8.size()),
-                                              SQLITE_PREPARE_PERSISTENT, &insertStmt, nullptr);
+            const auto prepareOnce = [&] {
+                return sqlite3_prepare_v3(d.db, utf8.constData(), static_cast<int>(utf8.size()),
+                                          SQLITE_PREPARE_PERSISTENT, &insertStmt, nullptr);
+            };
+            int rc = prepareOnce();
+            if (d.madeGuardFor(rc)) rc = prepareOnce();
             if (rc != SQLITE_OK) {
                 sqlite3_finalize(std::exchange(insertStmt, nullptr));
                 d.raise(rc, insertSql);

@@ -44,9 +44,19 @@ QImage readFilling(const QString& file, const QSize& box) {
 
 // The program's name on a dark rounded band that keeps it readable over any picture. Painted here
 // rather than by a style sheet, which would put a style sheet style on the window at every start.
+// The name is drawn once with its large bold font into a picture kept in the user's cache folder:
+// the next start with the same text, font, colour and scale maps that picture instead of loading
+// a font of its own, which costs as much as the rest of the picture box.
 class NameBand : public QLabel {
 public:
     using QLabel::QLabel;
+
+    QSize sizeHint() const override {
+        const QImage& name = drawnName();
+        if (name.isNull()) return QLabel::sizeHint();
+        return (QSizeF(name.size()) / name.devicePixelRatio()).toSize().grownBy(contentsMargins());
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override {
@@ -56,9 +66,53 @@ protected:
             painter.setPen(Qt::NoPen);
             painter.setBrush(QColor(8, 34, 68, 170));
             painter.drawRoundedRect(rect(), 12, 12);
+            const QImage& name = drawnName();
+            if (!name.isNull()) {
+                // Centred in the contents, as the label centres its text.
+                const QRect area = contentsRect();
+                const QSize size = (QSizeF(name.size()) / name.devicePixelRatio()).toSize();
+                painter.drawImage(QPoint(area.x() + (area.width() - size.width()) / 2,
+                                         area.y() + (area.height() - size.height()) / 2),
+                                  name);
+                return;
+            }
         }
         QLabel::paintEvent(event);
     }
+
+private:
+    // The name as the label would draw it, from the cache or drawn now and kept; null when it
+    // cannot be drawn (the label then draws its text itself).
+    const QImage& drawnName() const {
+        const qreal scale = devicePixelRatioF();
+        const QColor colour = palette().color(QPalette::WindowText);
+        const QString madeFrom = QStringLiteral("%1\n%2\n%3\n%4")
+                                     .arg(text(), font().key(), colour.name(QColor::HexArgb))
+                                     .arg(scale);
+        if (madeFrom == m_madeFrom) return m_name;
+        m_madeFrom = madeFrom;
+        const ScaledPictureCache cache({}, QStringLiteral("name.raw"));
+        m_name = cache.findMade(madeFrom);
+        if (m_name.isNull()) {
+            const QSize size = fontMetrics().boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignCenter, text()).size();
+            if (size.isEmpty()) return m_name;
+            QImage drawn((QSizeF(size) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+            drawn.setDevicePixelRatio(scale);
+            drawn.fill(Qt::transparent);
+            QPainter painter(&drawn);
+            painter.setFont(font());
+            painter.setPen(colour);
+            painter.drawText(QRect(QPoint(), size), Qt::AlignCenter, text());
+            painter.end();
+            cache.storeMade(madeFrom, drawn);
+            m_name = drawn;
+        }
+        m_name.setDevicePixelRatio(scale);
+        return m_name;
+    }
+
+    mutable QString m_madeFrom;
+    mutable QImage m_name;
 };
 
 } // namespace

@@ -35,17 +35,26 @@ Key keyOf(const QString& file, const QSize& box) {
 
 } // namespace
 
-ScaledPictureCache::ScaledPictureCache(QString folder) : m_folder(std::move(folder)) {}
+ScaledPictureCache::ScaledPictureCache(QString folder, QString name)
+    : m_folder(std::move(folder)), m_name(name.isEmpty() ? QStringLiteral("picture.raw") : std::move(name)) {}
 
 QString ScaledPictureCache::path() const {
     const QString folder =
         m_folder.isEmpty()
             ? QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/KVR-E")
             : m_folder;
-    return QDir(folder).filePath(QStringLiteral("picture.raw"));
+    return QDir(folder).filePath(m_name);
 }
 
 QImage ScaledPictureCache::find(const QString& file, const QSize& box) const {
+    const Key wanted = keyOf(file, box);
+    return find(wanted.file, wanted.modified, wanted.size, wanted.box);
+}
+
+QImage ScaledPictureCache::findMade(const QString& madeFrom) const { return find(madeFrom, 0, 0, QSize()); }
+
+QImage ScaledPictureCache::find(const QString& name, qint64 modified, qint64 fileSize, const QSize& box) const {
+    const Key wanted{name, modified, fileSize, box};
     auto in = std::make_unique<QFile>(path());
     if (!in->open(QIODevice::ReadOnly)) return {};
     quint32 magic = 0, version = 0;
@@ -59,7 +68,6 @@ QImage ScaledPictureCache::find(const QString& file, const QSize& box) const {
         stream >> stored.file >> stored.modified >> stored.size >> stored.box >> size >> format >> bytesPerLine;
         if (stream.status() != QDataStream::Ok) return {};
     }
-    const Key wanted = keyOf(file, box);
     if (stored.file != wanted.file || stored.modified != wanted.modified || stored.size != wanted.size ||
         stored.box != wanted.box || size.isEmpty() || format <= QImage::Format_Invalid ||
         format >= QImage::NImageFormats)
@@ -85,12 +93,22 @@ QImage ScaledPictureCache::find(const QString& file, const QSize& box) const {
 }
 
 bool ScaledPictureCache::store(const QString& file, const QSize& box, const QImage& picture) const {
+    const Key key = keyOf(file, box);
+    return store(key.file, key.modified, key.size, key.box, picture);
+}
+
+bool ScaledPictureCache::storeMade(const QString& madeFrom, const QImage& picture) const {
+    return store(madeFrom, 0, 0, QSize(), picture);
+}
+
+bool ScaledPictureCache::store(const QString& name, qint64 modified, qint64 fileSize, const QSize& box,
+                               const QImage& picture) const {
     if (picture.isNull()) return false;
+    const Key key{name, modified, fileSize, box};
     const QString target = path();
     if (!QDir().mkpath(QFileInfo(target).absolutePath())) return false;
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly)) return false;
-    const Key key = keyOf(file, box);
     {
         QDataStream stream(&out);
         stream << kMagic << kVersion << key.file << key.modified << key.size << key.box << picture.size()

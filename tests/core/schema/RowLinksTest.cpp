@@ -3,6 +3,7 @@
 #include "core/services/Workspace.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowSet.h"
+#include "platform/db/TableCursor.h"
 #include "platform/db/TableDef.h"
 #include "support/DataCheck.h"
 #include "support/SessionDatabase.h"
@@ -139,6 +140,43 @@ TEST_F(RowLinksTest, TheGuardLeavesTheFileAsItWasAndOutlivesATableRebuild) {
         db().execute(QStringLiteral("INSERT INTO ENTRY (Meet, Athlete, MtEvent, I_R) VALUES (1, 1, 1, 'I')")));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name LIKE "
                                          "'%links%'")).toInt(), 0);
+}
+
+// The checks are made at the first write of a linked table, not at the open; a rollback that takes
+// them back leaves the next write checked all the same, by a statement and by a table's own insert.
+TEST_F(RowLinksTest, AWriteAfterARolledBackFirstWriteIsStillChecked) {
+    const QString file = db().path();
+    workspace().closeDatabase();
+    ASSERT_TRUE(workspace().openDatabase(file));
+    const auto ownTriggers = [this] {
+        return db().scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_temp_master WHERE type = 'trigger'")).toInt();
+    };
+    EXPECT_EQ(count(QStringLiteral("RESULT")), 1);
+    EXPECT_EQ(ownTriggers(), 0);
+
+    db().beginTrans();
+    db().execute(QStringLiteral("INSERT INTO ENTRY (Meet, Athlete, MtEvent, I_R) VALUES (1, 1, 1, 'I')"));
+    EXPECT_GT(ownTriggers(), 0);
+    db().rollback();
+    EXPECT_EQ(ownTriggers(), 0);
+
+    const QString missing = QStringLiteral("The meet of this entry no longer exists, so the entry was not saved.");
+    try {
+        db().execute(QStringLiteral("INSERT INTO ENTRY (Meet, Athlete, MtEvent, I_R) VALUES (9, 1, 1, 'I')"));
+        ADD_FAILURE() << "a missing meet was let through";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.description(), missing);
+    }
+    db().beginTrans();
+    db().execute(QStringLiteral("UPDATE RESULT SET SCORE = 3100 WHERE RESULT = 1"));
+    db().rollback();
+    db::TableCursor entries = db().openTable(QStringLiteral("ENTRY"));
+    entries.addNew();
+    for (const auto& [field, value] : {std::pair{"Meet", 9}, {"Athlete", 1}, {"MtEvent", 1}})
+        entries.setValue(QString::fromLatin1(field), value);
+    entries.setValue(QStringLiteral("I_R"), QStringLiteral("I"));
+    EXPECT_THROW(entries.update(), Error);
+    EXPECT_EQ(count(QStringLiteral("ENTRY")), 0);
 }
 
 // The check every window test ends with names the table, the row and what is gone.

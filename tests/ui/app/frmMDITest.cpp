@@ -6,6 +6,7 @@
 #include "support/WindowTest.h"
 #include "support/HelpWindow.h"
 #include "ui/app/LinkOpener.h"
+#include "ui/app/ScaledPictureCache.h"
 #include "ui/widgets/ProgramIcon.h"
 
 #include <QAbstractItemView>
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
 #include <QStatusBar>
@@ -107,6 +109,48 @@ TEST_F(MainWindowTest, MainWindowHostsAnMdiAreaAndItsControls) {
     ASSERT_NE(pictureBox(), nullptr);
     ASSERT_NE(picture(), nullptr);
     EXPECT_TRUE(pictureBox()->isVisible());
+}
+
+// The program's name on the picture is drawn from the picture kept of it (made at the first start)
+// as a label draws its text: the same size and the same pixels, at this start and the next.
+TEST_F(MainWindowTest, TheNameOnThePictureLooksAsTheLabelDrawsIt) {
+    auto* band = find<QLabel>(&main(), QStringLiteral("lblOrvane"));
+    ASSERT_NE(band, nullptr);
+    QLabel plain(band->text());
+    plain.setFont(band->font());
+    plain.setPalette(band->palette());
+    plain.setAlignment(band->alignment());
+    plain.setContentsMargins(band->contentsMargins());
+    EXPECT_EQ(band->sizeHint(), plain.sizeHint());
+    plain.resize(band->size());
+    const auto drawn = [&band](QWidget& label) {
+        QImage image(band->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        label.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+    };
+    // The band's own drawing is the label's text over its rounded band.
+    QImage expected(band->size(), QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::black);
+    {
+        QPainter painter(&expected);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(8, 34, 68, 170));
+        painter.drawRoundedRect(QRect(QPoint(), band->size()), 12, 12);
+    }
+    plain.render(&expected, QPoint(), QRegion(), QWidget::DrawChildren);
+    EXPECT_TRUE(drawn(*band) == expected);
+    // The next start's band reads the kept picture: still the same.
+    EXPECT_TRUE(QFile::exists(ScaledPictureCache({}, QStringLiteral("name.raw")).path()));
+    {
+        frmMDI second(workspace());
+        auto* again = find<QLabel>(&second, QStringLiteral("lblOrvane"));
+        ASSERT_NE(again, nullptr);
+        again->resize(band->size());
+        EXPECT_EQ(again->sizeHint(), band->sizeHint());
+        EXPECT_TRUE(drawn(*again) == expected);
+    }
 }
 
 TEST_F(MainWindowTest, HelpOpensAtTheContentsPageAndTheReleaseNotes) {
