@@ -184,11 +184,11 @@ bool fittedColumnsFit(const QTableView* view, int last) {
         view->property(kFittedTop) != QVariant(topRowInView(view)))
         return false;
     const QVariantList fitted = view->property(kFittedWidths).toList();
-    int width = besideColumns(view);
+    int width = gridBesideColumns(view);
     for (int c = 0; c <= last; ++c) {
         if (view->isColumnHidden(c) || header->sectionSize(c) == 0) continue;
         if (c == last && header->stretchLastSection()) {
-            width += std::max(stretchFloor(view, c), columnNeed(view, c));
+            width += std::max(stretchFloor(view, c), gridColumnNeed(view, c));
             continue;
         }
         if (c >= fitted.size() || header->sectionSize(c) < fitted.at(c).toInt()) return false;
