@@ -409,13 +409,14 @@ void frmMDI::closeEvent(QCloseEvent* event) {
 void frmMDI::Form_Activate() {
     if (m_firstActivation) {
         m_firstActivation = false;
-        // Behind the start's own windows the menus keep the states they first showed, and take the
-        // states the start leaves once it is done: the menu bar is laid out and painted again once.
+        // Behind the start's own windows the menus keep their states, and take the states the start
+        // leaves once it is done: the menu bar, held back since startWhenShown, is laid out and painted once.
         m_holdMenus = true;
         {
             const auto release = qScopeGuard([this] {
                 m_holdMenus = false;
                 applyMenuState();
+                menuBar()->setUpdatesEnabled(true);
             });
             Startup::RunStart(m_workspace, *this);
         }
@@ -427,6 +428,8 @@ void frmMDI::Form_Activate() {
 }
 
 void frmMDI::startWhenShown() {
+    // The menu bar is first painted with the states the start leaves, not with those it starts from.
+    if (m_firstActivation) menuBar()->setUpdatesEnabled(false);
     m_startWhenShown = !isVisible();
     if (m_startWhenShown || !m_firstActivation) return;
     QTimer::singleShot(0, this, [this] {

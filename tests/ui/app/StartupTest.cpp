@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -221,6 +222,32 @@ TEST_F(MainStartTest, SecondStartOpensTheLastDatabaseAndAsksForTheSwimmer) {
     // A new database's first start sets its last backup; the first start on the machine its last
     // update offer: nothing is asked.
     EXPECT_EQ(script().messages(), QStringList());
+}
+
+// The main window noting, at each paint of its menu bar, whether the bar offered the Web Browser.
+class PaintNotingMain : public QuietMain {
+public:
+    explicit PaintNotingMain(Workspace& workspace) : QuietMain(workspace) { menuBar()->installEventFilter(this); }
+    QList<bool> webAtPaints;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == menuBar() && event->type() == QEvent::Paint)
+            webAtPaints << menuItem(QStringLiteral("mnuInternet"))->isEnabled();
+        return QuietMain::eventFilter(watched, event);
+    }
+};
+
+TEST_F(MainStartTest, TheMenuBarIsFirstDrawnWithTheMenusTheStartLeaves) {
+    makeDatabase(QStringLiteral("Smith.mdb"), {Swimmer{QStringLiteral("Anna"), QStringLiteral("Smith")},
+                                               Swimmer{QStringLiteral("Bo"), QStringLiteral("Smith")}});
+    session() = Session{};
+    answerLogin(0);
+    PaintNotingMain& main = startProgram<PaintNotingMain>();
+    main.menuBar()->repaint();
+    // Never a bar of disabled menus drawn behind the start's windows.
+    ASSERT_FALSE(main.webAtPaints.isEmpty());
+    EXPECT_EQ(main.webAtPaints, QList<bool>(main.webAtPaints.size(), true));
 }
 
 TEST_F(MainStartTest, TheRecentListKeepsFiveAndReopensFromIt) {
