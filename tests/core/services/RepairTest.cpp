@@ -18,8 +18,10 @@
 #include <QRandomGenerator>
 #include <QStorageInfo>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <limits>
 #include <unistd.h>
 
 namespace {
@@ -613,13 +615,24 @@ TEST_F(DamagedPageRepairTest, KeepsEveryReadableRowAndTheOriginalAndSaysWhatIsLo
 }
 
 TEST(FreeDiskSpace, IsALongOrTwoThousandMillion) {
+    // Tests running beside this one write to the same disk, so the free space is read on either side of
+    // the call and the answer must lie between the two readings, give or take what a test writes.
+    const auto available = [] { return QStorageInfo(QDir::tempPath()).bytesAvailable(); };
+    const qint64 before = available();
     const qint32 free = kvr::services::FreeDiskSpace(QDir::tempPath());
+    const qint64 after = available();
     EXPECT_GT(free, 0);
-    const qint64 real = QStorageInfo(QDir::tempPath()).bytesAvailable();
-    if (real > std::numeric_limits<qint32>::max())
+    constexpr qint64 kLong = std::numeric_limits<qint32>::max();
+    constexpr qint64 kSlack = 256LL << 20;
+    if (std::min(before, after) > kLong) {
         EXPECT_EQ(free, 2000000000);
-    else
-        EXPECT_EQ(free, real);
+    } else if (std::max(before, after) <= kLong) {
+        EXPECT_GE(free, std::min(before, after) - kSlack);
+        EXPECT_LE(free, std::max(before, after) + kSlack);
+    } else {
+        // The free space crossed the largest Long while it was read: either answer is right.
+        EXPECT_TRUE(free == 2000000000 || free >= kLong - kSlack);
+    }
 }
 
 // --- Killing the program in the middle of a repair ---
