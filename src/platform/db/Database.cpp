@@ -159,9 +159,12 @@ constexpr int kConnectionCacheKiB = 32 * 1024;
 // its tables are read, and its settings made, before its first statement.
 void connect(Database::Impl& d, bool create, bool known = false) {
     // The engine keeps no allocation statistics (nothing reads them): each allocation then takes
-    // no lock. Only possible before the library's first use; later it is refused and harmless.
+    // no lock. Its page cache takes memory page by page as pages are read, not twenty pages' worth
+    // at each connection's first read. Only possible before the library's first use; later it is
+    // refused and harmless.
     static const bool configured = [] {
         sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
         return true;
     }();
     Q_UNUSED(configured);

@@ -13,6 +13,10 @@
 #include <QHeaderView>
 #include <QSignalBlocker>
 #include <QTableView>
+#include <QtMath>
+#include <algorithm>
+#include <limits>
+#include <utility>
 
 namespace kvr {
 
@@ -54,21 +58,50 @@ void frmResults::fitColumns() {
     // their strokes, courses, meets and times from one opening to the next.
     static QString widthsFont;
     static QHash<QString, int> widths;
+    static QHash<QChar, qreal> advances;
     const int dpi = logicalDpiX();
     const QString font = TDBGResults->font().key() + QLatin1Char('@') + QString::number(TDBGResults->logicalDpiX());
     if (font != widthsFont || widths.size() > 20000) {
         widths.clear();
+        advances.clear();
         widthsFont = font;
     }
+    // The most a text can take: its characters' own advances, and one average character more for
+    // kerning and rounding. Texts beyond the Latin letters, or with marks that join the letter before
+    // them, are shaped in ways no sum of advances bounds: they are always measured. The texts new to
+    // the fit are measured (laid out) the widest first, and only while they can still widen their column.
+    const QFontMetricsF fmf(TDBGResults->font(), TDBGResults);
+    const qreal slack = fmf.averageCharWidth();
+    const auto mostOf = [&](const QString& text) {
+        qreal most = slack;
+        for (const QChar ch : text) {
+            if (ch.unicode() >= 0x0250 || ch.isMark()) return qreal(std::numeric_limits<int>::max() / 2);
+            auto advance = advances.constFind(ch);
+            if (advance == advances.cend()) advance = advances.insert(ch, fmf.horizontalAdvance(ch));
+            most += *advance;
+        }
+        return most;
+    };
     const QSignalBlocker unshown(unshownColumns());
     // The rows a new list shows at its top: those the grid can hold at its screen's height.
     const int sample = std::min(gridRowsInView(TDBGResults), m_model->rowCount());
+    QList<std::pair<int, QString>> unmeasured;
     for (int c = 0; c < cols.size(); ++c) {
         const int base = twipsToPixels(cols[c].widthTwips, dpi);
         int wanted = std::max(base, header->sectionSizeHint(c));
+        unmeasured.clear();
         for (int r = 0; r < sample; ++r) {
-            const QString text = m_model->text(r, c);
+            QString text = m_model->text(r, c);
             if (text.isEmpty()) continue;
+            if (const auto width = widths.constFind(text); width != widths.cend())
+                wanted = std::max(wanted, *width + 12);
+            else
+                unmeasured.append({qCeil(mostOf(text)), std::move(text)});
+        }
+        std::sort(unmeasured.begin(), unmeasured.end(),
+                  [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (const auto& [most, text] : unmeasured) {
+            if (most + 12 <= wanted) break;
             auto width = widths.constFind(text);
             if (width == widths.cend()) width = widths.insert(text, fm.horizontalAdvance(text));
             wanted = std::max(wanted, *width + 12);

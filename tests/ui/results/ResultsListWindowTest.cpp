@@ -198,6 +198,47 @@ TEST_F(ResultsListWindowTest, OpensWithItsRowsPaintedOnce) {
     EXPECT_EQ(shown, top->grab().toImage().convertToFormat(QImage::Format_RGB32));
 }
 
+// Each column opens as wide as its layout width, its heading or its widest text shown, whichever
+// is widest: texts of wide letters, of narrow ones, of pairs that kern, of joining marks and of
+// letters beyond the Latin ones, and again after a switch to another swimmer and back (the widths of
+// texts met before are kept).
+TEST_F(ResultsListWindowTest, ColumnsOpenAsWideAsTheirWidestText) {
+    const QStringList names = {"WWMMWWMMWWMMWWMMWWMMW", "iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii",
+                               "AVAV Tyler Wave LTA Cup",
+                               QString::fromUtf8("\u00c9t\u00e9 Z\u00fcrich \u00c5rhus WWW"),
+                               QString::fromUtf8("Cafe\u0301 \u0391\u03b8\u03ae\u03bd\u03b1 Open")};
+    for (const QString& name : names)
+        swim(6000 + 100 * int(name.size()), [&] {
+            Swim s;
+            s.meet = meetRow(name, QDate(2024, 4, 6), "ZQ");
+            return s;
+        }());
+    const qint32 other = addRow("ATHLETE", {{"Last", "Reed"}, {"First", "Anna"}, {"Sex", "F"}}, "Athlete");
+    QWidget* w = openList();
+    ASSERT_NE(w, nullptr);
+    QTableView* g = grid(w);
+    for (int round = 0; round < 2; ++round) {
+        if (round == 1) { // another swimmer's list, then Mary's again in the open window
+            chooseSwimmer(other);
+            settle();
+            chooseSwimmer(mary);
+            settle();
+        }
+        const QFontMetrics fm = g->fontMetrics();
+        ASSERT_EQ(list(w)->rowCount(), names.size());
+        for (int c = 0; c < M::ColumnCount; ++c) {
+            if (g->isColumnHidden(c)) continue;
+            int wanted = std::max(twipsToPixels(M::columns()[c].widthTwips, g->logicalDpiX()),
+                                  g->horizontalHeader()->sectionSizeHint(c));
+            for (int row = 0; row < list(w)->rowCount(); ++row)
+                if (const QString text = list(w)->text(row, c); !text.isEmpty())
+                    wanted = std::max(wanted, fm.horizontalAdvance(text) + 12);
+            EXPECT_EQ(g->columnWidth(c), wanted) << "round " << round << ", column " << c;
+        }
+        EXPECT_GT(g->columnWidth(M::Meet), twipsToPixels(M::columns()[M::Meet].widthTwips, g->logicalDpiX()));
+    }
+}
+
 TEST_F(ResultsListWindowTest, CellsAndColours) {
     swim(0, [] { Swim s; s.nt = 5; return s; }());
     swim(5900, [] { Swim s; s.kind = "L"; return s; }());
