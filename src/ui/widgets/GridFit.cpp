@@ -184,17 +184,12 @@ bool fittedColumnsFit(const QTableView* view, int last) {
         view->property(kFittedTop) != QVariant(topRowInView(view)))
         return false;
     const QVariantList fitted = view->property(kFittedWidths).toList();
-    int width = gridBesideColumns(view);
     for (int c = 0; c <= last; ++c) {
         if (view->isColumnHidden(c) || header->sectionSize(c) == 0) continue;
-        if (c == last && header->stretchLastSection()) {
-            width += std::max(stretchFloor(view, c), gridColumnNeed(view, c));
-            continue;
-        }
+        if (c == last && header->stretchLastSection()) continue;
         if (c >= fitted.size() || header->sectionSize(c) < fitted.at(c).toInt()) return false;
-        width += header->sectionSize(c);
     }
-    return width <= view->width();
+    return gridColumnsWidth(view) <= view->width();
 }
 
 } // namespace
